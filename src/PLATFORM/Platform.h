@@ -1,0 +1,129 @@
+// The platform seam: every service of the host system that the engine uses, behind one interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Window messages in the engine's own terms; the window procedure of QVApp switches on these.
+enum class MessageId : uint8_t {
+  MouseMove,      // x, y: client coordinates of the 640x480 picture (y may be negative over the menu)
+  LeftButtonUp,   // x, y
+  RightButtonUp,  // x, y
+  Wheel,          // value: signed delta (negative = towards the user)
+  KeyDown,        // value: a Key
+  Activate,       // value: 1 active, 0 inactive
+  Close,          // the close box or the window manager asked to close
+  Paint,          // the window needs its picture again
+  Command,        // value: menu command id
+  Quit,           // value: exit code; posted by PostQuit
+};
+
+struct Message {
+  MessageId id = MessageId::Paint;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t value = 0;
+};
+
+// The polled keys and F1 (which only arrives as KeyDown).
+enum class Key : uint8_t { Left, Right, Up, Down, Space, Enter, Ctrl, Esc, F1, Count };
+
+// One reading of the first gamepad or joystick. Axes run 0 ... 65535 with the centre at 32767.
+struct JoystickReading {
+  uint32_t x = 32767;
+  uint32_t y = 32767;
+  uint32_t buttons = 0;  // bit 0 = button 1 ... bit 3 = button 4
+};
+
+// A menu bar entry: a drop-down (children not empty), a command item (id > 0) or a separator
+// (empty text). Texts are UTF-8; "&X" marks an access key.
+struct MenuItem {
+  std::string text;
+  int id = 0;
+  bool checked = false;
+  std::vector<MenuItem> children;
+};
+
+// The audio device: 44100 Hz, 16-bit signed stereo, a queue of buffers played in order.
+// The device calls the completion notice on a thread of its own each time a queued buffer has
+// been played whole. The headless backend calls it from the thread that advances the virtual
+// clock and waits until the next buffer is queued, so captured sound is deterministic.
+struct AudioDevice {
+  static constexpr int kRate = 44100;
+  static constexpr int kBufferFrames = 11025;  // 250 ms
+};
+
+enum class MessageBoxKind : uint8_t { Ok, OkCancel };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- main window -----------------------------------------------------------------------------
+  // Creates the (hidden) main window whose client area is 640x480 plus the menu strip.
+  [[nodiscard]] virtual bool CreateMainWindow(const std::string& titleUtf8) = 0;
+  virtual void SetWindowTitle(const std::string& titleUtf8) = 0;
+  virtual void ShowMainWindow() = 0;
+  virtual void DestroyMainWindow() = 0;
+  // Copies a w x h rectangle of an RGB565 picture (pitch in pixels) from (srcX, srcY) to the
+  // window's picture at (dstX, dstY), clipped to the picture.
+  virtual void Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
+                       int dstX, int dstY) = 0;
+
+  // --- message queue ---------------------------------------------------------------------------
+  // True when a message is waiting (PeekMessage without removing).
+  virtual bool HasMessage() = 0;
+  // Removes the next message; false when none is waiting.
+  virtual bool TakeMessage(Message& out) = 0;
+  // Queues a Quit message with the exit code (PostQuitMessage).
+  virtual void PostQuit(int code) = 0;
+
+  // --- input -----------------------------------------------------------------------------------
+  // Non-zero when the key is held now or was pressed since the previous query of that key
+  // (GetAsyncKeyState); the query resets the "pressed since" memory.
+  virtual int AsyncKeyState(Key key) = 0;
+  // Reads the first gamepad or joystick; false when none is connected.
+  virtual bool ReadJoystick(JoystickReading& out) = 0;
+
+  // --- time ------------------------------------------------------------------------------------
+  virtual uint32_t NowMs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+
+  // --- dialogs ---------------------------------------------------------------------------------
+  // Shows a modal box; true when the answer is OK.
+  virtual bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                              MessageBoxKind kind) = 0;
+
+  // --- menu bar and display modes ----------------------------------------------------------------
+  virtual void SetMenuBar(const std::vector<MenuItem>& items) = 0;
+  virtual void ShowMenuBar(bool shown) = 0;
+  virtual void CheckMenuItem(int id, bool checked) = 0;
+  virtual bool IsMenuItemChecked(int id) = 0;
+  // Height in pixels of the menu strip above the picture.
+  virtual int MenuBarHeight() = 0;
+  virtual void DesktopSize(int& width, int& height) = 0;
+  [[nodiscard]] virtual bool EnterFullScreen() = 0;
+  virtual void LeaveFullScreen() = 0;
+
+  // --- audio -----------------------------------------------------------------------------------
+  // Opens the device; onBufferDone is the completion notice. False when there is no device.
+  [[nodiscard]] virtual bool OpenAudio(std::function<void()> onBufferDone) = 0;
+  // Queues one buffer of interleaved stereo samples (frames = samples / 2).
+  virtual void QueueAudio(const int16_t* samples, size_t frames) = 0;
+  // Stops playing and drops every queued buffer (waveOutReset).
+  virtual void ResetAudio() = 0;
+  virtual void CloseAudio() = 0;
+  // Frames played so far since the device opened (waveOutGetPosition).
+  virtual uint64_t AudioFramesPlayed() = 0;
+};
+
+// The one platform of the process, set by the program entry before anything else runs.
+Platform& Host();
+void SetHost(Platform* platform);
+
+}  // namespace qv

@@ -1,0 +1,39 @@
+// Helpers shared by the tests: private temporary folders, files, and running the programs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+// A fresh folder under the system's temporary directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  // Path as a string with a trailing slash, as the engine's base directory is kept.
+  std::string Base() const { return path_.string() + "/"; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+// Runs a program with arguments (no shell) and collects its exit code and output.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace qvtest
