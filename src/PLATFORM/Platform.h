@@ -11,7 +11,7 @@ namespace qv {
 
 // Window messages in the engine's own terms; the window procedure of QVApp switches on these.
 enum class MessageId : uint8_t {
-  MouseMove,      // x, y: client coordinates of the 640x480 picture (y may be negative over the menu)
+  MouseMove,  // x, y: client coordinates of the 640x480 picture (y may be negative over the menu)
   LeftButtonUp,   // x, y
   RightButtonUp,  // x, y
   Wheel,          // value: signed delta (negative = towards the user)

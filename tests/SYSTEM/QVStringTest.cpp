@@ -1,7 +1,7 @@
 // QVString: bounds, Shift-JIS character kinds, copies and atoi.
-#include "CLASS/SYSTEM/QVString.h"
-
 #include <gtest/gtest.h>
+
+#include "CLASS/SYSTEM/QVString.h"
 
 namespace qv {
 namespace {
@@ -17,7 +17,9 @@ TEST(QVString, SubstringBounds) {
 }
 
 TEST(QVString, CharKinds) {
-  const QVString s("\x82\xa0" "A");  // a two-byte character, then a letter
+  const QVString s(
+      "\x82\xa0"
+      "A");  // a two-byte character, then a letter
   EXPECT_EQ(s.CharKindAt(0), 1);
   EXPECT_EQ(s.CharKindAt(1), 2);
   EXPECT_EQ(s.CharKindAt(2), 0);
@@ -42,8 +44,14 @@ TEST(QVString, ToIntFollowsAtoi) {
   const struct {
     const char* text;
     int32_t value;
-  } cases[] = {{"07", 7},       {"", 0},       {"  -12x", -12},           {"+5", 5},
-               {"abc", 0},      {"\t42", 42},  {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+  } cases[] = {{"07", 7},
+               {"", 0},
+               {"  -12x", -12},
+               {"+5", 5},
+               {"abc", 0},
+               {"\t42", 42},
+               {"99999999999", INT32_MAX},
+               {"-99999999999", INT32_MIN},
                {"-2147483648", INT32_MIN}};
   for (const auto& c : cases) EXPECT_EQ(QVString(c.text).ToInt(), c.value) << c.text;
   EXPECT_EQ(QVString().ToInt(), 0);

@@ -55,7 +55,6 @@ class QVMemoryStream {
   int32_t growIncrement_ = kInitialCapacity;
   int32_t capacity_ = kInitialCapacity;
   uint8_t ring_[kRingSize] = {};
-
 };
 
 }  // namespace qv

@@ -1,0 +1,52 @@
+// Frame timing and the message pump.
+#include "APP/FrameTiming.h"
+
+namespace qv {
+
+uint8_t quitRequested = 0;
+uint8_t sleepAllowed = 0;
+
+namespace {
+uint32_t lastFrameTime = 0;
+MessageHandler messageHandler = nullptr;
+}  // namespace
+
+void SetMessageHandler(MessageHandler handler) { messageHandler = handler; }
+
+void DispatchMessage(const Message& message) {
+  if (messageHandler != nullptr) messageHandler(message);
+}
+
+// The host clocks already count milliseconds at full resolution.
+void BeginTimerResolution() {}
+void EndTimerResolution() {}
+
+uint32_t NowMs() { return Host().NowMs(); }
+
+void ResetFrameClock() { lastFrameTime = NowMs(); }
+
+void SetSleepAllowed(uint8_t flag) { sleepAllowed = flag; }
+
+void RequestQuit() { quitRequested = 1; }
+
+bool PumpOneMessage() {
+  if (quitRequested != 0) return false;
+  Message message;
+  if (Host().TakeMessage(message)) DispatchMessage(message);
+  return quitRequested == 0;
+}
+
+bool WaitFrame(uint32_t ms) {
+  while (NowMs() < lastFrameTime + ms) {
+    if (NowMs() < lastFrameTime) {
+      lastFrameTime = NowMs();
+      continue;
+    }
+    if (!PumpOneMessage()) return quitRequested != 0;
+    if (sleepAllowed != 0) Host().SleepMs(1);
+  }
+  lastFrameTime = NowMs();
+  return quitRequested != 0;
+}
+
+}  // namespace qv

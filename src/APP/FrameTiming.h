@@ -1,0 +1,30 @@
+// Frame timing and the message pump: the clock, the frame limiter, the quit flag.
+#pragma once
+
+#include <cstdint>
+
+#include "PLATFORM/Platform.h"
+
+namespace qv {
+
+extern uint8_t quitRequested;  // 1 once the main window was destroyed on the user's request
+extern uint8_t sleepAllowed;   // 1 from the game's start-up on: waits sleep 1 ms per round
+
+// The window procedure that PumpOneMessage dispatches to; set by QVApp.
+using MessageHandler = void (*)(const Message& message);
+void SetMessageHandler(MessageHandler handler);
+// Hands one message to the window procedure (DispatchMessage).
+void DispatchMessage(const Message& message);
+
+void BeginTimerResolution();
+void EndTimerResolution();
+uint32_t NowMs();
+void ResetFrameClock();
+void SetSleepAllowed(uint8_t flag);
+void RequestQuit();
+// Dispatches at most one waiting message; false when the program is quitting.
+bool PumpOneMessage();
+// Waits until ms have passed since the end of the previous WaitFrame; returns quitRequested.
+bool WaitFrame(uint32_t ms);
+
+}  // namespace qv
