@@ -38,7 +38,7 @@ void SetTraceSink(std::function<void(const std::string&)> sink) { Sink() = std::
 
 void Trace(const char* event, std::initializer_list<TraceField> fields) {
   if (!TraceEnabled()) return;
-  std::string line = "{\"t\":" + std::to_string(Host().NowMs()) + ",\"event\":";
+  std::string line = "{\"t\":" + std::to_string(Host().NowMs()) + ",\"ev\":";
   AppendJsonString(line, event);
   for (const TraceField& f : fields) {
     line += ',';

@@ -21,7 +21,7 @@ struct TraceField {
 
 // True when a sink is set; callers may skip building costly fields otherwise.
 bool TraceEnabled();
-// Writes {"t":<NowMs>,"event":<event>,<fields>...} to the sink when one is set.
+// Writes {"t":<NowMs>,"ev":<event>,<fields>...} to the sink when one is set.
 void Trace(const char* event, std::initializer_list<TraceField> fields = {});
 // The sink receives each line without its newline; an empty function turns tracing off.
 void SetTraceSink(std::function<void(const std::string& line)> sink);
