@@ -1,0 +1,33 @@
+// Row kernels of the blends, with the runtime choice between the table path and SIMD paths.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// One blend per member family; the level-less ones ignore the level argument.
+enum class BlendOp : uint8_t { Blend, Alpha, AlphaLevel, Add, AddLevel, Sub, SubLevel };
+constexpr int kBlendOpCount = 7;
+
+// Blends n source pixels s (with their transparency bytes a; Blend reads no a) into n destination
+// pixels d. Source and destination never overlap.
+using RowKernel = void (*)(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n,
+                           uint8_t level);
+
+// The plain path is the reference; the others must give identical bytes.
+enum class BlitPath : uint8_t { Table, Sse2, Avx2 };
+
+struct BlitKernels {
+  RowKernel rows[kBlendOpCount];
+};
+
+const BlitKernels& TableKernels();
+// False when this CPU cannot run the path.
+bool BlitPathSupported(BlitPath path);
+// Chooses the kernels every blit uses; false (and no change) for an unsupported path. At start
+// the fastest supported path is active.
+[[nodiscard]] bool SetBlitPath(BlitPath path);
+BlitPath ActiveBlitPath();
+RowKernel ActiveRowKernel(BlendOp op);
+
+}  // namespace qv

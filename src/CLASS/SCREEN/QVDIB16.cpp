@@ -1,0 +1,75 @@
+// QVDIB16: surface geometry and the .qvg decoder.
+#include "CLASS/SCREEN/QVDIB16.h"
+
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+constexpr uint8_t kQvgMagic = 110;
+constexpr int32_t kQvgHeaderBytes = 12;
+constexpr int32_t kQvgPaletteBytes = 768;
+
+int32_t ReadInt32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) |
+                              (static_cast<uint32_t>(p[3]) << 24));
+}
+
+}  // namespace
+
+bool QVDIB16::SetGeometry(int32_t width, int32_t height, uint8_t alphaFlag) {
+  pixels_ = nullptr;
+  alpha_ = nullptr;
+  alphaSize_ = 0;
+  if (width <= 0 || height <= 0) {
+    width_ = height_ = pitch_ = pitchPixels_ = sizeBytes_ = sizePixels_ = 0;
+    hasAlpha_ = 0;
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  hasAlpha_ = alphaFlag;
+  pitch_ = (2 * width + 3) & ~3;
+  pitchPixels_ = pitch_ / 2;
+  sizeBytes_ = pitch_ * height;
+  sizePixels_ = sizeBytes_ / 2;
+  if (alphaFlag == 1) alphaSize_ = width * height;
+  return true;
+}
+
+bool QVDIB16::LoadFromStream(QVMemoryStream& stream) {
+  stream.Seek(0, 0);
+  const int64_t size = stream.Size();
+  const uint8_t* file = stream.Data();
+  if (size < kQvgHeaderBytes || file[0] != kQvgMagic) return false;
+  const uint8_t type = file[1];
+  if (type > 1) return true;
+  const int32_t width = ReadInt32(file + 4);
+  const int32_t height = ReadInt32(file + 8);
+  const bool empty = width <= 0 || height <= 0;
+  // Planes are read in place, so the file must hold all that its header announces.
+  const int64_t planeBytes = empty ? 0 : int64_t{width} * height;
+  if (planeBytes > kMaxImagePixels) return false;
+  if (!empty && size < kQvgHeaderBytes + kQvgPaletteBytes + planeBytes * (1 + type)) return false;
+
+  Create(width, height, type);
+  if (empty) return true;
+  const uint8_t* red = file + kQvgHeaderBytes;
+  const uint8_t* green = red + 256;
+  const uint8_t* blue = green + 256;
+  const uint8_t* index = blue + 256;
+  uint16_t palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = PackRGB565(red[i], green[i], blue[i]);
+  for (int32_t y = 0; y < height_; ++y) {
+    uint16_t* row = PixelPtr(0, y);
+    for (int32_t x = 0; x < width_; ++x) row[x] = palette[*index++];
+  }
+  if (type == 1 && alphaSize_ > 0) {
+    std::memcpy(alpha_, blue + 256 + planeBytes, static_cast<size_t>(alphaSize_));
+  }
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,29 @@
+// QVDIBBuf16: reshaping with block reuse.
+#include "CLASS/SCREEN/QVDIBBuf16.h"
+
+#include <cstring>
+
+namespace qv {
+
+void QVDIBBuf16::Create(int32_t width, int32_t height, uint8_t alphaFlag) {
+  if (!SetGeometry(width, height, alphaFlag)) return;
+  if (pixelCapacity_ < SizeBytes()) {
+    pixelBlock_.reset();
+    pixelBlock_ = std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(SizePixels()));
+    pixelCapacity_ = SizeBytes();
+  }
+  std::memset(pixelBlock_.get(), 0, static_cast<size_t>(SizeBytes()));
+  uint8_t* alpha = nullptr;
+  if (alphaFlag == 1) {
+    if (alphaCapacity_ < AlphaSize()) {
+      alphaBlock_.reset();
+      alphaBlock_ = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(AlphaSize()));
+      alphaCapacity_ = AlphaSize();
+    }
+    alpha = alphaBlock_.get();
+    std::memset(alpha, 255, static_cast<size_t>(AlphaSize()));
+  }
+  SetPlanes(pixelBlock_.get(), alpha);
+}
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+// QVDIBBuf16: a surface on plain heap blocks that grow but never shrink.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "CLASS/SCREEN/QVDIB16.h"
+
+namespace qv {
+
+// Every buffer, sprite image and user-interface image. Re-creating at a size it has held before
+// allocates nothing; the alpha block survives a Create without alpha for a later one with it.
+class QVDIBBuf16 : public QVDIB16 {
+ public:
+  void Create(int32_t width, int32_t height, uint8_t alphaFlag) override;
+
+  // Bytes allocated in each block.
+  int32_t PixelCapacity() const { return pixelCapacity_; }
+  int32_t AlphaCapacity() const { return alphaCapacity_; }
+
+ private:
+  std::unique_ptr<uint16_t[]> pixelBlock_;
+  std::unique_ptr<uint8_t[]> alphaBlock_;
+  int32_t pixelCapacity_ = 0;
+  int32_t alphaCapacity_ = 0;
+};
+
+}  // namespace qv
