@@ -1,17 +1,170 @@
-// Maps engine paths to host paths: backslashes become slashes.
+// Maps engine paths to host files: separators, Shift-JIS names, letter case, confinement.
 #include "CLASS/SYSTEM/HostFile.h"
 
-#include <string>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <vector>
+
+#include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
 
-std::FILE* OpenHostFile(const QVString& path, const char* mode) {
-  if (path.Length() == 0) return nullptr;
-  std::string host(path.CStr());
-  for (char& c : host) {
-    if (c == '\\') c = '/';
+namespace {
+
+// The longest of the game and save directories that starts the path.
+size_t RootLength(std::string_view path) {
+  size_t best = 0;
+  for (const QVString* dir : {&baseDirectory, &saveDirectory}) {
+    const auto n = static_cast<size_t>(dir->Length());
+    if (n > best && path.substr(0, n) == std::string_view(dir->CStr(), n)) best = n;
   }
+  return best;
+}
+
+// Backslashes to '/', stepping over two-byte characters whose second byte is 0x5C.
+std::string WithSlashes(std::string_view sjis) {
+  std::string out(sjis);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (IsSjisLeadByte(static_cast<uint8_t>(out[i])) && i + 1 < out.size()) {
+      ++i;
+    } else if (out[i] == '\\') {
+      out[i] = '/';
+    }
+  }
+  return out;
+}
+
+// The components of a path, without empty and "." ones.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// False when a path below a root would leave it: a leading separator, a drive prefix, "..".
+bool StaysInside(const std::string& rest, const std::vector<std::string>& parts) {
+  if (!rest.empty() && rest[0] == '/') return false;
+  if (!parts.empty()) {
+    const std::string& first = parts[0];
+    const char letter = first.empty() ? '\0' : static_cast<char>(first[0] | 0x20);
+    if (first.size() >= 2 && first[1] == ':' && letter >= 'a' && letter <= 'z') return false;
+  }
+  for (const std::string& part : parts) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+enum class Kind { Missing, Regular, Directory, Other };
+
+Kind KindOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return Kind::Missing;
+  if (S_ISREG(st.st_mode)) return Kind::Regular;
+  return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The name in dir (a prefix ending in '/', or empty for the current directory) that stands for
+// the component: exactly as given, as UTF-8, or either of them in other letter case.
+bool FindEntry(const std::string& dir, const std::string& raw, const std::string& utf8,
+               std::string& found) {
+  for (const std::string* name : {&raw, &utf8}) {
+    if (KindOf(dir + *name) != Kind::Missing) {
+      found = *name;
+      return true;
+    }
+  }
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  bool ok = false;
+  while (const dirent* e = readdir(d)) {
+    if (SameIgnoringCase(e->d_name, raw) || SameIgnoringCase(e->d_name, utf8)) {
+      found = e->d_name;
+      ok = true;
+      break;
+    }
+  }
+  closedir(d);
+  return ok;
+}
+
+bool Fits(const std::string& path, bool forWrite) {
+  const Kind kind = KindOf(path);
+  return kind == Kind::Regular || (forWrite && kind == Kind::Missing);
+}
+
+}  // namespace
+
+bool ResolveHostPath(const QVString& path, bool forWrite, std::string& hostPath) {
+  if (path.Length() == 0) return false;
+  const std::string_view whole(path.CStr(), static_cast<size_t>(path.Length()));
+  const size_t rootLength = RootLength(whole);
+  std::string root(whole.substr(0, rootLength));
+  const std::string rest = WithSlashes(whole.substr(rootLength));
+  const std::vector<std::string> parts = Components(rest);
+  if (rootLength > 0) {
+    if (!StaysInside(rest, parts)) return false;
+  } else if (!rest.empty() && rest[0] == '/') {
+    root = "/";
+  }
+  if (parts.empty()) return false;
+
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+  for (const std::string& candidate : {root + joined, root + SjisToUtf8(joined)}) {
+    if (KindOf(candidate) == Kind::Regular) {
+      hostPath = candidate;
+      return true;
+    }
+  }
+
+  std::string dir = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const std::string utf8 = SjisToUtf8(parts[i]);
+    std::string found;
+    if (!FindEntry(dir, parts[i], utf8, found)) {
+      if (!last || !forWrite) return false;
+      found = utf8;
+    }
+    if (!last) {
+      dir += found + "/";
+      if (KindOf(dir) != Kind::Directory) return false;
+    } else {
+      hostPath = dir + found;
+    }
+  }
+  return Fits(hostPath, forWrite);
+}
+
+std::FILE* OpenHostFile(const QVString& path, const char* mode) {
+  std::string host;
+  if (!ResolveHostPath(path, mode[0] != 'r', host)) return nullptr;
   return std::fopen(host.c_str(), mode);
 }
+
+std::FILE* OpenHostFileForWrite(const QVString& path) { return OpenHostFile(path, "wb"); }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/Lzss.h"
+#include "CLASS/SYSTEM/PakArchive.h"
 
 namespace qv {
 
@@ -55,17 +57,22 @@ void QVMemoryStream::GrowOnce() {
   capacity_ += growIncrement_;
 }
 
-// Makes room so that end < capacity, raising the increment when one step would not do.
-void QVMemoryStream::GrowFor(int64_t end) {
-  if (end < capacity_) return;
-  if (end - capacity_ >= growIncrement_) growIncrement_ = static_cast<int32_t>(end - capacity_ + 1);
+// Makes room so that end < capacity, raising the increment when one step would not do; false
+// when the capacity would pass what a 32-bit size can hold.
+bool QVMemoryStream::GrowFor(int64_t end) {
+  if (end < capacity_) return true;
+  const int64_t increment =
+      end - capacity_ >= growIncrement_ ? end - capacity_ + 1 : growIncrement_;
+  if (capacity_ + increment > INT32_MAX) return false;
+  growIncrement_ = static_cast<int32_t>(increment);
   GrowOnce();
+  return true;
 }
 
 void QVMemoryStream::Write(const void* source, int32_t n) {
   if (n <= 0) return;
   const int64_t end = int64_t{position_} + n;
-  GrowFor(end);
+  if (!GrowFor(end)) return;
   if (end >= size_) size_ = static_cast<int32_t>(end);
   std::memcpy(data_ + position_, source, static_cast<size_t>(n));
   position_ = static_cast<int32_t>(end);
@@ -76,21 +83,46 @@ bool QVMemoryStream::LoadFile(const QVString& path) {
   size_ = 0;
   std::FILE* f = OpenHostFile(path, "rb");
   if (f == nullptr) return false;
-  long length = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  if (length <= 0 || length > INT32_MAX - 1 || std::fseek(f, 0, SEEK_SET) != 0) {
+  int64_t length = -1;
+  if (fseeko(f, 0, SEEK_END) == 0) length = ftello(f);
+  if (length <= 0 || !GrowFor(length) || fseeko(f, 0, SEEK_SET) != 0) {
     std::fclose(f);
     return false;
   }
-  GrowFor(length);
   const size_t got = std::fread(data_, 1, static_cast<size_t>(length), f);
   std::fclose(f);
   size_ = static_cast<int32_t>(got);
   return got > 0;
 }
 
+bool QVMemoryStream::LoadArchiveEntry(const QVString& archivePath, const QVString& entryName) {
+  position_ = 0;
+  size_ = 0;
+  PakReader pak;
+  ArchiveEntry entry;
+  return pak.Open(archivePath) && pak.Find(entryName, entry) && LoadArchiveEntry(pak, entry);
+}
+
+bool QVMemoryStream::LoadArchiveEntry(PakReader& pak, const ArchiveEntry& entry) {
+  position_ = 0;
+  size_ = 0;
+  std::FILE* f = pak.File();
+  if (f == nullptr || (entry.method != kPakStored && entry.method != kPakLzss) ||
+      fseeko(f, entry.offset, SEEK_SET) != 0) {
+    return false;
+  }
+  if (entry.method == kPakLzss) {
+    LzssDecode(f, entry.storedSize, ring_, *this);
+    position_ = 0;
+    return true;
+  }
+  if (!GrowFor(entry.available)) return false;
+  size_ = static_cast<int32_t>(std::fread(data_, 1, entry.available, f));
+  return true;
+}
+
 bool QVMemoryStream::SaveFile(const QVString& path) const {
-  std::FILE* f = OpenHostFile(path, "wb");
+  std::FILE* f = OpenHostFileForWrite(path);
   if (f == nullptr) return false;
   const size_t written = size_ > 0 ? std::fwrite(data_, 1, static_cast<size_t>(size_), f) : 0;
   const bool closed = std::fclose(f) == 0;

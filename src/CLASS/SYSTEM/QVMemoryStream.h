@@ -8,6 +8,9 @@
 
 namespace qv {
 
+struct ArchiveEntry;
+class PakReader;
+
 class QVMemoryStream {
  public:
   static constexpr int32_t kInitialCapacity = 640000;
@@ -34,11 +37,16 @@ class QVMemoryStream {
   void Skip(int32_t n);
   // Never delivers the last byte of the data: at most size - 1 - position bytes.
   int32_t Read(void* destination, int32_t n);
+  // A write that would take the stream past 2 GiB is dropped.
   void Write(const void* source, int32_t n);
   // Replaces the content with the whole file; false (and empty) when missing or empty.
   [[nodiscard]] bool LoadFile(const QVString& path);
-  // Replaces the content with the first usable entry of that name in a .pak archive.
+  // Replaces the content with the first entry of that name in a .pak archive whose method is
+  // stored or LZSS; false (and empty) when the archive or the entry is missing. An entry cut
+  // short by the end of the file yields the bytes that are there.
   [[nodiscard]] bool LoadArchiveEntry(const QVString& archivePath, const QVString& entryName);
+  // Replaces the content with an entry found by that reader; false for an unknown method.
+  [[nodiscard]] bool LoadArchiveEntry(PakReader& pak, const ArchiveEntry& entry);
   // Writes the valid bytes; false when the file cannot be written whole or the stream is empty.
   [[nodiscard]] bool SaveFile(const QVString& path) const;
   // Rolling-key XOR over the valid bytes; applying it twice restores them.
@@ -46,7 +54,7 @@ class QVMemoryStream {
 
  private:
   void Clamp();
-  void GrowFor(int64_t end);
+  [[nodiscard]] bool GrowFor(int64_t end);
   void GrowOnce();
 
   uint8_t* data_ = nullptr;

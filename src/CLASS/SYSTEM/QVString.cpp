@@ -2,6 +2,7 @@
 #include "CLASS/SYSTEM/QVString.h"
 
 #include <cstring>
+#include <utility>
 
 namespace qv {
 
@@ -62,10 +63,11 @@ void QVString::CopyFrom(const char* s, int32_t length) {
   length_ = length;
 }
 
+// Copies before freeing, since s may point into this string's own text.
 void QVString::Assign(const char* s) {
-  if (s == data_ && s != nullptr) return;
-  Free();
-  if (s != nullptr) CopyFrom(s, static_cast<int32_t>(std::strlen(s)));
+  QVString copy(s);
+  std::swap(data_, copy.data_);
+  std::swap(length_, copy.length_);
 }
 
 void QVString::Assign(const QVString& t) {
@@ -93,7 +95,9 @@ int QVString::CharKindAt(int32_t i) const {
 }
 
 QVString QVString::Substring(int32_t start, int32_t count) const {
-  if (start < 0 || start > length_ - 1 || count < 0 || start + count > length_) return QVString("");
+  if (start < 0 || start > length_ - 1 || count < 0 || int64_t{start} + count > length_) {
+    return QVString("");
+  }
   return QVString(data_ + start, count);
 }
 

@@ -1,0 +1,135 @@
+// Host file lookup: separators, Shift-JIS names, letter case, and paths that would leave the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+class HostFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_ = dir_.Base() + "game/";
+    std::filesystem::create_directories(game_);
+    SetSaveDirectory("");
+    SetBaseDirectory(game_.c_str());
+  }
+  void TearDown() override {
+    SetSaveDirectory("");
+    SetBaseDirectory("");
+  }
+  void Put(const std::string& relative, const std::string& bytes) {
+    qvtest::WriteFile(game_ + relative, bytes);
+  }
+  // The content read through the engine path baseDirectory + name, or "(none)".
+  std::string Read(const std::string& name) {
+    std::FILE* f = OpenHostFile(QVString(game_.c_str()) + QVString(name.c_str()), "rb");
+    if (f == nullptr) return "(none)";
+    std::string s;
+    for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+    std::fclose(f);
+    return s;
+  }
+
+  qvtest::TempDir dir_;
+  std::string game_;
+};
+
+TEST_F(HostFileTest, FindsLooseFiles) {
+  Put("Graphic/bg.qvg", "bg");
+  Put("graphic2/BG.QVG", "upper");
+  Put("Graphic/Mixed.Qvg", "mixed");
+  Put("画像/背景.qvg", "utf8 name");
+  Put("表.vns", "trail 5C");
+  Put("Script/SCENE/ａ.vns", "full-width a");
+  const struct {
+    std::string name, content;
+  } cases[] = {
+      {"Graphic\\bg.qvg", "bg"},
+      {"Graphic/bg.qvg", "bg"},
+      {"Graphic\\\\bg.qvg", "bg"},
+      {".\\Graphic\\.\\bg.qvg", "bg"},
+      {"GRAPHIC2\\bg.qvg", "upper"},
+      {"graphic\\mixed.QVG", "mixed"},
+      {"\x89\xe6\x91\x9c\\\x94\x77\x8c\x69.qvg", "utf8 name"},
+      {"\x89\xe6\x91\x9c\\\x94\x77\x8c\x69.QVG", "utf8 name"},
+      {"\x95\x5c.vns", "trail 5C"},
+      {"script\\scene\\\x82\x81.vns", "full-width a"},
+      {"Graphic\\nothing.qvg", "(none)"},
+      {"Graphic", "(none)"},
+      {"Graphic\\", "(none)"},
+      {"", "(none)"},
+      // Only ASCII letters fold: the full-width capital is another name.
+      {"script\\scene\\\x82\x60.vns", "(none)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.name), c.content) << c.name;
+}
+
+TEST_F(HostFileTest, RefusesPathsLeavingTheGame) {
+  qvtest::WriteFile(dir_ / "x", "outside");
+  qvtest::WriteFile(dir_ / "game2" / "x", "neighbour");
+  Put("Graphic/x", "inside");
+  for (const char* name : {"..\\x", "../x", "Graphic\\..\\..\\x", "..\\game2\\x", "Graphic/../x",
+                           "\\x", "/x", "C:\\x", "c:x"}) {
+    EXPECT_EQ(Read(name), "(none)") << name;
+    EXPECT_EQ(OpenHostFileForWrite(QVString(game_.c_str()) + QVString(name)), nullptr) << name;
+  }
+  EXPECT_EQ(qvtest::ReadFile(dir_ / "x"), "outside");
+  EXPECT_EQ(Read("Graphic\\x"), "inside");
+  // Names that only look like climbing are ordinary names.
+  Put("..a/...", "dots");
+  EXPECT_EQ(Read("..a\\..."), "dots");
+}
+
+TEST_F(HostFileTest, PathsOutsideTheGameAreHostPaths) {
+  qvtest::WriteFile(dir_ / "tool" / "In.txt", "tool input");
+  const std::string host = dir_.Base() + "tool/../tool/in.txt";
+  std::FILE* f = OpenHostFile(host.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+}
+
+TEST_F(HostFileTest, WritesUseUtf8NamesAndReplaceWhatReadsFind) {
+  std::FILE* f =
+      OpenHostFileForWrite(QVString(game_.c_str()) + QVString("\x83\x5a\x81\x5b\x83\x75.dat"));
+  ASSERT_NE(f, nullptr);
+  std::fputs("saved", f);
+  std::fclose(f);
+  EXPECT_EQ(qvtest::ReadFile(game_ + "セーブ.dat"), "saved");
+  EXPECT_EQ(Read("\x83\x5a\x81\x5b\x83\x75.dat"), "saved");
+
+  Put("SAVE001.DAT", "old");
+  f = OpenHostFileForWrite(QVString(game_.c_str()) + QVString("save001.dat"));
+  ASSERT_NE(f, nullptr);
+  std::fputs("new", f);
+  std::fclose(f);
+  EXPECT_EQ(qvtest::ReadFile(game_ + "SAVE001.DAT"), "new");
+  EXPECT_FALSE(std::filesystem::exists(game_ + "save001.dat"));
+
+  std::filesystem::create_directories(game_ + "Sub");
+  f = OpenHostFileForWrite(QVString(game_.c_str()) + QVString("sub\\n.dat"));
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(std::filesystem::exists(game_ + "Sub/n.dat"));
+  EXPECT_EQ(OpenHostFileForWrite(QVString(game_.c_str()) + QVString("none\\n.dat")), nullptr);
+  EXPECT_EQ(OpenHostFileForWrite(QVString(game_.c_str()) + QVString("Sub")), nullptr);
+}
+
+TEST_F(HostFileTest, TheSaveDirectoryIsARootToo) {
+  const std::string saves = dir_.Base() + "saves/";
+  std::filesystem::create_directories(saves);
+  SetSaveDirectory(saves.c_str());
+  EXPECT_EQ(OpenHostFileForWrite(QVString(saves.c_str()) + QVString("..\\x.dat")), nullptr);
+  std::FILE* f = OpenHostFileForWrite(QVString(saves.c_str()) + QVString("save001.dat"));
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(std::filesystem::exists(saves + "save001.dat"));
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,106 @@
+// Resource lookup: archive before loose folder, the directories and the shared load buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CLASS/SYSTEM/Resource.h"
+#include "SYSTEM/PakFixture.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+class ResourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSaveDirectory("");
+    SetBaseDirectory(dir_.Path().string().c_str());  // no trailing slash: one is added
+    SetUpPaths();
+  }
+  void TearDown() override {
+    ReleaseShared();
+    SetSaveDirectory("");
+    SetBaseDirectory("");
+  }
+  std::string Loaded() const {
+    return {reinterpret_cast<const char*>(loadBuffer->Data()),
+            static_cast<size_t>(loadBuffer->Size())};
+  }
+
+  qvtest::TempDir dir_;
+};
+
+TEST_F(ResourceTest, ArchiveFirstThenLooseFolder) {
+  qvtest::WriteFile(dir_ / "Graphic.pak", qvtest::PakEntry("bg.qvg", 1, "from archive") +
+                                              qvtest::PakEntry("BG2.qvg", 1, "upper"));
+  qvtest::WriteFile(dir_ / "Graphic" / "bg.qvg", "loose bg");
+  qvtest::WriteFile(dir_ / "Graphic" / "only.qvg", "loose only");
+  qvtest::WriteFile(dir_ / "Graphic" / "bg2.qvg", "loose bg2");
+  qvtest::WriteFile(dir_ / "Graphic" / "empty.qvg", "");
+  qvtest::WriteFile(dir_ / "Script" / "0000.vns", "no archive");
+  const struct {
+    const char *folder, *file;
+    bool found;
+    const char* content;
+  } cases[] = {
+      {"Graphic", "bg.qvg", true, "from archive"},
+      {"Graphic", "only.qvg", true, "loose only"},
+      // Archive names are exact; the loose folder is then searched without regard to case.
+      {"Graphic", "bg2.qvg", true, "loose bg2"},
+      {"Graphic", "BG2.qvg", true, "upper"},
+      {"Graphic", "empty.qvg", false, ""},
+      {"Graphic", "none.qvg", false, ""},
+      {"Script", "0000.vns", true, "no archive"},
+      {"script", "0000.VNS", true, "no archive"},
+      {"Sound", "x.ogg", false, ""},
+      {"Graphic", "..\\Script\\0000.vns", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadResource(c.folder, c.file), c.found) << c.folder << "/" << c.file;
+    EXPECT_EQ(Loaded(), c.content) << c.folder << "/" << c.file;
+  }
+}
+
+TEST_F(ResourceTest, DirectoriesAndSettingsPath) {
+  EXPECT_EQ(std::string(baseDirectory.CStr()), dir_.Base());
+  EXPECT_EQ(std::string(saveDirectory.CStr()), dir_.Base());
+  EXPECT_EQ(std::string(settingsPath.CStr()), dir_.Base() + "System.ini");
+
+  const std::string saves = dir_.Base() + "saves/";
+  SetSaveDirectory(saves.c_str());
+  EXPECT_EQ(std::string(saveDirectory.CStr()), saves);
+  EXPECT_EQ(std::string(settingsPath.CStr()), saves + "System.ini");
+  EXPECT_EQ(std::string(baseDirectory.CStr()), dir_.Base());
+  SetSaveDirectory("");
+  EXPECT_EQ(std::string(settingsPath.CStr()), dir_.Base() + "System.ini");
+}
+
+TEST_F(ResourceTest, LoadBaseFileReadsTheSaveDirectory) {
+  qvtest::WriteFile(dir_ / "save001.dat", "in game dir");
+  qvtest::WriteFile(dir_ / "saves" / "save001.dat", "in save dir");
+  qvtest::WriteFile(dir_ / "Graphic.pak",
+                    qvtest::PakEntry("save002.dat", 1, "never from archives"));
+  EXPECT_TRUE(LoadBaseFile("save001.dat"));
+  EXPECT_EQ(Loaded(), "in game dir");
+  SetSaveDirectory((dir_.Base() + "saves").c_str());
+  EXPECT_TRUE(LoadBaseFile("save001.dat"));
+  EXPECT_EQ(Loaded(), "in save dir");
+  EXPECT_FALSE(LoadBaseFile("save002.dat"));
+  EXPECT_FALSE(LoadBaseFile("..\\save001.dat"));
+}
+
+TEST(ResourceLifetime, LoadsFailWithoutTheBuffer) {
+  ReleaseShared();
+  EXPECT_EQ(loadBuffer, nullptr);
+  EXPECT_FALSE(LoadResource("Graphic", "x"));
+  EXPECT_FALSE(LoadBaseFile("x"));
+  SetBaseDirectory("");
+  SetUpPaths();
+  ASSERT_NE(loadBuffer, nullptr);
+  EXPECT_STREQ(baseDirectory.CStr(), "./");
+  ReleaseShared();
+  EXPECT_EQ(loadBuffer, nullptr);
+}
+
+}  // namespace
+}  // namespace qv
