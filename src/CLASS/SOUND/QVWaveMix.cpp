@@ -1,0 +1,171 @@
+// QVWaveMix: device lifetime, the streaming thread and the locked channel operations.
+#include "CLASS/SOUND/QVWaveMix.h"
+
+#include <cstring>
+#include <string>
+
+#include "PLATFORM/Platform.h"
+#include "PLATFORM/Trace.h"
+
+namespace qv {
+namespace {
+
+std::string TraceText(const QVString& s) { return s.CStr() != nullptr ? s.CStr() : ""; }
+
+}  // namespace
+
+QVWaveMix::QVWaveMix(const OggDecoder* decoder) : ogg_(std::make_unique<QVOgg>(decoder)) {}
+
+QVWaveMix::~QVWaveMix() {
+  Close();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  ogg_.reset();
+}
+
+bool QVWaveMix::Open() {
+  if (deviceOpen_) return true;
+  if (!Host().OpenAudio([this] { OnBufferDone(); })) return false;
+  deviceOpen_ = true;
+  for (auto& header : headers_) header = std::make_unique<int16_t[]>(kBufferSamples);
+  StartStream();
+  return true;
+}
+
+bool QVWaveMix::Close() {
+  if (!deviceOpen_) return false;
+  StopStream();  // before the reset: the thread must not queue into a device being torn down
+  Host().ResetAudio();
+  for (auto& header : headers_) header.reset();
+  Host().CloseAudio();
+  deviceOpen_ = false;
+  return true;
+}
+
+void QVWaveMix::StartStream() {
+  StopStream();
+  notices_ = 0;
+  while (wake_.try_acquire()) {
+  }
+  keepRunning_ = 1;
+  thread_ = std::thread([this] { StreamThread(); });
+  primed_.acquire();
+}
+
+// The thread is woken here instead of by the next completion notice, so a device that has
+// stopped calling back cannot hold the close up.
+void QVWaveMix::StopStream() {
+  if (!thread_.joinable()) return;
+  keepRunning_ = 0;
+  wake_.release();
+  thread_.join();
+}
+
+void QVWaveMix::OnBufferDone() {
+  notices_.fetch_add(1);
+  wake_.release();
+}
+
+bool QVWaveMix::TakeNotice() {
+  uint32_t n = notices_.load();
+  while (n > 0 && !notices_.compare_exchange_weak(n, n - 1)) {
+  }
+  return n > 0;
+}
+
+void QVWaveMix::StreamThread() {
+  nextHeader_ = 0;
+  mixBuffer_ = std::make_unique<int16_t[]>(kBufferSamples);
+  RefillBuffer(0);
+  RefillBuffer(1);
+  primed_.release();
+  while (keepRunning_ != 0) {
+    wake_.acquire();
+    if (!TakeNotice()) continue;
+    // The device hands buffers back in the order they were queued.
+    RefillBuffer(nextHeader_);
+    nextHeader_ = nextHeader_ == 0 ? 1 : 0;
+  }
+  mixBuffer_.reset();
+}
+
+void QVWaveMix::RefillBuffer(int header) {
+  int16_t* mix = mixBuffer_.get();
+  std::memset(mix, 0, kBufferSamples * sizeof(int16_t));
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (int channel = 0; channel < QVOgg::kChannels; ++channel) ogg_->MixChannel(channel, mix);
+  }
+  std::memcpy(headers_[header].get(), mix, kBufferSamples * sizeof(int16_t));
+  Host().QueueAudio(headers_[header].get(), kBufferSamples / 2);
+}
+
+bool QVWaveMix::OpenChannel(int channel, QVString path) {
+  bool opened = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    opened = ogg_->OpenFile(channel, path);
+  }
+  Trace("channel", {{"op", "open"}, {"ch", channel}, {"path", TraceText(path)}, {"ok", opened ? 1 : 0}});
+  return opened;
+}
+
+bool QVWaveMix::OpenChannelPak(int channel, QVString archivePath, QVString entryName) {
+  bool opened = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    opened = ogg_->OpenPakFile(channel, archivePath, entryName);
+  }
+  Trace("channel", {{"op", "openpak"},
+                    {"ch", channel},
+                    {"archive", TraceText(archivePath)},
+                    {"entry", TraceText(entryName)},
+                    {"ok", opened ? 1 : 0}});
+  return opened;
+}
+
+void QVWaveMix::PlayChannel(int channel) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ogg_->Play(channel);
+  }
+  Trace("channel", {{"op", "play"}, {"ch", channel}});
+}
+
+void QVWaveMix::PlayChannelMuted(int channel) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ogg_->PlayMuted(channel);
+  }
+  Trace("channel", {{"op", "playmuted"}, {"ch", channel}});
+}
+
+void QVWaveMix::SetChannelLoop(int channel, uint8_t flag) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ogg_->SetLoop(channel, flag);
+  }
+  Trace("channel", {{"op", "loop"}, {"ch", channel}, {"value", unsigned{flag}}});
+}
+
+void QVWaveMix::StopChannel(int channel) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ogg_->Stop(channel);
+  }
+  Trace("channel", {{"op", "stop"}, {"ch", channel}});
+}
+
+void QVWaveMix::SetChannelVolume(int channel, uint8_t volume) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ogg_->SetVolume(channel, volume);
+  }
+  Trace("channel", {{"op", "volume"}, {"ch", channel}, {"value", unsigned{volume}}});
+}
+
+int32_t QVWaveMix::GetChannelPosition(int channel) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return ogg_->GetPosition(channel);
+}
+
+}  // namespace qv

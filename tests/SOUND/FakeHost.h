@@ -1,0 +1,80 @@
+// FakeHost: a test platform with a settable clock and an audio device whose buffers the test
+// plays one at a time.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "PLATFORM/Platform.h"
+
+namespace qvtest {
+
+class FakeHost : public qv::Platform {
+ public:
+  // Installs itself as the host; the previous host comes back when it is destroyed.
+  FakeHost();
+  ~FakeHost() override;
+
+  std::atomic<uint32_t> now{1000};
+  bool audioAvailable = true;
+
+  // Plays the oldest unplayed buffer: calls the completion notice and waits until the engine
+  // has queued the next buffer. False when no device is open or nothing came within 5 s.
+  bool FinishBuffer();
+  // Every sample queued so far, interleaved stereo.
+  std::vector<int16_t> Queued();
+  size_t QueuedBuffers();
+  // Device calls in order: "open", "reset", "close".
+  std::vector<std::string> DeviceCalls();
+  // The notice as the device would call it, or an empty function while closed.
+  std::function<void()> Notice();
+
+  bool CreateMainWindow(const std::string&) override { return true; }
+  void SetWindowTitle(const std::string&) override {}
+  void ShowMainWindow() override {}
+  void DestroyMainWindow() override {}
+  void Present(const uint16_t*, int, int, int, int, int, int, int) override {}
+  bool HasMessage() override { return false; }
+  bool TakeMessage(qv::Message&) override { return false; }
+  void PostQuit(int) override {}
+  int AsyncKeyState(qv::Key) override { return 0; }
+  bool ReadJoystick(qv::JoystickReading&) override { return false; }
+  uint32_t NowMs() override { return now; }
+  void SleepMs(uint32_t ms) override { now += ms; }
+  bool ShowMessageBox(const std::string&, const std::string&, qv::MessageBoxKind) override {
+    return true;
+  }
+  void SetMenuBar(const std::vector<qv::MenuItem>&) override {}
+  void ShowMenuBar(bool) override {}
+  void CheckMenuItem(int, bool) override {}
+  bool IsMenuItemChecked(int) override { return false; }
+  int MenuBarHeight() override { return 0; }
+  void DesktopSize(int& width, int& height) override {
+    width = 1280;
+    height = 1024;
+  }
+  bool EnterFullScreen() override { return false; }
+  void LeaveFullScreen() override {}
+
+  bool OpenAudio(std::function<void()> onBufferDone) override;
+  void QueueAudio(const int16_t* samples, size_t frames) override;
+  void ResetAudio() override;
+  void CloseAudio() override;
+  uint64_t AudioFramesPlayed() override;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable queuedChanged_;
+  std::function<void()> notice_;
+  std::vector<int16_t> queued_;
+  size_t buffers_ = 0;
+  size_t played_ = 0;
+  std::vector<std::string> deviceCalls_;
+};
+
+}  // namespace qvtest
