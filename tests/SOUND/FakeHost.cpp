@@ -51,8 +51,7 @@ bool FakeHost::FinishBuffer() {
   lock.unlock();
   notice();
   lock.lock();
-  return queuedChanged_.wait_for(lock, std::chrono::seconds(5),
-                                 [&] { return buffers_ > before; });
+  return queuedChanged_.wait_for(lock, std::chrono::seconds(5), [&] { return buffers_ > before; });
 }
 
 std::vector<int16_t> FakeHost::Queued() {

@@ -1,9 +1,9 @@
 // LinearResampler: exact interpolated values, and the same output however the input is cut.
-#include "CLASS/SOUND/LinearResampler.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "CLASS/SOUND/LinearResampler.h"
 
 namespace qv {
 namespace {

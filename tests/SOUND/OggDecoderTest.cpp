@@ -1,8 +1,8 @@
 // The built-in decoder: exact 16-bit output, the per-call bound, the end, rewinding, five
 // independent streams, rate conversion and files it must refuse.
-#include "CLASS/SOUND/OggDecoder.h"
-
 #include <gtest/gtest.h>
+
+#include "CLASS/SOUND/OggDecoder.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -201,8 +201,7 @@ TEST_F(OggDecoderTest, FiveStreamsDecodeIndependently) {
       const int n = Decode(ch, buffer.data());
       if (n < 0) continue;
       any = true;
-      together[ch].insert(together[ch].end(), buffer.begin(),
-                          buffer.begin() + n * GetChannels(ch));
+      together[ch].insert(together[ch].end(), buffer.begin(), buffer.begin() + n * GetChannels(ch));
     }
   }
   for (int ch = 0; ch < kOggStreams; ++ch) EXPECT_EQ(together[ch], alone[ch]) << ch;

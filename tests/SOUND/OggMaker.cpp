@@ -57,7 +57,8 @@ std::vector<uint8_t> MakeOgg(const Tone& tone) {
         const double hz = ChannelHz(tone, c);
         for (int i = 0; i < n; ++i) {
           const double t = static_cast<double>(done + i) / tone.rate;
-          buffer[c][i] = static_cast<float>(tone.amplitude * std::sin(2 * std::numbers::pi * hz * t));
+          buffer[c][i] =
+              static_cast<float>(tone.amplitude * std::sin(2 * std::numbers::pi * hz * t));
         }
       }
       vorbis_analysis_wrote(&vd, n);

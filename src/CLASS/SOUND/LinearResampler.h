@@ -15,8 +15,7 @@ class LinearResampler {
   // Takes frames of `channels` (1 or 2) interleaved samples at `rate` Hz from in (advancing it
   // and lowering inFrames) and writes at most maxOut frames to out; returns the frames written.
   // Stops when the input runs out; the frames still needed are taken from the next call's input.
-  int Run(int64_t rate, int channels, const int16_t*& in, int& inFrames, int16_t* out,
-          int maxOut);
+  int Run(int64_t rate, int channels, const int16_t*& in, int& inFrames, int16_t* out, int maxOut);
   // True when the next output frame needs no more input (Run stopped for want of room).
   bool Pending() const { return need_ == 0; }
 

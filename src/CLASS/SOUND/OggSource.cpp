@@ -83,6 +83,8 @@ int OggSource::Seek(void* source, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long OggSource::Tell(void* source) { return static_cast<long>(static_cast<OggSource*>(source)->position_); }
+long OggSource::Tell(void* source) {
+  return static_cast<long>(static_cast<OggSource*>(source)->position_);
+}
 
 }  // namespace qv

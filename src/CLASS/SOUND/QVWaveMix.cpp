@@ -105,7 +105,8 @@ bool QVWaveMix::OpenChannel(int channel, QVString path) {
     const std::lock_guard<std::mutex> lock(mutex_);
     opened = ogg_->OpenFile(channel, path);
   }
-  Trace("channel", {{"op", "open"}, {"ch", channel}, {"path", TraceText(path)}, {"ok", opened ? 1 : 0}});
+  Trace("channel",
+        {{"op", "open"}, {"ch", channel}, {"path", TraceText(path)}, {"ok", opened ? 1 : 0}});
   return opened;
 }
 
