@@ -50,6 +50,7 @@ void Trace(const char* event, std::initializer_list<TraceField> fields) {
       AppendJsonString(line, std::get<std::string>(f.value));
     }
   }
+  line += '}';
   Sink()(line);
 }
 
