@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SYSTEM/Lzss.h"
+#include "CLASS/SYSTEM/PakArchive.h"
 #include "OggMaker.h"
+#include "SYSTEM/PakFixture.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -205,6 +208,47 @@ TEST_F(OggDecoderTest, FiveStreamsDecodeIndependently) {
     }
   }
   for (int ch = 0; ch < kOggStreams; ++ch) EXPECT_EQ(together[ch], alone[ch]) << ch;
+}
+
+TEST_F(OggDecoderTest, ArchiveEntriesPlayAsTheirOwnFiles) {
+  Tone a;
+  a.frames = 20000;
+  Tone b;
+  b.channels = 1;
+  b.frames = 30000;
+  b.serial = 7;
+  const std::vector<uint8_t> aBytes = MakeOgg(a);
+  const std::vector<uint8_t> bBytes = MakeOgg(b);
+  const std::string aPath = Write("a.ogg", aBytes);
+  const std::string bPath = Write("b.ogg", bBytes);
+  const std::string aText(aBytes.begin(), aBytes.end());
+  const std::string bText(bBytes.begin(), bBytes.end());
+  const std::vector<uint8_t> packed = LzssEncode(bBytes.data(), bBytes.size());
+  // Both stored, so an entry that read into its neighbour would come out as a chained stream.
+  const std::string pak =
+      qvtest::PakEntry("odd.ogg", 5, aText) + qvtest::PakEntry("a.ogg", kPakStored, aText) +
+      qvtest::PakEntry("b.ogg", kPakStored, bText) +
+      qvtest::PakEntry("z.ogg", kPakLzss, std::string(packed.begin(), packed.end()));
+  const std::string pakPath = (dir / "Wave.pak").string();
+  qvtest::WriteFile(pakPath, pak);
+  const struct {
+    const char* entry;
+    const std::string& loose;
+  } cases[] = {{"a.ogg", aPath}, {"b.ogg", bPath}, {"z.ogg", bPath}};
+  for (const auto& c : cases) {
+    ASSERT_NE(OpenOggPakFile(0, pakPath.c_str(), c.entry), 0) << c.entry;
+    EXPECT_EQ(DecodeAll(0), ReferenceDecode(c.loose)) << c.entry;
+    ASSERT_NE(Rewind(0), 0);
+    EXPECT_EQ(DecodeAll(0), ReferenceDecode(c.loose)) << c.entry << " after a rewind";
+  }
+  EXPECT_EQ(OpenOggPakFile(0, pakPath.c_str(), "odd.ogg"), 0) << "an unknown method is passed over";
+  EXPECT_EQ(OpenOggPakFile(0, pakPath.c_str(), "A.ogg"), 0);
+  EXPECT_EQ(OpenOggPakFile(0, (dir / "none.pak").string().c_str(), "a.ogg"), 0);
+  EXPECT_EQ(GetChannels(0), 0);
+  // An entry that claims more bytes than the file holds is cut at the end of the file.
+  qvtest::WriteFile(pakPath, qvtest::PakEntry("a.ogg", kPakStored, aText, 1 << 30));
+  ASSERT_NE(OpenOggPakFile(0, pakPath.c_str(), "a.ogg"), 0);
+  EXPECT_EQ(DecodeAll(0), ReferenceDecode(aPath));
 }
 
 TEST_F(OggDecoderTest, RefusesWhatIsNotAPlayableStream) {

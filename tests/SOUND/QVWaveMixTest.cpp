@@ -81,7 +81,7 @@ TEST_F(QVWaveMixTest, ChannelOperationsReachTheChannelsAndTheTrace) {
   sound.left = sound.right = 1234;
   FakeDecoder::Define("Bgm.pak|3.ogg", sound);
   host.now = 2000;
-  EXPECT_FALSE(mix.OpenChannel(1, "nothing.ogg"));
+  EXPECT_FALSE(mix.OpenChannel(1, "\x89\xb9.ogg"));  // Shift-JIS
   ASSERT_TRUE(mix.OpenChannelPak(1, "Bgm.pak", "3.ogg"));
   mix.SetChannelLoop(1, 1);
   mix.PlayChannelMuted(1);
@@ -94,7 +94,7 @@ TEST_F(QVWaveMixTest, ChannelOperationsReachTheChannelsAndTheTrace) {
   mix.PlayChannel(1);
   SetTraceSink(nullptr);
   const std::vector<std::string> expected = {
-      R"({"t":2000,"ev":"channel","op":"open","ch":1,"path":"nothing.ogg","ok":0})",
+      R"({"t":2000,"ev":"channel","op":"open","ch":1,"path":"音.ogg","ok":0})",
       R"({"t":2000,"ev":"channel","op":"openpak","ch":1,"archive":"Bgm.pak","entry":"3.ogg","ok":1})",
       R"({"t":2000,"ev":"channel","op":"loop","ch":1,"value":1})",
       R"({"t":2000,"ev":"channel","op":"playmuted","ch":1})",

@@ -9,6 +9,7 @@
 #include "CLASS/SOUND/LinearResampler.h"
 #include "CLASS/SOUND/OggSource.h"
 #include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/PakArchive.h"
 
 namespace qv {
 namespace {
@@ -168,9 +169,18 @@ int OpenOggPakFile(int channel, const char* archivePath, const char* entryName) 
   Stream* s = StreamAt(channel);
   if (s == nullptr) return 0;
   CloseStream(*s);
-  (void)archivePath;
-  (void)entryName;
-  return 0;
+  if (archivePath == nullptr || entryName == nullptr) return 0;
+  PakReader pak;
+  ArchiveEntry entry;
+  if (!pak.Open(QVString(archivePath)) || !pak.Find(QVString(entryName), entry)) return 0;
+  if (entry.method == kPakLzss) {
+    if (!s->source.Memory().LoadArchiveEntry(pak, entry)) return 0;
+    s->source.UseMemory();
+  } else if (!s->source.UseFile(OpenHostFile(QVString(archivePath), "rb"), entry.offset,
+                                entry.available)) {
+    return 0;
+  }
+  return OpenOverSource(*s);
 }
 
 int Rewind(int channel) {

@@ -31,10 +31,15 @@ bool OggSource::UseFile(std::FILE* file, int64_t base, int64_t size) {
   return true;
 }
 
+QVMemoryStream& OggSource::Memory() {
+  if (memory_ == nullptr) memory_ = std::make_unique<QVMemoryStream>();
+  return *memory_;
+}
+
 void OggSource::UseMemory() {
   Close();
   inMemory_ = true;
-  size_ = static_cast<int64_t>(memory_.size());
+  size_ = Memory().Size();
 }
 
 ov_callbacks OggSource::Callbacks() {
@@ -56,7 +61,7 @@ size_t OggSource::Read(void* ptr, size_t size, size_t count, void* source) {
   if (want == 0) return 0;
   size_t got = 0;
   if (s->inMemory_) {
-    std::memcpy(ptr, s->memory_.data() + s->position_, want);
+    std::memcpy(ptr, s->memory_->Data() + s->position_, want);
     got = want;
   } else if (s->file_ != nullptr) {
     if (s->filePosition_ != s->position_) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <memory>
+
+#include "CLASS/SYSTEM/QVMemoryStream.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -23,9 +25,10 @@ class OggSource {
   // Takes the file and serves size bytes from offset base; false (and the file closed) when the
   // region cannot be reached.
   [[nodiscard]] bool UseFile(std::FILE* file, int64_t base, int64_t size);
-  // Serves the bytes of memory, which the caller has filled (see Memory()).
+  // Serves the bytes of Memory(), which the caller has filled.
   void UseMemory();
-  std::vector<uint8_t>& Memory() { return memory_; }
+  // The block, made on first use and kept for later streams.
+  QVMemoryStream& Memory();
   void Close();
 
   // The libvorbisfile callbacks; the data source is the OggSource.
@@ -37,7 +40,7 @@ class OggSource {
   static long Tell(void* source);
 
   std::FILE* file_ = nullptr;
-  std::vector<uint8_t> memory_;
+  std::unique_ptr<QVMemoryStream> memory_;
   bool inMemory_ = false;
   int64_t base_ = 0;
   int64_t size_ = 0;

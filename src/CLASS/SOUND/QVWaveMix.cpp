@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
 
 namespace qv {
 namespace {
 
-std::string TraceText(const QVString& s) { return s.CStr() != nullptr ? s.CStr() : ""; }
+std::string TraceText(const QVString& s) { return SjisToUtf8(s.CStr() != nullptr ? s.CStr() : ""); }
 
 }  // namespace
 
