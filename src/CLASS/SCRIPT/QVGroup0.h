@@ -1,0 +1,16 @@
+// QVGroup0: the records the compiler writes itself, and the choice items met outside a choice.
+#pragma once
+
+#include "CLASS/SCRIPT/QVText.h"
+
+namespace qv {
+
+class QVGroup0 {
+ public:
+  // The end record (code 0) ends the script; close, text and choice-item records do nothing.
+  void Execute(QVText& text) {
+    if (text.GetCode() == 0) text.SetStatus(ScriptStatus::End);
+  }
+};
+
+}  // namespace qv

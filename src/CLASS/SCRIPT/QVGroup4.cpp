@@ -1,0 +1,12 @@
+// QVGroup4: dispatch of the flow commands by their code.
+#include "CLASS/SCRIPT/QVGroup4.h"
+
+namespace qv {
+
+void QVGroup4::Execute(QVText& text, QVGroup6& /*variables*/) {
+  switch (text.GetCode()) {
+    default: break;  // codes 0..3 scenes and jumps, 10 and 11 choice and condition, 20 the end
+  }
+}
+
+}  // namespace qv

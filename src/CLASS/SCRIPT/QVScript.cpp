@@ -1,0 +1,44 @@
+// QVScript: loading, the declaration run of the settings script and dispatch over the groups.
+#include "CLASS/SCRIPT/QVScript.h"
+
+namespace qv {
+
+void QVScript::SetContext() { group3_.SetContext(); }
+
+void QVScript::LoadScript(QVMemoryStream& stream) { text_.Compile(stream); }
+
+void QVScript::RunDeclarations() {
+  do {
+    text_.Fetch();
+    const uint8_t group = text_.GetGroup();
+    if (group == 0 || group == 5 || group == 6 || group == 8) ExecuteCurrent();
+  } while (text_.GetStatus() == ScriptStatus::Run);
+}
+
+void QVScript::Dispatch() {
+  text_.Fetch();
+  ExecuteCurrent();
+}
+
+void QVScript::ExecuteCurrent() {
+  switch (text_.GetGroup()) {
+    case 0: group0_.Execute(text_); break;
+    case 1:
+      group3_.HideWindow();
+      group1_.Execute(text_);
+      break;
+    case 2: group2_.Execute(text_); break;
+    case 3: group3_.Execute(text_); break;
+    case 4:
+      if (text_.GetCode() == 10 && group3_.IsNewPage()) group3_.HideWindow();
+      group4_.Execute(text_, group6_);
+      break;
+    case 5: group5_.Execute(text_); break;
+    case 6: group6_.Execute(text_); break;
+    case 7: group7_.Execute(text_); break;
+    case 8: group8_.Execute(text_); break;
+    default: break;
+  }
+}
+
+}  // namespace qv

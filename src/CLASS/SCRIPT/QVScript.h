@@ -1,0 +1,58 @@
+// QVScript: the interpreter: it owns the compiler with the running script and the nine command
+// groups, and runs one command at a time.
+#pragma once
+
+#include "CLASS/SCRIPT/QVGroup0.h"
+#include "CLASS/SCRIPT/QVGroup1.h"
+#include "CLASS/SCRIPT/QVGroup2.h"
+#include "CLASS/SCRIPT/QVGroup3.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
+#include "CLASS/SCRIPT/QVGroup5.h"
+#include "CLASS/SCRIPT/QVGroup6.h"
+#include "CLASS/SCRIPT/QVGroup7.h"
+#include "CLASS/SCRIPT/QVGroup8.h"
+#include "CLASS/SCRIPT/QVText.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
+
+namespace qv {
+
+class QVScript {
+ public:
+  QVScript() = default;
+  QVScript(const QVScript&) = delete;
+  QVScript& operator=(const QVScript&) = delete;
+
+  // Hands the main window to the groups once it exists (the message window is set up here).
+  void SetContext();
+  // Compiles the script in stream; the status is Run and the program counter 0.
+  void LoadScript(QVMemoryStream& stream);
+  // Runs the groups that cannot touch screen, sound or flow (0, 5, 6, 8) and passes over every
+  // other command, until the status leaves Run: the settings script's declarations.
+  void RunDeclarations();
+  // Fetches the command at the program counter and runs it.
+  void Dispatch();
+
+  ScriptStatus GetStatus() const { return text_.GetStatus(); }
+  void SetStatus(ScriptStatus status) { text_.SetStatus(status); }
+
+  QVText& Text() { return text_; }
+  QVGroup3& Group3() { return group3_; }
+  QVGroup4& Group4() { return group4_; }
+  QVGroup6& Group6() { return group6_; }
+
+ private:
+  void ExecuteCurrent();
+
+  QVText text_;
+  QVGroup0 group0_;
+  QVGroup1 group1_;
+  QVGroup2 group2_;
+  QVGroup3 group3_;
+  QVGroup4 group4_;
+  QVGroup5 group5_;
+  QVGroup6 group6_;
+  QVGroup7 group7_;
+  QVGroup8 group8_;
+};
+
+}  // namespace qv
