@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/Resource.h"
 
 namespace qv {
 namespace {
@@ -179,7 +180,12 @@ TEST(QVFlag, ProgramWideStore) {
   VariableStore().SetInt(0, 6);
   DestroyVariableStore();
   EXPECT_EQ(VariableStore().GetInt(0), 0);  // made again on use, never a dangling store
-  DestroyVariableStore();
+
+  // Start-up makes the store with the load buffer.
+  VariableStore().SetInt(0, 7);
+  SetUpPaths();
+  EXPECT_EQ(VariableStore().GetInt(0), 0);
+  ReleaseShared();
 }
 
 }  // namespace

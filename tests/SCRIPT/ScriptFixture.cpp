@@ -1,36 +1,19 @@
-// Shift-JIS conversion through iconv and the compile helpers of the script tests.
+// Shift-JIS conversion and the compile helpers of the script tests.
 #include "ScriptFixture.h"
-
-#include <iconv.h>
 
 #include <stdexcept>
 
 #include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qvtest {
 
-namespace {
-
-std::string Convert(const std::string& in, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  std::string out(in.size() * 4 + 4, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char* dst = out.data();
-  size_t dstLeft = out.size();
-  const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1)) throw std::runtime_error("text does not convert: " + in);
-  out.resize(out.size() - dstLeft);
-  return out;
+std::string Sjis(const std::string& utf8) {
+  bool ok = false;
+  std::string sjis = qv::Utf8ToSjis(utf8, &ok);
+  if (!ok) throw std::runtime_error("text has no Shift-JIS form: " + utf8);
+  return sjis;
 }
-
-}  // namespace
-
-std::string Sjis(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
-
-std::string Utf8(const std::string& sjis) { return Convert(sjis, "UTF-8", "CP932"); }
 
 void CompileBytes(qv::QVText& text, const std::string& bytes) {
   qv::QVMemoryStream source;

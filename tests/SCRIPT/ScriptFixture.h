@@ -11,8 +11,6 @@ namespace qvtest {
 
 // The UTF-8 text converted to Shift-JIS (code page 932).
 std::string Sjis(const std::string& utf8);
-// The Shift-JIS text converted back to UTF-8.
-std::string Utf8(const std::string& sjis);
 // Compiles the bytes as a whole script file.
 void CompileBytes(qv::QVText& text, const std::string& bytes);
 // Compiles UTF-8 lines, each ended by CR LF, with one more CR LF so the last line is read.

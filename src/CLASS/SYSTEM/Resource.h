@@ -27,9 +27,9 @@ void SetBaseDirectory(const QVString& directory);
 void SetSaveDirectory(const QVString& directory);
 
 // Start-up: fixes the paths (the current directory when no game directory was set) and creates
-// loadBuffer.
+// loadBuffer and the variable store.
 void SetUpPaths();
-// Shut-down: destroys loadBuffer.
+// Shut-down: destroys loadBuffer and the variable store.
 void ReleaseShared();
 
 // Loads file from the archive folder + ".pak", else from the loose folder; false when neither
