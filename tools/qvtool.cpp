@@ -1,7 +1,75 @@
-// qvtool: dispatches to the authoring and inspection verbs.
+// qvtool: dispatches to the authoring and inspection verbs of the table in VerbList.h.
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("usage: qvtool <verb> ...\n", stderr);
+#include "Verb.h"
+
+namespace qvtool {
+
+#define QV_VERB(v) extern const Verb v;
+#include "VerbList.h"
+#undef QV_VERB
+
+namespace {
+
+#define QV_VERB(v) &v,
+const Verb* const kVerbs[] = {
+#include "VerbList.h"
+};
+#undef QV_VERB
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "usage: qvtool <verb> [arguments]\n"
+      "       qvtool <verb> --help\n\n"
+      "Authoring and inspection tools for QV engine games.\n\nverbs:\n",
+      out);
+  for (const Verb* verb : kVerbs) std::fprintf(out, "  %-8s %s\n", verb->name, verb->summary);
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+}  // namespace
+
+int Fail(const Verb& verb, const std::string& message) {
+  std::fprintf(stderr, "qvtool %s: %s\n", verb.name, message.c_str());
+  return 1;
+}
+
+int Misuse(const Verb& verb, const std::string& message) {
+  std::fprintf(stderr, "qvtool %s: %s\n%s", verb.name, message.c_str(), verb.usage);
   return 2;
 }
+
+int Main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (IsHelp(name)) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const Verb* verb : kVerbs) {
+    if (name != verb->name) continue;
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const std::string& arg : args) {
+      if (arg == "--") break;
+      if (IsHelp(arg)) {
+        std::fputs(verb->usage, stdout);
+        return 0;
+      }
+    }
+    return verb->run(args);
+  }
+  std::fprintf(stderr, "qvtool: unknown verb '%s'\n", name.c_str());
+  PrintUsage(stderr);
+  return 2;
+}
+
+}  // namespace qvtool
+
+int main(int argc, char** argv) { return qvtool::Main(argc, argv); }

@@ -1,0 +1,157 @@
+// qvtool pak: archives it makes load in the engine, extraction round trips and stays in DIR.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "SYSTEM/PakFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using qvtest::PakEntry;
+using qvtest::ReadFile;
+using qvtest::RunProcess;
+using qvtest::WriteFile;
+
+class PakVerbTest : public ::testing::Test {
+ protected:
+  std::string P(const std::string& name) const { return (dir_ / name).string(); }
+  qvtest::ProcessResult Pak(std::vector<std::string> args) const {
+    args.insert(args.begin(), "pak");
+    return RunProcess(QVTOOL_PATH, args);
+  }
+  // The entry as the engine loads it, or "(none)".
+  static std::string EngineLoad(const std::string& archive, const char* entry) {
+    qv::QVMemoryStream s;
+    if (!s.LoadArchiveEntry(archive.c_str(), entry)) return "(none)";
+    return {reinterpret_cast<const char*>(s.Data()), static_cast<size_t>(s.Size())};
+  }
+
+  qvtest::TempDir dir_;
+};
+
+TEST_F(PakVerbTest, CreateListExtractRoundTrip) {
+  std::mt19937 rng(11);
+  std::string noise(150000, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  std::string text;
+  while (text.size() < 800000) text += "[背景表示 bg01.qvg]\r\nline " + std::to_string(rng() % 50);
+  const struct {
+    std::string name, sjisName, content;
+  } files[] = {
+      {"noise.bin", "noise.bin", noise},
+      {"script.vns", "script.vns", text},
+      {"empty.dat", "empty.dat", ""},
+      {"spaces.txt", "spaces.txt", std::string(9000, ' ')},
+      // Six kanji: 18 bytes of UTF-8 but 12 of Shift-JIS, so the name fits.
+      {"背景画像表示.q", "\x94\x77\x8c\x69\x89\xe6\x91\x9c\x95\x5c\x8e\xa6.q", "kanji"},
+  };
+  std::vector<std::string> paths;
+  for (const auto& f : files) {
+    WriteFile(dir_ / "in" / f.name, f.content);
+    paths.push_back(P("in/" + f.name));
+  }
+  for (const bool lzss : {false, true}) {
+    const std::string archive = P(lzss ? "lzss.pak" : "stored.pak");
+    std::vector<std::string> args = {"create", archive};
+    if (lzss) args.push_back("--lzss");
+    args.insert(args.end(), paths.begin(), paths.end());
+    const auto created = Pak(args);
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+
+    for (const auto& f : files) {
+      EXPECT_EQ(EngineLoad(archive, f.sjisName.c_str()), f.content) << f.name << " lzss " << lzss;
+    }
+    const auto listed = Pak({"list", archive});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find(lzss ? "lzss" : "stored"), std::string::npos) << listed.out;
+    for (const auto& f : files) EXPECT_NE(listed.out.find(f.name), std::string::npos) << f.name;
+
+    const std::string out = P(lzss ? "out-lzss" : "out-stored");
+    const auto extracted = Pak({"extract", archive, out});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
+    for (const auto& f : files) {
+      EXPECT_EQ(ReadFile(std::filesystem::path(out) / f.name), f.content) << f.name;
+    }
+  }
+  EXPECT_LT(std::filesystem::file_size(P("lzss.pak")), std::filesystem::file_size(P("stored.pak")));
+}
+
+TEST_F(PakVerbTest, CreateRefusesBadNames) {
+  WriteFile(dir_ / "abcdefghijklmno", "15 bytes");
+  WriteFile(dir_ / "abcdefghijklmnop", "16 bytes");
+  WriteFile(dir_ / "漢字漢字漢字漢字", "16 bytes of Shift-JIS");
+  WriteFile(dir_ / "emoji😀", "");
+  WriteFile(dir_ / "sub" / "abcdefghijklmno", "same name again");
+  const struct {
+    std::vector<std::string> files;
+    const char* message;
+  } cases[] = {
+      {{"abcdefghijklmnop"}, "is 16 bytes in Shift-JIS; archive names hold at most 15"},
+      {{"abcdefghijklmno", "漢字漢字漢字漢字"}, "is 16 bytes"},
+      {{"emoji😀"}, "has no Shift-JIS form"},
+      {{"abcdefghijklmno", "sub/abcdefghijklmno"}, "is given twice"},
+      {{"abcdefghijklmno", "missing"}, "missing is not a file"},
+      {{"sub"}, "sub is not a file"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"create", P("bad.pak")};
+    for (const std::string& f : c.files) args.push_back(P(f));
+    const auto r = Pak(args);
+    EXPECT_EQ(r.exitCode, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(P("bad.pak"))) << c.message;
+  }
+  const auto ok = Pak({"create", P("ok.pak"), P("abcdefghijklmno")});
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_EQ(EngineLoad(P("ok.pak"), "abcdefghijklmno"), "15 bytes");
+}
+
+TEST_F(PakVerbTest, ExtractStaysInsideItsFolder) {
+  std::filesystem::create_directories(dir_ / "out");
+  std::filesystem::create_symlink(dir_ / "target", dir_ / "out" / "link");
+  WriteFile(dir_ / "target", "untouched");
+  WriteFile(dir_ / "a.pak", PakEntry("../escape", 1, "x") + PakEntry("..", 1, "x") +
+                                PakEntry("..\\escape2", 1, "x") + PakEntry("/tmp/abs", 1, "x") +
+                                PakEntry("", 1, "x") + PakEntry("link", 1, "through link") +
+                                PakEntry("good.txt", 1, "first") +
+                                PakEntry("good.txt", 1, "second") +
+                                PakEntry("skip.txt", 4, "unknown method"));
+  const auto r = Pak({"extract", P("a.pak"), P("out")});
+  EXPECT_EQ(r.exitCode, 1);
+  for (const char* name : {"'../escape'", "'..'", "'..\\escape2'", "'/tmp/abs'", "''"}) {
+    EXPECT_NE(r.err.find(name), std::string::npos) << name << "\n" << r.err;
+  }
+  EXPECT_NE(r.err.find("out/link"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "target"), "untouched");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "escape"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "escape2"));
+  EXPECT_EQ(ReadFile(dir_ / "out" / "good.txt"), "first");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "skip.txt"));
+
+  const auto listed = Pak({"list", P("a.pak")});
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_NE(listed.out.find("hidden by an earlier entry"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("method 4, passed over"), std::string::npos) << listed.out;
+}
+
+TEST_F(PakVerbTest, ListAndExtractOfDamagedArchives) {
+  WriteFile(dir_ / "cut.pak", PakEntry("cut.bin", 1, "abc", 1000));
+  const auto listed = Pak({"list", P("cut.pak")});
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_NE(listed.out.find("cut short"), std::string::npos) << listed.out;
+  EXPECT_EQ(Pak({"extract", P("cut.pak"), P("cut")}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir_ / "cut" / "cut.bin"), "abc");
+
+  for (const char* command : {"list", "extract"}) {
+    const auto r = Pak({command, P("none.pak")});
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// qvtool pak: creates, lists and extracts .pak archives (stored or LZSS entries).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CLASS/SYSTEM/Lzss.h"
+#include "CLASS/SYSTEM/PakArchive.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+#include "Progress.h"
+#include "ToolFiles.h"
+#include "Verb.h"
+
+namespace qvtool {
+
+extern const Verb kPakVerb;
+
+namespace {
+
+const Verb& V() { return kPakVerb; }
+
+std::string Le32(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+int Create(const std::string& archive, const std::vector<std::string>& files, bool lzss) {
+  // Every name is checked before anything is written.
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const std::string& file : files) {
+    const std::string base = std::filesystem::path(file).filename().string();
+    bool ok = false;
+    const std::string name = qv::Utf8ToSjis(base, &ok);
+    if (!ok || base.empty()) return Fail(V(), "'" + base + "' has no Shift-JIS form");
+    if (name.size() > qv::kPakMaxName) {
+      return Fail(V(), "name '" + base + "' is " + std::to_string(name.size()) +
+                           " bytes in Shift-JIS; archive names hold at most " +
+                           std::to_string(qv::kPakMaxName));
+    }
+    if (!seen.insert(name).second) return Fail(V(), "'" + base + "' is given twice");
+    names.push_back(name);
+  }
+  std::FILE* out = std::fopen(archive.c_str(), "wb");
+  if (out == nullptr) return Fail(V(), "cannot write " + archive + ": " + std::strerror(errno));
+  Progress progress("qvtool pak: packing", files.size());
+  std::string error;
+  for (size_t i = 0; i < files.size() && error.empty(); ++i) {
+    progress.Step(i + 1, files[i]);
+    std::error_code ec;
+    std::string bytes;
+    if (!std::filesystem::is_regular_file(files[i], ec)) {
+      error = files[i] + " is not a file";
+    } else if (ReadWholeFile(files[i], bytes, error) && lzss) {
+      const std::vector<uint8_t> packed =
+          qv::LzssEncode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      bytes.assign(packed.begin(), packed.end());
+    }
+    if (error.empty() && bytes.size() > UINT32_MAX) error = files[i] + " is too large";
+    if (!error.empty()) break;
+    std::string header = names[i];
+    header.resize(qv::kPakNameField, '\0');
+    header +=
+        Le32(static_cast<uint32_t>(bytes.size())) + Le32(lzss ? qv::kPakLzss : qv::kPakStored);
+    if (std::fwrite(header.data(), 1, header.size(), out) != header.size() ||
+        std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+      error = "cannot write " + archive + ": " + std::strerror(errno);
+    }
+  }
+  if (std::fclose(out) != 0 && error.empty()) {
+    error = "cannot write " + archive + ": " + std::strerror(errno);
+  }
+  if (error.empty()) return 0;
+  std::remove(archive.c_str());
+  return Fail(V(), error);
+}
+
+const char* MethodName(uint32_t method) {
+  if (method == qv::kPakStored) return "stored";
+  return method == qv::kPakLzss ? "lzss" : "unknown";
+}
+
+int List(const std::string& archive) {
+  qv::PakReader pak;
+  if (!pak.Open(archive.c_str())) return Fail(V(), "cannot open " + archive);
+  qv::QVMemoryStream stream;
+  std::set<std::string> seen;
+  qv::ArchiveEntry e;
+  std::printf("%-8s %10s %10s  %s\n", "method", "stored", "size", "name");
+  while (pak.Next(e)) {
+    const bool usable = e.method == qv::kPakStored || e.method == qv::kPakLzss;
+    std::string size = "-";
+    if (usable && stream.LoadArchiveEntry(pak, e)) size = std::to_string(stream.Size());
+    std::string note;
+    if (!usable) note = " (method " + std::to_string(e.method) + ", passed over)";
+    if (usable && !seen.insert(e.name).second) note = " (hidden by an earlier entry)";
+    if (e.available < e.storedSize) note += " (cut short: the file ends inside it)";
+    std::printf("%-8s %10u %10s  %s%s\n", MethodName(e.method), e.storedSize, size.c_str(),
+                qv::SjisToUtf8(e.name).c_str(), note.c_str());
+  }
+  return 0;
+}
+
+// Writes one extracted file inside dir; never follows a link at the file's place.
+bool WriteInside(const std::filesystem::path& dir, const std::string& name,
+                 const qv::QVMemoryStream& stream, std::string& error) {
+  const std::string path = (dir / name).string();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto size = static_cast<size_t>(stream.Size());
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, stream.Data() + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool ok = close(fd) == 0 && done == size;
+  if (!ok) error = "cannot write " + path + ": " + std::strerror(errno);
+  return ok;
+}
+
+// A name that stays a plain file name inside the folder.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
+}
+
+int Extract(const std::string& archive, const std::string& dirName) {
+  qv::PakReader pak;
+  if (!pak.Open(archive.c_str())) return Fail(V(), "cannot open " + archive);
+  std::vector<qv::ArchiveEntry> entries;
+  for (qv::ArchiveEntry e; pak.Next(e);) entries.push_back(e);
+  const std::filesystem::path dir(dirName);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec))
+    return Fail(V(), "cannot make the folder " + dirName);
+
+  int status = 0;
+  std::set<std::string> seen;
+  qv::QVMemoryStream stream;
+  Progress progress("qvtool pak: extracting", entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const qv::ArchiveEntry& e = entries[i];
+    const std::string name = qv::SjisToUtf8(e.name);
+    progress.Step(i + 1, name);
+    if (e.method != qv::kPakStored && e.method != qv::kPakLzss) continue;
+    if (!seen.insert(e.name).second) continue;  // the engine only ever sees the first copy
+    if (!IsPlainName(name)) {
+      status = Fail(V(), "entry '" + name + "' is not a plain file name; skipped");
+      continue;
+    }
+    std::string error;
+    if (!stream.LoadArchiveEntry(pak, e) || !WriteInside(dir, name, stream, error)) {
+      status = Fail(V(), error.empty() ? "cannot read entry " + name : error);
+    }
+  }
+  return status;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) return Misuse(V(), "missing command");
+  const std::string& command = args[0];
+  std::vector<std::string> rest;
+  bool lzss = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (command == "create" && args[i] == "--lzss") {
+      lzss = true;
+    } else if (args[i] != "--") {
+      rest.push_back(args[i]);
+    }
+  }
+  if (command == "create" && rest.size() >= 2) {
+    return Create(rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()), lzss);
+  }
+  if (command == "list" && rest.size() == 1) return List(rest[0]);
+  if (command == "extract" && (rest.size() == 1 || rest.size() == 2)) {
+    return Extract(rest[0], rest.size() == 2 ? rest[1] : ".");
+  }
+  if (command != "create" && command != "list" && command != "extract") {
+    return Misuse(V(), "unknown command '" + command + "'");
+  }
+  return Misuse(V(), "wrong arguments for " + command);
+}
+
+}  // namespace
+
+extern const Verb kPakVerb = {
+    "pak", "create, list and extract .pak archives",
+    "usage: qvtool pak create ARCHIVE [--lzss] FILES...\n"
+    "       qvtool pak list ARCHIVE\n"
+    "       qvtool pak extract ARCHIVE [DIR]\n\n"
+    "create   packs the files under their own names (at most 15 bytes in Shift-JIS), stored\n"
+    "         as they are or, with --lzss, compressed\n"
+    "list     shows each entry: method, stored bytes, loaded bytes and name\n"
+    "extract  writes the entries the engine would load into DIR (default: the current folder);\n"
+    "         names are converted to UTF-8, and no file is written outside DIR\n",
+    Run};
+
+}  // namespace qvtool

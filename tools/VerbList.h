@@ -1,0 +1,3 @@
+// Every verb of qvtool, one line each: QV_VERB(k<Name>Verb), defined in tools/<Name>Verb.cpp.
+QV_VERB(kPakVerb)
+QV_VERB(kSjisVerb)
