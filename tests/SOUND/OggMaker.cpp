@@ -4,6 +4,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -98,6 +99,22 @@ double CrossingsPerSecond(const std::vector<int16_t>& samples, int channels, int
     if ((a < 0) != (b < 0)) ++crossings;
   }
   return crossings * static_cast<double>(rate) / static_cast<double>(frames);
+}
+
+double ToneLevel(const std::vector<int16_t>& samples, int channels, int channel, double hz,
+                 int rate) {
+  const size_t frames = samples.size() / static_cast<size_t>(channels);
+  if (frames == 0) return 0;
+  const double coeff = 2 * std::cos(2 * std::numbers::pi * hz / rate);
+  double s1 = 0;
+  double s2 = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    const double s0 = samples[i * channels + channel] / 32768.0 + coeff * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+  return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(frames);
 }
 
 double Rms(const std::vector<int16_t>& samples, int channels, int channel) {

@@ -25,6 +25,10 @@ std::vector<uint8_t> MakeOgg(const Tone& tone);
 // a sine).
 double CrossingsPerSecond(const std::vector<int16_t>& samples, int channels, int channel,
                           int rate = 44100);
+// Amplitude (full scale 1) of the sine at hz in one channel, by the Goertzel filter; exact for
+// frequencies with a whole number of periods in the samples.
+double ToneLevel(const std::vector<int16_t>& samples, int channels, int channel, double hz,
+                 int rate = 44100);
 // Root mean square of one channel.
 double Rms(const std::vector<int16_t>& samples, int channels, int channel);
 

@@ -4,17 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SOUND/SoundTrace.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
 
 namespace qv {
-namespace {
-
-std::string TraceText(const QVString& s) { return SjisToUtf8(s.CStr() != nullptr ? s.CStr() : ""); }
-
-}  // namespace
-
 QVWaveMix::QVWaveMix(const OggDecoder* decoder) : ogg_(std::make_unique<QVOgg>(decoder)) {}
 
 QVWaveMix::~QVWaveMix() {
@@ -100,14 +94,20 @@ void QVWaveMix::RefillBuffer(int header) {
   Host().QueueAudio(headers_[header].get(), kBufferSamples / 2);
 }
 
+void QVWaveMix::TraceChannel(int channel, std::initializer_list<TraceField> fields) {
+  if (channel >= 0 && channel < QVOgg::kChannels) tracedVolume_[channel] = -1;
+  Trace("channel", fields);
+}
+
 bool QVWaveMix::OpenChannel(int channel, QVString path) {
   bool opened = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     opened = ogg_->OpenFile(channel, path);
   }
-  Trace("channel",
-        {{"op", "open"}, {"ch", channel}, {"path", TraceText(path)}, {"ok", opened ? 1 : 0}});
+  TraceChannel(
+      channel,
+      {{"op", "open"}, {"ch", channel}, {"path", TraceText(path)}, {"ok", opened ? 1 : 0}});
   return opened;
 }
 
@@ -117,11 +117,11 @@ bool QVWaveMix::OpenChannelPak(int channel, QVString archivePath, QVString entry
     const std::lock_guard<std::mutex> lock(mutex_);
     opened = ogg_->OpenPakFile(channel, archivePath, entryName);
   }
-  Trace("channel", {{"op", "openpak"},
-                    {"ch", channel},
-                    {"archive", TraceText(archivePath)},
-                    {"entry", TraceText(entryName)},
-                    {"ok", opened ? 1 : 0}});
+  TraceChannel(channel, {{"op", "openpak"},
+                         {"ch", channel},
+                         {"archive", TraceText(archivePath)},
+                         {"entry", TraceText(entryName)},
+                         {"ok", opened ? 1 : 0}});
   return opened;
 }
 
@@ -130,7 +130,7 @@ void QVWaveMix::PlayChannel(int channel) {
     const std::lock_guard<std::mutex> lock(mutex_);
     ogg_->Play(channel);
   }
-  Trace("channel", {{"op", "play"}, {"ch", channel}});
+  TraceChannel(channel, {{"op", "play"}, {"ch", channel}});
 }
 
 void QVWaveMix::PlayChannelMuted(int channel) {
@@ -138,7 +138,7 @@ void QVWaveMix::PlayChannelMuted(int channel) {
     const std::lock_guard<std::mutex> lock(mutex_);
     ogg_->PlayMuted(channel);
   }
-  Trace("channel", {{"op", "playmuted"}, {"ch", channel}});
+  TraceChannel(channel, {{"op", "playmuted"}, {"ch", channel}});
 }
 
 void QVWaveMix::SetChannelLoop(int channel, uint8_t flag) {
@@ -146,7 +146,7 @@ void QVWaveMix::SetChannelLoop(int channel, uint8_t flag) {
     const std::lock_guard<std::mutex> lock(mutex_);
     ogg_->SetLoop(channel, flag);
   }
-  Trace("channel", {{"op", "loop"}, {"ch", channel}, {"value", unsigned{flag}}});
+  TraceChannel(channel, {{"op", "loop"}, {"ch", channel}, {"value", unsigned{flag}}});
 }
 
 void QVWaveMix::StopChannel(int channel) {
@@ -154,13 +154,17 @@ void QVWaveMix::StopChannel(int channel) {
     const std::lock_guard<std::mutex> lock(mutex_);
     ogg_->Stop(channel);
   }
-  Trace("channel", {{"op", "stop"}, {"ch", channel}});
+  TraceChannel(channel, {{"op", "stop"}, {"ch", channel}});
 }
 
 void QVWaveMix::SetChannelVolume(int channel, uint8_t volume) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     ogg_->SetVolume(channel, volume);
+  }
+  if (channel >= 0 && channel < QVOgg::kChannels) {
+    if (tracedVolume_[channel] == volume) return;
+    tracedVolume_[channel] = volume;
   }
   Trace("channel", {{"op", "volume"}, {"ch", channel}, {"value", unsigned{volume}}});
 }

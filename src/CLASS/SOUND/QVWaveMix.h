@@ -11,6 +11,7 @@
 
 #include "CLASS/SOUND/QVOgg.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "PLATFORM/Trace.h"
 
 namespace qv {
 
@@ -50,6 +51,7 @@ class QVWaveMix {
   void RefillBuffer(int header);
   void OnBufferDone();
   bool TakeNotice();
+  void TraceChannel(int channel, std::initializer_list<TraceField> fields);
 
   std::unique_ptr<int16_t[]> headers_[2];
   bool deviceOpen_ = false;
@@ -64,6 +66,9 @@ class QVWaveMix {
   std::atomic<uint32_t> notices_{0};
   std::counting_semaphore<> wake_{0};
   std::binary_semaphore primed_{0};
+  // The volume last traced per channel (-1 after any other operation): a fade sets the same
+  // volume many times over, and only the changes are traced.
+  int tracedVolume_[QVOgg::kChannels] = {-1, -1, -1, -1, -1};
 };
 
 }  // namespace qv

@@ -1,0 +1,314 @@
+// The sound manager: where sounds are found, the music number and channel, the three phases of a
+// cross-fade, effects with their looping name, voices, the switches, and running without sound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "FakeHost.h"
+#include "OggMaker.h"
+#include "PLATFORM/Trace.h"
+#include "SYSTEM/PakFixture.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+using qvtest::ToneLevel;
+
+// Each sound of the game folder sounds its own pitch (whole periods in 250 ms).
+constexpr double kBgm1 = 300, kBgm2 = 500, kBgm3Pak = 700, kBgm3Loose = 900, kBgm300 = 1100;
+constexpr double kSe = 1300, kSe2 = 1500, kVoice1 = 1700, kVoice2 = 1900, kClick = 2100;
+constexpr double kLevel = 0.4;
+
+std::string Ogg(double hz, int frames, int rate = 44100) {
+  qvtest::Tone tone;
+  tone.channels = 1;
+  tone.rate = rate;
+  tone.frames = frames;
+  tone.leftHz = hz;
+  tone.amplitude = kLevel;
+  const std::vector<uint8_t> bytes = qvtest::MakeOgg(tone);
+  return {bytes.begin(), bytes.end()};
+}
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    game = new qvtest::TempDir;
+    const qvtest::TempDir& g = *game;
+    qvtest::WriteFile(g / "Bgm" / "1.ogg", Ogg(kBgm1, 44100));
+    qvtest::WriteFile(g / "Bgm" / "2.ogg", Ogg(kBgm2, 22050, 22050));
+    qvtest::WriteFile(g / "Bgm" / "3.ogg", Ogg(kBgm3Loose, 44100));
+    qvtest::WriteFile(g / "Bgm" / "300.ogg", Ogg(kBgm300, 44100));
+    qvtest::WriteFile(g / "Bgm.pak", qvtest::PakEntry("3.ogg", 1, Ogg(kBgm3Pak, 44100)));
+    qvtest::WriteFile(g / "Wave" / "se.ogg", Ogg(kSe, 22050));  // half a second
+    qvtest::WriteFile(g / "Wave" / "se2.ogg", Ogg(kSe2, 44100));
+    qvtest::WriteFile(g / "Wave" / "v1.ogg", Ogg(kVoice1, 22050));
+    qvtest::WriteFile(g / "Wave" / "v2.ogg", Ogg(kVoice2, 22050));
+    qvtest::WriteFile(g / "Wave.pak", qvtest::PakEntry("click.ogg", 1, Ogg(kClick, 22050)));
+  }
+  static void TearDownTestSuite() {
+    delete game;
+    game = nullptr;
+  }
+
+  SoundManagerTest() {
+    SetBaseDirectory(game->Path().string().c_str());
+    bgmOn = pcmOn = voiceOn = 1;
+  }
+  ~SoundManagerTest() override { ExitSound(); }
+
+  // The next buffer the device gets.
+  std::vector<int16_t> Next() {
+    const size_t before = host.Queued().size();
+    EXPECT_TRUE(host.FinishBuffer());
+    const std::vector<int16_t> all = host.Queued();
+    return {all.begin() + static_cast<long>(before), all.end()};
+  }
+  // Level of a tone in the next buffer.
+  double Level(double hz) { return ToneLevel(Next(), 2, 0, hz); }
+  static double Level(const std::vector<int16_t>& b, double hz) { return ToneLevel(b, 2, 0, hz); }
+  static void ExpectOnly(const std::vector<int16_t>& b, double hz, double level = kLevel) {
+    EXPECT_NEAR(Level(b, hz), level, 0.02) << hz << " Hz";
+    EXPECT_NEAR(qvtest::Rms(b, 2, 0) / 32768, level / std::sqrt(2.0), 0.02)
+        << "nothing else sounds beside " << hz << " Hz";
+  }
+  static void ExpectSilent(const std::vector<int16_t>& b) {
+    EXPECT_EQ(b, std::vector<int16_t>(b.size(), 0));
+  }
+
+  static qvtest::TempDir* game;
+  qvtest::FakeHost host;
+};
+
+qvtest::TempDir* SoundManagerTest::game = nullptr;
+
+TEST_F(SoundManagerTest, MusicIsFoundInTheArchiveFirstThenTheFolder) {
+  InitSound();
+  const struct {
+    int number;
+    double hz;
+    uint8_t recorded;
+  } cases[] = {{3, kBgm3Pak, 3}, {1, kBgm1, 1}, {2, kBgm2, 2}, {300, kBgm300, 44}};
+  for (const auto& c : cases) {
+    PlayBgm(c.number);
+    EXPECT_EQ(GetBgmNumber(), c.recorded) << c.number;
+    ExpectOnly(Next(), c.hz);  // replaced at once, no fade
+  }
+  PlayBgm(77);  // no such music
+  EXPECT_EQ(GetBgmNumber(), 77);
+  ExpectSilent(Next());
+  EXPECT_EQ(GetBgmPosition(), -1);
+}
+
+TEST_F(SoundManagerTest, NumbersBelowOneAreIgnored) {
+  InitSound();
+  PlayBgm(1);
+  PlayBgm(0);
+  PlayBgm(-4);
+  CrossFadeBgm(0, 0);
+  CrossFadeBgm(-1, 255);
+  CrossFadeBgm(2, 256);
+  CrossFadeBgm(2, -1);
+  EXPECT_EQ(GetBgmNumber(), 1);
+  ExpectOnly(Next(), kBgm1);
+}
+
+TEST_F(SoundManagerTest, MusicOffRecordsTheNumberAndReplayStartsItFromTheBeginning) {
+  InitSound();
+  PlayBgm(1);
+  const std::vector<int16_t> first = Next();
+  Next();
+  bgmOn = 0;
+  StopBgm();
+  PlayBgm(3);
+  EXPECT_EQ(GetBgmNumber(), 3);
+  ExpectSilent(Next());
+  bgmOn = 1;
+  ReplayBgm();
+  ExpectOnly(Next(), kBgm3Pak);
+  PlayBgm(1);
+  StopBgm();
+  ExpectSilent(Next());
+  EXPECT_EQ(GetBgmNumber(), 1) << "kept while stopped";
+  ReplayBgm();
+  EXPECT_EQ(Next(), first) << "from its first sample";
+}
+
+TEST_F(SoundManagerTest, ACrossFadeRunsInThreePhases) {
+  InitSound();
+  PlayBgm(1);
+  Next();
+  CrossFadeBgm(2, 0);
+  EXPECT_EQ(GetBgmNumber(), 1) << "the change has only begun";
+  ExpectOnly(Next(), kBgm1);
+  CrossFadeBgm(2, 64);
+  std::vector<int16_t> b = Next();
+  EXPECT_NEAR(Level(b, kBgm1), kLevel * 191 / 256, 0.02);
+  EXPECT_NEAR(Level(b, kBgm2), kLevel * 64 / 256, 0.02);
+  CrossFadeBgm(2, 200);
+  b = Next();
+  EXPECT_NEAR(Level(b, kBgm1), kLevel * 55 / 256, 0.02);
+  EXPECT_NEAR(Level(b, kBgm2), kLevel * 200 / 256, 0.02);
+  CrossFadeBgm(2, 255);
+  EXPECT_EQ(GetBgmNumber(), 2);
+  ExpectOnly(Next(), kBgm2);
+  SetBgmVolume(256 + 128);  // the low 8 bits
+  EXPECT_NEAR(Level(kBgm2), kLevel / 2, 0.02) << "the new channel is now current";
+  StopBgm();
+  ExpectSilent(Next());
+  PlayBgm(1);  // on the channel that is now current
+  ExpectOnly(Next(), kBgm1);
+}
+
+TEST_F(SoundManagerTest, FinishingAFadeThatNeverBeganLeavesSilence) {
+  InitSound();
+  PlayBgm(1);
+  Next();
+  CrossFadeBgm(3, 255);
+  EXPECT_EQ(GetBgmNumber(), 3);
+  ExpectSilent(Next());
+  EXPECT_EQ(GetBgmPosition(), -1);
+  PlayBgm(3);
+  ExpectOnly(Next(), kBgm3Pak);
+}
+
+TEST_F(SoundManagerTest, WithMusicOffACrossFadeOnlyRecordsItsEnd) {
+  InitSound();
+  bgmOn = 0;
+  CrossFadeBgm(2, 0);
+  CrossFadeBgm(2, 100);
+  EXPECT_EQ(GetBgmNumber(), 0);
+  ExpectSilent(Next());
+  CrossFadeBgm(2, 255);
+  EXPECT_EQ(GetBgmNumber(), 2);
+  bgmOn = 1;
+  ReplayBgm();
+  ExpectOnly(Next(), kBgm2);
+}
+
+TEST_F(SoundManagerTest, ThePositionCountsFromTheStartLessOneBuffer) {
+  host.now = 10000;
+  InitSound();
+  EXPECT_EQ(GetBgmPosition(), -1);
+  PlayBgm(1);
+  host.now = 10100;
+  EXPECT_EQ(GetBgmPosition(), 0);
+  host.now = 11000;
+  EXPECT_EQ(GetBgmPosition(), 750);
+}
+
+TEST_F(SoundManagerTest, EffectsLoopWhenAskedAndRecordTheLoopingName) {
+  InitSound();
+  PlaySe("se.ogg", 1);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "se.ogg");
+  ExpectOnly(Next(), kSe);
+  ExpectOnly(Next(), kSe);
+  Next();  // the rest and the gap of the loop
+  Next();
+  SCOPED_TRACE("looped");
+  ExpectOnly(Next(), kSe);
+  PlaySe("se2.ogg", 0);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "");
+  ExpectOnly(Next(), kSe2);
+  PlaySe("se.ogg", 1);
+  StopSe();
+  EXPECT_STREQ(GetLoopSeName().CStr(), "");
+  ExpectSilent(Next());
+  pcmOn = 0;
+  PlaySe("se.ogg", 1);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "se.ogg") << "recorded for a save even with effects off";
+  ExpectSilent(Next());
+  pcmOn = 1;
+  SCOPED_TRACE("turning effects on does not start it");
+  ExpectSilent(Next());
+}
+
+TEST_F(SoundManagerTest, AVoicePlaysOnceAndCutsOffTheOneBefore) {
+  InitSound();
+  PlayVoice("v1.ogg");
+  ExpectOnly(Next(), kVoice1);
+  PlayVoice("v2.ogg");
+  ExpectOnly(Next(), kVoice2);
+  ExpectOnly(Next(), kVoice2);
+  ExpectSilent(Next());
+  ExpectSilent(Next());
+  PlayVoice("click.ogg");  // from Wave.pak
+  ExpectOnly(Next(), kClick);
+  voiceOn = 0;
+  PlayVoice("v1.ogg");
+  SCOPED_TRACE("with voices off the click plays on");
+  ExpectOnly(Next(), kClick);
+}
+
+TEST_F(SoundManagerTest, MusicEffectAndVoiceSoundTogether) {
+  InitSound();
+  PlayBgm(1);
+  PlaySe("se2.ogg", 0);
+  PlayVoice("v1.ogg");
+  const std::vector<int16_t> b = Next();
+  for (const double hz : {kBgm1, kSe2, kVoice1}) EXPECT_NEAR(Level(b, hz), kLevel, 0.02) << hz;
+}
+
+TEST_F(SoundManagerTest, WithoutADeviceTheStateIsKept) {
+  host.audioAvailable = false;
+  InitSound();
+  PlayBgm(300);
+  EXPECT_EQ(GetBgmNumber(), 44);
+  EXPECT_EQ(GetBgmPosition(), 0);
+  CrossFadeBgm(2, 0);
+  CrossFadeBgm(2, 255);
+  EXPECT_EQ(GetBgmNumber(), 2);
+  PlaySe("se.ogg", 1);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "se.ogg");
+  EXPECT_EQ(host.QueuedBuffers(), 0u);
+}
+
+TEST_F(SoundManagerTest, BeforeInitAndAfterExitCallsOnlyKeepState) {
+  InitSound();
+  ExitSound();
+  PlayBgm(5);
+  CrossFadeBgm(6, 0);
+  CrossFadeBgm(6, 100);
+  CrossFadeBgm(6, 255);
+  SetBgmVolume(3);
+  StopBgm();
+  PlaySe("se.ogg", 1);
+  PlayVoice("v1.ogg");
+  StopSe();
+  EXPECT_EQ(GetBgmNumber(), 6);
+  EXPECT_EQ(GetBgmPosition(), -1);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "");
+}
+
+TEST_F(SoundManagerTest, TheTraceNamesEachCallAndEachChangeOfAFade) {
+  InitSound();
+  std::vector<std::string> lines;
+  SetTraceSink([&](const std::string& line) {
+    if (line.find("\"ev\":\"sound\"") != std::string::npos) lines.push_back(line);
+  });
+  host.now = 500;
+  PlayBgm(1);
+  CrossFadeBgm(2, 0);
+  for (int i = 0; i < 3; ++i) CrossFadeBgm(2, 10);
+  CrossFadeBgm(2, 11);
+  CrossFadeBgm(2, 255);
+  PlaySe("\x89\xb9.ogg", 1);
+  SetTraceSink(nullptr);
+  const std::vector<std::string> expected = {
+      R"({"t":500,"ev":"sound","call":"PlayBgm","number":1})",
+      R"({"t":500,"ev":"sound","call":"CrossFadeBgm","number":2,"step":0})",
+      R"({"t":500,"ev":"sound","call":"CrossFadeBgm","number":2,"step":10})",
+      R"({"t":500,"ev":"sound","call":"CrossFadeBgm","number":2,"step":11})",
+      R"({"t":500,"ev":"sound","call":"CrossFadeBgm","number":2,"step":255})",
+      R"({"t":500,"ev":"sound","call":"PlaySe","name":"音.ogg","loop":1})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace qv
