@@ -1,0 +1,193 @@
+// GlyphFace: font lookup through fontconfig and monochrome rendering through FreeType.
+#include "CLASS/SCREEN/GlyphFace.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstdlib>
+#include <string_view>
+
+#include "CLASS/SCREEN/GlyphCodePoint.h"
+
+namespace qv {
+
+namespace {
+
+std::string fontFileOverride;
+
+// Hinted for monochrome; embedded bitmaps would not embolden.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP;
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string FaceNameUtf8(const QVString& face) {
+  std::string out;
+  for (int32_t p = 0; p < face.Length();) {
+    const uint8_t b = face.ByteAt(p);
+    const bool wide = IsSjisLeadByte(b) && face.ByteAt(p + 1) != 0;
+    const uint16_t code = wide ? static_cast<uint16_t>(b << 8 | face.ByteAt(p + 1))
+                               : static_cast<uint16_t>(int8_t(b));
+    if (const uint32_t cp = GlyphCodePoint(code)) AppendUtf8(out, cp);
+    p += wide ? 2 : 1;
+  }
+  return out;
+}
+
+// The first font of fontconfig's ranking for the family that covers kana and kanji: the
+// Windows Gothic names match Latin faces unless Japanese is asked for and checked.
+bool FindFontFile(const std::string& family, std::string& path, int& index) {
+  if (FcInit() == FcFalse) return false;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (family != "MS Gothic") {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("MS Gothic"));
+  }
+  FcLangSet* langs = FcLangSetCreate();
+  FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddLangSet(pattern, FC_LANG, langs);
+  FcLangSetDestroy(langs);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  FcPatternDestroy(pattern);
+  bool found = false;
+  for (int i = 0; fonts != nullptr && i < fonts->nfont && !found; ++i) {
+    FcCharSet* chars = nullptr;
+    FcChar8* file = nullptr;
+    int faceIndex = 0;
+    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
+        FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+      continue;
+    }
+    if (FcCharSetHasChar(chars, 0x3042) == FcFalse || FcCharSetHasChar(chars, 0x6F22) == FcFalse) {
+      continue;
+    }
+    FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &faceIndex);
+    path = reinterpret_cast<const char*>(file);
+    index = faceIndex;
+    found = true;
+  }
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  return found;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig leaves parts of its parsed configuration unreachable for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+void SetFontFile(const std::string& path) { fontFileOverride = path; }
+
+GlyphFace::~GlyphFace() { Close(); }
+
+void GlyphFace::Close() {
+  if (face_ != nullptr) FT_Done_Face(face_);
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+  face_ = nullptr;
+  library_ = nullptr;
+}
+
+bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
+  Close();
+  bold_ = bold;
+  std::string path = fontFileOverride;
+  int index = 0;
+  const char* env = std::getenv("QV_FONT");
+  if (path.empty() && env != nullptr) path = env;
+  if (path.empty() && !FindFontFile(FaceNameUtf8(face), path, index)) return false;
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    return false;
+  }
+  if (FT_New_Face(library_, path.c_str(), index, &face_) != 0 || !FT_IS_SCALABLE(face_)) {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    face_ = nullptr;
+    Close();
+    return false;
+  }
+  FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+  // The named Gothic's em fills its cell, which keeps its fixed pitch exact (a full-width
+  // character advances by the text size, a half-width one by half of it); the baseline sits
+  // where the font's own Windows ascent puts it within the cell.
+  int ascent = face_->ascender;
+  int descent = -face_->descender;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+      os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
+    ascent = os2->usWinAscent;
+    descent = os2->usWinDescent;
+  }
+  if (ascent <= 0 || descent < 0) {
+    ascent = face_->units_per_EM;
+    descent = 0;
+  }
+  if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(cellPixels)) != 0) {
+    Close();
+    return false;
+  }
+  ascent_ = static_cast<int>((int64_t{cellPixels} * ascent + (ascent + descent) / 2) /
+                             (ascent + descent));
+  return true;
+}
+
+int GlyphFace::Advance(uint32_t codePoint) const {
+  if (face_ == nullptr || codePoint == 0) return 0;
+  const FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
+  FT_Fixed advance = 0;
+  if (glyph == 0 || FT_Get_Advance(face_, glyph, kLoadFlags, &advance) != 0) return 0;
+  return static_cast<int>((advance + 0x8000) >> 16);
+}
+
+void GlyphFace::Render(uint32_t codePoint, uint8_t* bits, int rowBytes, int width,
+                       int height) const {
+  if (face_ == nullptr || codePoint == 0) return;
+  const FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
+  if (glyph == 0 || FT_Load_Glyph(face_, glyph, kLoadFlags) != 0) return;
+  FT_GlyphSlot slot = face_->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+  if (bold_) {
+    // The strength of FreeType's synthetic bold: a 24th of the em.
+    FT_Outline_Embolden(&slot->outline,
+                        FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24);
+  }
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.pitch < 0) return;
+  const int left = slot->bitmap_left;
+  const int top = ascent_ - slot->bitmap_top;
+  for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
+    const int y = top + row;
+    if (y < 0 || y >= height) continue;
+    const uint8_t* in = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    uint8_t* out = bits + static_cast<ptrdiff_t>(y) * rowBytes;
+    for (int col = 0; col < static_cast<int>(bitmap.width); ++col) {
+      const int x = left + col;
+      if (x < 0 || x >= width || (in[col >> 3] & (0x80 >> (col & 7))) == 0) continue;
+      out[x >> 3] = static_cast<uint8_t>(out[x >> 3] | (0x80 >> (x & 7)));
+    }
+  }
+}
+
+}  // namespace qv

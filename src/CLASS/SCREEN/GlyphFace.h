@@ -1,0 +1,44 @@
+// GlyphFace: one FreeType face at four times the text size, rendering 1-bit glyphs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CLASS/SYSTEM/QVString.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace qv {
+
+// The font file every face opens instead of the fontconfig match (the player's --font); an empty
+// path restores the lookup. The environment variable QV_FONT is the next choice.
+void SetFontFile(const std::string& path);
+
+class GlyphFace {
+ public:
+  GlyphFace() = default;
+  GlyphFace(const GlyphFace&) = delete;
+  GlyphFace& operator=(const GlyphFace&) = delete;
+  ~GlyphFace();
+
+  // Opens the font for a Shift-JIS face name so that its cell (ascent plus descent) is
+  // cellPixels high; the Japanese Gothic faces resolve to an installed Japanese Gothic. False
+  // when no font file can be opened; the face is then closed and draws nothing.
+  [[nodiscard]] bool Open(const QVString& face, int cellPixels, bool bold);
+  void Close();
+
+  // ORs the monochrome glyph into a bitmap of height rows of rowBytes bytes (most significant bit
+  // first, width valid pixels per row), pen at the left edge and the cell's top at row 0.
+  void Render(uint32_t codePoint, uint8_t* bits, int rowBytes, int width, int height) const;
+  // The advance in whole pixels of the rendered size; 0 without a glyph.
+  int Advance(uint32_t codePoint) const;
+
+ private:
+  FT_LibraryRec_* library_ = nullptr;
+  FT_FaceRec_* face_ = nullptr;
+  bool bold_ = false;
+  int ascent_ = 0;
+};
+
+}  // namespace qv
