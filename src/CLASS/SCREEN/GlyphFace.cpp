@@ -97,6 +97,7 @@ bool FindFontFile(const std::string& family, std::string& path, int& index) {
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig leaves parts of its parsed configuration unreachable for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 void SetFontFile(const std::string& path) { fontFileOverride = path; }

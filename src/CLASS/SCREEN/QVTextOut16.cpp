@@ -12,17 +12,16 @@ namespace qv {
 
 namespace {
 
-constexpr uint16_t kEdgeColour = PackRGB565(0, 0, 0);
-
 // The outline passes, in drawing order.
 constexpr int kOutline[8][2] = {{1, 0},  {-1, 0}, {1, -1}, {-1, -1},
                                 {0, -1}, {1, 1},  {-1, 1}, {0, 1}};
 
-inline uint16_t MixColour(uint16_t d, uint16_t c, uint8_t o) {
+// Keeps o of the destination and blends 255 - o of the ink's own channel bytes.
+inline uint16_t MixColour(uint16_t d, const QVTextOut16::Ink& c, uint8_t o) {
   const auto k = static_cast<uint8_t>(255 - o);
-  return PackRGB565(static_cast<uint8_t>(Mul(o, Red8(d)) + Mul(k, Red8(c))),
-                    static_cast<uint8_t>(Mul(o, Green8(d)) + Mul(k, Green8(c))),
-                    static_cast<uint8_t>(Mul(o, Blue8(d)) + Mul(k, Blue8(c))));
+  return PackRGB565(static_cast<uint8_t>(Mul(o, Red8(d)) + Mul(k, c.r)),
+                    static_cast<uint8_t>(Mul(o, Green8(d)) + Mul(k, c.g)),
+                    static_cast<uint8_t>(Mul(o, Blue8(d)) + Mul(k, c.b)));
 }
 
 // The character at p: its code and byte count. A lead byte needs a trail byte before the end.
@@ -80,6 +79,8 @@ bool ClipGlyph(const QVDIB16& s, int x, int y, int w, int h, GlyphClip& c) {
 }
 
 }  // namespace
+
+const QVTextOut16::Ink QVTextOut16::kEdge(0, 0, 0);
 
 uint16_t QVTextOut16::CharCode(uint8_t lead, uint8_t trail, bool doubleByte) {
   return doubleByte ? static_cast<uint16_t>(lead << 8 | trail)
@@ -145,7 +146,7 @@ QVTextOut16::Glyph QVTextOut16::FetchGlyph(uint16_t code) {
 }
 
 void QVTextOut16::DrawGlyph(QVDIB16& surface, const Glyph& glyph, int x, int y,
-                            uint16_t colour) const {
+                            const Ink& colour) const {
   GlyphClip c;
   if (!ClipGlyph(surface, x, y, std::min(glyph.advance, cellWidth_), fontSize_, c)) return;
   for (int i = 0; i < c.h; ++i) {
@@ -154,7 +155,7 @@ void QVTextOut16::DrawGlyph(QVDIB16& surface, const Glyph& glyph, int x, int y,
     for (int j = 0; j < c.w; ++j) {
       const uint8_t o = cell[j];
       if (o == 0) {
-        d[j] = colour;
+        d[j] = colour.packed;
       } else if (o != 255) {
         d[j] = MixColour(d[j], colour, o);
       }
@@ -163,7 +164,7 @@ void QVTextOut16::DrawGlyph(QVDIB16& surface, const Glyph& glyph, int x, int y,
 }
 
 void QVTextOut16::DrawGlyphAlpha(QVDIB16& surface, const Glyph& glyph, int x, int y,
-                                 uint16_t colour) const {
+                                 const Ink& colour) const {
   if (!surface.HasAlpha()) return DrawGlyph(surface, glyph, x, y, colour);
   GlyphClip c;
   if (!ClipGlyph(surface, x, y, std::min(glyph.advance, cellWidth_), fontSize_, c)) return;
@@ -176,10 +177,10 @@ void QVTextOut16::DrawGlyphAlpha(QVDIB16& surface, const Glyph& glyph, int x, in
       const uint8_t t = a[j];
       if (o == 255) continue;
       if (t == 255) {
-        d[j] = colour;
+        d[j] = colour.packed;
         a[j] = o;
       } else if (t == 0) {
-        d[j] = o == 0 ? colour : MixColour(d[j], colour, o);
+        d[j] = o == 0 ? colour.packed : MixColour(d[j], colour, o);
       } else {
         a[j] = Mul(t, o);
         d[j] = MixColour(d[j], colour, o);
@@ -192,7 +193,7 @@ int QVTextOut16::DrawChar(QVDIB16& surface, int x, int y, uint16_t code, uint8_t
                           uint8_t b) {
   if (fontSize_ == 0) return 0;
   const Glyph glyph = FetchGlyph(code);
-  DrawGlyph(surface, glyph, x, y, PackRGB565(r, g, b));
+  DrawGlyph(surface, glyph, x, y, Ink(r, g, b));
   return glyph.advance;
 }
 
@@ -200,8 +201,8 @@ int QVTextOut16::DrawCharOutlined(QVDIB16& surface, int x, int y, uint16_t code,
                                   uint8_t g, uint8_t b) {
   if (fontSize_ == 0) return 0;
   const Glyph glyph = FetchGlyph(code);
-  for (const auto& o : kOutline) DrawGlyph(surface, glyph, x + o[0], y + o[1], kEdgeColour);
-  DrawGlyph(surface, glyph, x, y, PackRGB565(r, g, b));
+  for (const auto& o : kOutline) DrawGlyph(surface, glyph, x + o[0], y + o[1], kEdge);
+  DrawGlyph(surface, glyph, x, y, Ink(r, g, b));
   return glyph.advance;
 }
 
@@ -209,7 +210,7 @@ int QVTextOut16::DrawCharAlpha(QVDIB16& surface, int x, int y, uint16_t code, ui
                                uint8_t b) {
   if (fontSize_ == 0) return 0;
   const Glyph glyph = FetchGlyph(code);
-  DrawGlyphAlpha(surface, glyph, x, y, PackRGB565(r, g, b));
+  DrawGlyphAlpha(surface, glyph, x, y, Ink(r, g, b));
   return glyph.advance;
 }
 
@@ -217,8 +218,8 @@ int QVTextOut16::DrawCharShadowAlpha(QVDIB16& surface, int x, int y, uint16_t co
                                      uint8_t g, uint8_t b) {
   if (fontSize_ == 0) return 0;
   const Glyph glyph = FetchGlyph(code);
-  DrawGlyphAlpha(surface, glyph, x + 2, y + 2, kEdgeColour);
-  DrawGlyphAlpha(surface, glyph, x, y, PackRGB565(r, g, b));
+  DrawGlyphAlpha(surface, glyph, x + 2, y + 2, kEdge);
+  DrawGlyphAlpha(surface, glyph, x, y, Ink(r, g, b));
   return glyph.advance;
 }
 
@@ -226,8 +227,8 @@ int QVTextOut16::DrawCharOutlinedAlpha(QVDIB16& surface, int x, int y, uint16_t 
                                        uint8_t g, uint8_t b) {
   if (fontSize_ == 0) return 0;
   const Glyph glyph = FetchGlyph(code);
-  for (const auto& o : kOutline) DrawGlyphAlpha(surface, glyph, x + o[0], y + o[1], kEdgeColour);
-  DrawGlyphAlpha(surface, glyph, x, y, PackRGB565(r, g, b));
+  for (const auto& o : kOutline) DrawGlyphAlpha(surface, glyph, x + o[0], y + o[1], kEdge);
+  DrawGlyphAlpha(surface, glyph, x, y, Ink(r, g, b));
   return glyph.advance;
 }
 

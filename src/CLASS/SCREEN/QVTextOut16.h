@@ -60,15 +60,25 @@ class QVTextOut16 {
   static void RasteriseGlyph(const uint8_t* bits, int rowBytes, uint8_t* cell, int cellWidth,
                              int cellHeight);
 
+  // A colour as drawn: its channel bytes for blending and its pixel for full ink.
+  struct Ink {
+    Ink(uint8_t red, uint8_t green, uint8_t blue)
+        : r(red), g(green), b(blue), packed(PackRGB565(red, green, blue)) {}
+    uint8_t r, g, b;
+    uint16_t packed;
+  };
+
  private:
+  // Shadows and outlines.
+  static const Ink kEdge;
   struct Glyph {
     const uint8_t* cell;
     int advance;
   };
   Glyph FetchGlyph(uint16_t code);
   int Advance4(uint16_t code);
-  void DrawGlyph(QVDIB16& surface, const Glyph& glyph, int x, int y, uint16_t colour) const;
-  void DrawGlyphAlpha(QVDIB16& surface, const Glyph& glyph, int x, int y, uint16_t colour) const;
+  void DrawGlyph(QVDIB16& surface, const Glyph& glyph, int x, int y, const Ink& colour) const;
+  void DrawGlyphAlpha(QVDIB16& surface, const Glyph& glyph, int x, int y, const Ink& colour) const;
   template <typename DrawFn>
   int DrawText(const QVString& text, DrawFn&& draw);
 
