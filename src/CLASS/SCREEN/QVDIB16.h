@@ -27,7 +27,7 @@ constexpr uint8_t Blue8(uint16_t p) {
 // its memory through its subclass; Pixels() and Alpha() are views replaced by every Create.
 class QVDIB16 {
  public:
-  // Largest picture a .qvg may announce, in pixels.
+  // Largest picture a surface holds and a .qvg may announce, in pixels.
   static constexpr int64_t kMaxImagePixels = int64_t{8192} * 8192;
 
   QVDIB16() = default;
@@ -35,8 +35,8 @@ class QVDIB16 {
   QVDIB16& operator=(const QVDIB16&) = delete;
   virtual ~QVDIB16() = default;
 
-  // Reshapes the surface and clears it (pixels black, alpha 255); a size of 0 or less makes it
-  // empty.
+  // Reshapes the surface and clears it (pixels black, alpha 255); a size of 0 or less, or one of
+  // more than kMaxImagePixels pixels, makes it empty.
   virtual void Create(int32_t width, int32_t height, uint8_t alphaFlag) = 0;
 
   // Decodes a .qvg held in the stream. False, with the surface untouched, for a wrong magic
