@@ -9,9 +9,8 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cstdlib>
-#include <string_view>
 
-#include "CLASS/SCREEN/GlyphCodePoint.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
 
@@ -21,37 +20,6 @@ std::string fontFileOverride;
 
 // Hinted for monochrome; embedded bitmaps would not embolden.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string FaceNameUtf8(const QVString& face) {
-  std::string out;
-  for (int32_t p = 0; p < face.Length();) {
-    const uint8_t b = face.ByteAt(p);
-    const bool wide = IsSjisLeadByte(b) && face.ByteAt(p + 1) != 0;
-    const uint16_t code = wide ? static_cast<uint16_t>(b << 8 | face.ByteAt(p + 1))
-                               : static_cast<uint16_t>(int8_t(b));
-    if (const uint32_t cp = GlyphCodePoint(code)) AppendUtf8(out, cp);
-    p += wide ? 2 : 1;
-  }
-  return out;
-}
 
 // The first font of fontconfig's ranking for the family that covers kana and kanji: the
 // Windows Gothic names match Latin faces unless Japanese is asked for and checked.
@@ -118,7 +86,9 @@ bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   int index = 0;
   const char* env = std::getenv("QV_FONT");
   if (path.empty() && env != nullptr) path = env;
-  if (path.empty() && !FindFontFile(FaceNameUtf8(face), path, index)) return false;
+  if (path.empty() &&
+      !FindFontFile(SjisToUtf8(face.CStr() != nullptr ? face.CStr() : ""), path, index))
+    return false;
   if (FT_Init_FreeType(&library_) != 0) {
     library_ = nullptr;
     return false;

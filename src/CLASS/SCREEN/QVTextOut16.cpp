@@ -6,11 +6,17 @@
 #include <cstring>
 
 #include "CLASS/SCREEN/BlendTables.h"
-#include "CLASS/SCREEN/GlyphCodePoint.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
 
 namespace {
+
+// The character a cache key draws; 0 for unmapped codes and control characters.
+uint32_t GlyphCodePoint(uint16_t code) {
+  const uint32_t cp = SjisCharToUnicode(code >= 0xFF00 ? code & 0xFF : code);
+  return (cp == kReplacementChar || cp < 0x20 || cp == 0x7F) ? 0 : cp;
+}
 
 // The outline passes, in drawing order.
 constexpr int kOutline[8][2] = {{1, 0},  {-1, 0}, {1, -1}, {-1, -1},
