@@ -1,0 +1,119 @@
+// A whole frame composed from sprites of every mode, text and effects, against a PNG golden.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "PLATFORM/PngFile.h"
+#include "PresentRecorder.h"
+#include "ScreenFixtures.h"
+
+namespace {
+
+using qv::QVMemoryStream;
+
+// "漢字のテスト" and "ルビ" in Shift-JIS.
+const char* const kText = "\x8A\xBF\x8E\x9A\x82\xCC\x83\x65\x83\x58\x83\x67";
+const char* const kRuby = "\x83\x8B\x83\x72";
+
+// A 64 x 64 ball: opaque core, partial rim, invisible corners.
+std::vector<uint8_t> Ball() {
+  return qvtest::MakeQvg(
+      1, 64, 64, [](int x, int y) { return static_cast<uint8_t>(x * 4 + y); },
+      [](int x, int y) {
+        const int d2 = (x - 32) * (x - 32) + (y - 32) * (y - 32);
+        return static_cast<uint8_t>(d2 < 400 ? 0 : (d2 < 1024 ? (d2 - 400) * 255 / 624 : 255));
+      });
+}
+
+void ComposeFrame() {
+  QVMemoryStream stream;
+  qvtest::PutBytes(stream, qvtest::MakeQvg(0, 640, 480, [](int x, int y) {
+                     return static_cast<uint8_t>(x / 3 + y / 2);
+                   }));
+  qv::LoadBackground("bg", stream);
+  const std::vector<uint8_t> ball = Ball();
+  struct Layer {
+    int slot, x, y, level, mode, zoom;
+  };
+  const Layer layers[] = {
+      {1, 40, 60, 0, 0, 0},     {2, 120, 60, 100, 0, 0}, {3, 200, 40, 0, 1, 0},
+      {4, 280, 40, 60, 1, 0},   {5, 360, 40, 0, 2, 0},   {6, 440, 40, 90, 2, 0},
+      {7, 20, 150, 0, 0, 1},    {8, 180, 150, 70, 1, 1}, {9, 340, 150, 0, 2, 1},
+      {10, 500, 150, 30, 0, 1},
+  };
+  for (const Layer& l : layers) {
+    qvtest::PutBytes(stream, ball);
+    qv::LoadSprite(l.slot, "ball", stream);
+    qv::SetSpriteLevel(l.slot, l.level);
+    if (l.mode == 1) qv::SetSpriteAdditive(l.slot);
+    if (l.mode == 2) qv::SetSpriteSubtractive(l.slot);
+    if (l.zoom) qv::ZoomSprite(l.slot, 128, 96);
+    qv::SetSpritePosition(l.slot, l.x, l.y);
+  }
+  qv::SetSpriteEffect(1, 1);
+  qv::SetSpriteEffect(2, 0);
+  qv::SetSpriteTint(3, 0, 128, 255, 120);
+  qv::SetFillSprite(11, 120, 40, 200, 40, 40);
+  qv::SetSpriteEffect(11, 2);
+  qv::SetSpritePosition(11, 500, 60);
+  for (int style = 0; style < 3; ++style) {
+    qv::SetTextSprite(12 + style, (std::string(kText) + "LL" + kRuby).c_str(), style, 255, 240, 80);
+    qv::SetSpritePosition(12 + style, 20 + 200 * style, 270);
+  }
+  qv::CopySprite(14, 15);
+  qv::ZoomSprite(15, 260, 60);
+  qv::SetSpritePosition(15, 360, 330);
+  qv::ComposeSprites();
+  qv::ShowComposition();
+
+  qvtest::PutBytes(stream, qvtest::MakeQvg(
+                               1, 640, 100, [](int, int y) { return static_cast<uint8_t>(y); },
+                               [](int, int) { return 96; }));
+  qv::LoadWindowImage(stream);
+  // The window picture sits at y = 320; this one is 100 rows high, so its top is blank below.
+  qv::DrawWindowImage();
+  qv::mainText().DrawString(qv::screenSurface(), 30, 340, kText, 255, 255, 255);
+  qv::mainText().DrawStringOutlined(qv::screenSurface(), 30, 370, "Outlined ABC", 255, 200, 200);
+  qv::smallText().DrawString(qv::screenSurface(), 30, 332, kRuby, 200, 255, 200);
+  qvtest::PutBytes(stream, qvtest::MakeQvg(0, 40, 40, [](int x, int y) {
+                     return static_cast<uint8_t>((x + y) * 3);
+                   }));
+  qv::LoadCountdownImage(stream);
+  qv::DrawCountdown(120);
+}
+
+TEST(GoldenFrame, ComposedFrameMatchesTheGolden) {
+  qvtest::PresentRecorder host;
+  qv::InitScreen();
+  ComposeFrame();
+  const qv::QVDC16& s = qv::screenSurface();
+  const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/SCREEN/golden/frame.png";
+  if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
+    ASSERT_TRUE(qv::WriteRgb565Png(golden, s.Pixels(), s.PitchPixels(), 640, 480));
+  }
+  qv::RgbaImage expected;
+  ASSERT_TRUE(qv::ReadPng(golden, expected)) << golden;
+  ASSERT_EQ(expected.width, 640);
+  ASSERT_EQ(expected.height, 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint16_t p = *s.PixelPtr(x, y);
+      const uint8_t* e = &expected.pixels[(static_cast<size_t>(y) * 640 + x) * 4];
+      if (qv::Red8(p) == e[0] && qv::Green8(p) == e[1] && qv::Blue8(p) == e[2]) continue;
+      const std::filesystem::path out = std::filesystem::path(QV_BINARY_DIR) / "test-output";
+      std::filesystem::create_directories(out);
+      const std::string actual = (out / "frame.actual.png").string();
+      EXPECT_TRUE(qv::WriteRgb565Png(actual, s.Pixels(), s.PitchPixels(), 640, 480));
+      FAIL() << "first differing pixel (" << x << ", " << y << "): got (" << int{qv::Red8(p)}
+             << ", " << int{qv::Green8(p)} << ", " << int{qv::Blue8(p)} << "), golden ("
+             << int{e[0]} << ", " << int{e[1]} << ", " << int{e[2]} << "); actual frame in "
+             << actual << ", golden " << golden;
+    }
+  }
+  qv::ExitScreen();
+}
+
+}  // namespace
