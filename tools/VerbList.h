@@ -1,3 +1,4 @@
 // Every verb of qvtool, one line each: QV_VERB(k<Name>Verb), defined in tools/<Name>Verb.cpp.
 QV_VERB(kPakVerb)
 QV_VERB(kSjisVerb)
+QV_VERB(kVnsVerb)

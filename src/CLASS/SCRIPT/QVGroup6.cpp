@@ -80,6 +80,12 @@ void QVGroup6::Execute(QVText& text) {
   }
 }
 
+const QVHashItem* QVGroup6::Lookup(const QVString& name) const {
+  const QVHashItem* v = names_.Find(name);
+  if (v == nullptr && unboundObserver_) unboundObserver_(name);
+  return v;
+}
+
 void QVGroup6::Declare(QVText& text) {
   if (!text.HasArg(0) || !text.HasArg(1) || !text.HasArg(2)) return;
   const QVString word = text.ArgString(0);
@@ -93,7 +99,7 @@ void QVGroup6::Declare(QVText& text) {
 
 void QVGroup6::Assign(QVText& text) {
   if (!text.HasArg(0) || !text.HasArg(1)) return;
-  const QVHashItem* v = names_.Find(text.ArgString(0));
+  const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   const QVString value = text.ArgString(1);
   switch (v->kind) {
@@ -114,7 +120,7 @@ void QVGroup6::AssignRandom(QVText& text) {
   const int32_t n = text.ArgInt(1);
   if (n <= 0) return;  // no number lies in 0 .. n - 1
   const auto r = static_cast<int32_t>(Random(static_cast<uint32_t>(n)));
-  const QVHashItem* v = names_.Find(text.ArgString(0));
+  const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   StoreInt(*v, r);
   StoreFlag(*v, r != 0);
@@ -123,7 +129,7 @@ void QVGroup6::AssignRandom(QVText& text) {
 
 void QVGroup6::AssignDateTime(QVText& text) {
   if (!text.HasArg(0) || !text.HasArg(1)) return;
-  const QVHashItem* v = names_.Find(text.ArgString(0));
+  const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -135,7 +141,7 @@ void QVGroup6::AssignDateTime(QVText& text) {
 
 void QVGroup6::Erase(QVText& text) {
   if (!text.HasArg(0)) return;
-  const QVHashItem* v = names_.Find(text.ArgString(0));
+  const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   StoreInt(*v, 0);
   StoreFlag(*v, false);
@@ -143,7 +149,7 @@ void QVGroup6::Erase(QVText& text) {
 }
 
 int32_t QVGroup6::VarValue(const QVString& name) const {
-  const QVHashItem* v = names_.Find(name);
+  const QVHashItem* v = Lookup(name);
   if (v == nullptr) return 0;
   const QVFlag& store = VariableStore();
   switch (v->kind) {
@@ -157,7 +163,7 @@ int32_t QVGroup6::VarValue(const QVString& name) const {
 }
 
 QVString QVGroup6::VarToString(const QVString& name) const {
-  const QVHashItem* v = names_.Find(name);
+  const QVHashItem* v = Lookup(name);
   if (v == nullptr) return QVString("");
   const QVFlag& store = VariableStore();
   switch (v->kind) {

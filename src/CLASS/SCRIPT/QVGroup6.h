@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 #include "CLASS/SCRIPT/QVHash.h"
 #include "CLASS/SCRIPT/QVText.h"
@@ -37,6 +39,10 @@ class QVGroup6 {
   bool Condition(const QVString& text);
 
   QVHash& Names() { return names_; }
+  // Hears every name that a command or expression looks up in vain (the script tools use it).
+  void SetUnboundNameObserver(std::function<void(const QVString&)> observer) {
+    unboundObserver_ = std::move(observer);
+  }
 
  private:
   struct Cell {
@@ -44,6 +50,7 @@ class QVGroup6 {
     int32_t value = 0;
   };
 
+  const QVHashItem* Lookup(const QVString& name) const;
   void Declare(QVText& text);
   void Assign(QVText& text);
   void AssignRandom(QVText& text);
@@ -61,6 +68,7 @@ class QVGroup6 {
   bool Compare(const QVString& part);
 
   QVHash names_;
+  std::function<void(const QVString&)> unboundObserver_;
   Cell token_;
   Cell left_;
   Cell right_;

@@ -33,7 +33,7 @@ struct CompiledLine {
   bool textMode;       // the line was compiled as message text
   LineKind kind;
   int32_t record;       // bytecode offset of the record written, -1 when none was
-  int32_t wordEnd;      // Command: index in `line` of the byte after the "]"
+  int32_t wordEnd;      // Command, UnknownWord: index in `line` of the byte after the "]"
   const uint8_t* line;  // the compiled bytes, NUL-terminated; valid during the call only
 };
 

@@ -1,0 +1,199 @@
+// qvtool vns: compile writes the engine's bytecode, disasm shows it, lint finds what the engine
+// passes over in silence, each at its line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CLASS/SCRIPT/QVText.h"
+#include "ScriptFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using qvtest::ProcessResult;
+using qvtest::RunProcess;
+using qvtest::Sjis;
+using qvtest::TempDir;
+using qvtest::WriteFile;
+
+std::string Script(const std::vector<std::string>& utf8Lines) {
+  std::string bytes;
+  for (const std::string& line : utf8Lines) bytes += Sjis(line) + "\r\n";
+  return bytes;
+}
+
+class VnsVerb : public ::testing::Test {
+ protected:
+  std::string Put(const std::string& name, const std::string& bytes) {
+    WriteFile(dir_ / name, bytes);
+    return (dir_ / name).string();
+  }
+  static ProcessResult Vns(std::vector<std::string> args) {
+    args.insert(args.begin(), "vns");
+    return RunProcess(QVTOOL_PATH, args);
+  }
+  static std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
+      lines.push_back(out.substr(start, nl - start));
+    }
+    return lines;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(VnsVerb, CompileWritesTheBytecodeAsHeld) {
+  const std::string source = Script(
+      {"[場面番号](0)", "[場面番号](5)", "[台詞表示](ハル)", "やあ", "[/]", "[場面番号](200)", ""});
+  const std::string in = Put("in.vns", source);
+  const std::string out = (dir_ / "out.bin").string();
+  const ProcessResult r = Vns({"compile", in, out, "--scenes"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "5 8\n200 44\n");  // scene 0 sits at offset 0, which the index cannot tell
+
+  qv::QVText text;
+  qvtest::CompileBytes(text, source);
+  const std::vector<uint8_t> expected = qvtest::BytecodeOf(text);
+  const std::string written = qvtest::ReadFile(out);
+  EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
+  ASSERT_GE(written.size(), 6u);
+  EXPECT_EQ(written.substr(written.size() - 6), std::string(6, '\0'));
+
+  EXPECT_EQ(Vns({"compile", in, out}).out, "");
+}
+
+TEST_F(VnsVerb, DisassemblesOneLinePerRecord) {
+  const std::string in =
+      Put("in.vns", Script({"[画面更新]", "[台詞表示](ハル)", "a\tb", "[/]", "[入力待機]()",
+                            "[選択分岐]", "[文章](はい, 1)", ""}));
+  const ProcessResult r = Vns({"disasm", in});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> expected = {
+      "0 1 40 画面更新",    "6 3 1 台詞表示 (ハル)", "17 0 2 text (a\\x09b)", "27 0 1 /",
+      "33 7 0 入力待機 ()", "40 4 10 選択分岐",      "46 0 2 文章 (はい,1)",  "59 0 0 end"};
+  EXPECT_EQ(Lines(r.out), expected);
+}
+
+TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
+  const std::string set = Put("set.vns", Script({"[変数名称](個別整数,0,a)", ""}));
+  std::string source = Script({
+      "// a fixture",                  // 1
+      "[場面番号](1,始まり)",          // 2
+      "[未知語]",                      // 3
+      "[あいうえおかきくけこ]",        // 4
+      "[画面更新",                     // 5
+      "  [時間待機] (500)",            // 6
+      "[時間待機](5",                  // 7
+      "[妖精装填](1)",                 // 8
+      "[場面跳躍](7)",                 // 9
+      "[選択分岐]",                    // 10
+      "[文章](はい,300)",              // 11
+      "[隠蔽](a,いいえ,1)",            // 12
+      "[/]",                           // 13
+      "[条件分岐]($missing==1,1)",     // 14
+      "[変数代入](a,$b+1)",            // 15
+      "[変数名称](個別整数,5,local)",  // 16
+      "[変数代入](local,1)",           // 17
+      "[画面更新][入力待機]",          // 18
+      "素の文",                        // 19
+      std::string(1030, 'x'),          // 20
+  });
+  source += Sjis("[画面更新]\nline\r\n");                       // 21 ends in LF only, 22
+  source += Script({"[台詞表示](ハル)", "a,b", "[画面更新]"});  // 23, 24, 25: never closed
+  const std::string in = Put("a.vns", source);
+
+  const std::vector<std::string> base = {
+      in + ":3: error: unknown command word [未知語]; the line compiles to nothing",
+      in + ":4: error: command word of 13 bytes or more; the line compiles to nothing",
+      in + ":5: error: no ']' closes the command word; the line compiles to nothing",
+      in + ":6: error: arguments lost: the byte after ']' is not '('",
+      in + ":6: error: [時間待機] needs 1 arguments, has 0; it does nothing",
+      in + ":7: error: arguments lost: no ')' on the line",
+      in + ":7: error: [時間待機] needs 1 arguments, has 0; it does nothing",
+      in + ":8: error: [妖精装填] needs 2 arguments, has 1; it does nothing",
+      in + ":9: error: scene 7 is defined by no [場面番号] of this file; the jump restarts the "
+           "script",
+      in + ":11: error: scene 300 is outside 0..255; the jump is passed over",
+  };
+  const std::vector<std::string> uses = {
+      in + ":14: error: variable 'missing' is used but never declared",
+      in + ":15: error: variable 'b' is used but never declared",
+  };
+  const std::vector<std::string> tail = {
+      in + ":18: warning: only the first command of a line is compiled",
+      in + ":19: warning: text outside a text block is ignored",
+      in + ":20: error: line of 1030 bytes; only its first 1023 are compiled",
+      in + ":20: warning: text outside a text block is ignored",
+      in + ":21: error: line end without CR: this line and the next compile as one",
+      in + ":23: error: text block of [台詞表示] is never closed with [/]",
+      in + ":24: warning: an ASCII comma in message text hides the rest of the line",
+      in + ":25: error: not compiled: a line needs a line end and at least one more byte after "
+           "it",
+  };
+  auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+
+  ProcessResult r = Vns({"lint", in});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Lines(r.out), join({base, tail}));
+  r = Vns({"lint", "--declarations", set, in});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Lines(r.out), join({base, uses, tail}));
+}
+
+TEST_F(VnsVerb, LintPassesCleanScriptsAndKeepsWarningsApart) {
+  const std::string clean =
+      Put("clean.vns",
+          Script({"[場面番号](3)", "[台詞表示](ハル)", "やあ>#", "[/]", "[場面跳躍](3)", ""}));
+  ProcessResult r = Vns({"lint", clean, clean});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  const std::string warned = Put("warned.vns", Script({"ただの文", ""}));
+  r = Vns({"lint", warned});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out),
+            std::vector<std::string>{warned + ":1: warning: text outside a text block is ignored"});
+  // Scenes are those of each file: a jump is checked against its own file only.
+  const std::string other = Put("other.vns", Script({"[場面跳躍](3)", ""}));
+  r = Vns({"lint", clean, other});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Lines(r.out).size(), 1u);
+}
+
+TEST_F(VnsVerb, MisuseAndMissingFiles) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } cases[] = {
+      {{}, 2},
+      {{"bogus"}, 2},
+      {{"compile", "only-one"}, 2},
+      {{"disasm"}, 2},
+      {{"lint"}, 2},
+      {{"lint", "--declarations"}, 2},
+      {{"disasm", "/nonexistent/x.vns"}, 1},
+      {{"compile", "/nonexistent/x.vns", "/nonexistent/y.bin"}, 1},
+      {{"lint", "/nonexistent/x.vns"}, 1},
+      {{"--help"}, 0},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Vns(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << (c.args.empty() ? "" : c.args[0]);
+    if (c.exitCode != 0) {
+      EXPECT_NE(r.err, "");
+    }
+  }
+  EXPECT_NE(Vns({"--help"}).out.find("qvtool vns lint"), std::string::npos);
+  const std::string in = Put("in.vns", Script({"[画面更新]", ""}));
+  const ProcessResult r = Vns({"compile", in, (dir_ / "no" / "such" / "dir.bin").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+}  // namespace
