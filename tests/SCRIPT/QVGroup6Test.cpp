@@ -252,5 +252,19 @@ TEST_F(Group6, Erase) {
   EXPECT_EQ(Store().GetInt(1), -3);
 }
 
+TEST_F(Group6, UnboundNamesAreHeard) {
+  std::vector<std::string> heard;
+  script_.Group6().SetUnboundNameObserver(
+      [&](const QVString& name) { heard.emplace_back(name.CStr()); });
+  Eval("$x+$a");
+  Cond("$a==5&$a");
+  Cond("$a==1&y");  // the first false part ends the condition
+  Cond("y");
+  Run({"[変数代入](z,1)", "[変数代入](v,$w)", "[乱数代入](r,2)"});
+  script_.Group6().SetUnboundNameObserver(nullptr);
+  Eval("$q");
+  EXPECT_EQ(heard, (std::vector<std::string>{"x", "$a", "y", "z", "w", "r"}));
+}
+
 }  // namespace
 }  // namespace qv
