@@ -20,7 +20,7 @@ bool FakeHost::OpenAudio(std::function<void()> onBufferDone) {
 void FakeHost::QueueAudio(const int16_t* samples, size_t frames) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    queued_.insert(queued_.end(), samples, samples + 2 * frames);
+    if (keepSamples) queued_.insert(queued_.end(), samples, samples + 2 * frames);
     ++buffers_;
   }
   queuedChanged_.notify_all();

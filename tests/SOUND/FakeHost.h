@@ -22,6 +22,7 @@ class FakeHost : public qv::Platform {
 
   std::atomic<uint32_t> now{1000};
   bool audioAvailable = true;
+  bool keepSamples = true;  // off: queued buffers are only counted
 
   // Plays the oldest unplayed buffer: calls the completion notice and waits until the engine
   // has queued the next buffer. False when no device is open or nothing came within 5 s.

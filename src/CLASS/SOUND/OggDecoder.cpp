@@ -11,6 +11,12 @@
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/PakArchive.h"
 
+// libvorbis's block store, exported (libvorbisenc uses it) though its headers do not declare it.
+extern "C" {
+void* _vorbis_block_alloc(vorbis_block* vb, long bytes);
+void _vorbis_block_ripcord(vorbis_block* vb);
+}
+
 namespace qv {
 namespace {
 
@@ -49,23 +55,6 @@ void ResetPlayback(Stream& s) {
   s.stagedNext = 0;
   s.resampler.Reset();
   s.resamplerRate = 0;
-}
-
-// Opens libvorbisfile over the stream's source, which the caller has set up.
-int OpenOverSource(Stream& s) {
-  if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, OggSource::Callbacks()) != 0) {
-    s.source.Close();
-    return 0;
-  }
-  s.open = true;
-  const vorbis_info* info = ov_info(&s.file, 0);
-  if (info == nullptr || info->channels < 1 || info->rate < 1) {
-    CloseStream(s);
-    return 0;
-  }
-  s.channels = info->channels == 1 ? 1 : 2;
-  ResetPlayback(s);
-  return 1;
 }
 
 // Reduces or widens frames of n samples in place to the stream's one or two samples. Of more than
@@ -110,6 +99,33 @@ bool Stage(Stream& s) {
     s.stagedRate = info->rate;
     return true;
   }
+}
+
+// Opens libvorbisfile over the stream's source, which the caller has set up.
+int OpenOverSource(Stream& s) {
+  if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, OggSource::Callbacks()) != 0) {
+    s.source.Close();
+    return 0;
+  }
+  s.open = true;
+  const vorbis_info* info = ov_info(&s.file, 0);
+  if (info == nullptr || info->channels < 1 || info->rate < 1) {
+    CloseStream(s);
+    return 0;
+  }
+  s.channels = info->channels == 1 ? 1 : 2;
+  ResetPlayback(s);
+  // The first packet is decoded now, on the opening thread: that sets up the decoder's tables.
+  // The block store then grows to what the longest blocks take (their samples, with room for the
+  // rest), so that the stream thread decodes the link without allocating.
+  if (!Stage(s)) s.atEnd = true;
+  const long reserve = 2 * info->channels *
+                       vorbis_info_blocksize(const_cast<vorbis_info*>(info), 1) *
+                       static_cast<long>(sizeof(float));
+  if (reserve > 0 && _vorbis_block_alloc(&s.file.vb, reserve) != nullptr) {
+    _vorbis_block_ripcord(&s.file.vb);
+  }
+  return 1;
 }
 
 bool ResamplerPending(const Stream& s) {

@@ -3,31 +3,13 @@
 
 #include <algorithm>
 
+#include "CLASS/SOUND/MixAdd.h"
+
 namespace qv {
 namespace {
 
 constexpr int kMonoDecodeCalls = QVOgg::kBlockSamples / kDecodeMaxMonoSamples;           // 10
 constexpr int kStereoDecodeCalls = QVOgg::kBlockSamples / (2 * kDecodeMaxStereoFrames);  // 20
-
-int16_t Saturate(int32_t sum) {
-  if (sum >= 32767) return 32767;
-  if (sum <= -32768) return -32768;
-  return static_cast<int16_t>(sum);
-}
-
-// Adds n source samples, scaled by the volume rule, into out; a mono sample goes to both sides.
-template <bool kMono>
-void AddScaled(const int16_t* source, int16_t* out, int n, int32_t volume) {
-  for (int i = 0; i < n; ++i) {
-    const int32_t s = volume == 255 ? source[i] : (source[i] * volume) >> 8;
-    if constexpr (kMono) {
-      out[2 * i] = Saturate(out[2 * i] + s);
-      out[2 * i + 1] = Saturate(out[2 * i + 1] + s);
-    } else {
-      out[i] = Saturate(out[i] + s);
-    }
-  }
-}
 
 }  // namespace
 
@@ -174,9 +156,9 @@ void QVOgg::MixChannel(int channel, int16_t* out) {
     const int16_t* source = pcm_[channel].get() + position_[channel];
     int16_t* target = out + (mono ? 2 * done : done);
     if (mono) {
-      AddScaled<true>(source, target, run, volume);
+      MixAddMono(target, source, run, volume);
     } else {
-      AddScaled<false>(source, target, run, volume);
+      MixAddStereo(target, source, run, volume);
     }
     done += run;
     position_[channel] += run;
