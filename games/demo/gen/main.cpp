@@ -1,5 +1,6 @@
 // demo_pictures: paints every picture of the demo game into a folder, as PNG files for
 // `qvtool qvg encode` and, for the rule images, as finished .qvg files.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +99,23 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
   return static_cast<bool>(out);
 }
 
+// Removes the files of the output folders that no table names any more.
+bool RemoveOthers(const std::filesystem::path& root) {
+  std::vector<std::filesystem::path> known;
+  for (const Picture& p : Pictures()) known.push_back(root / p.path);
+  for (const Rule& r : Rules()) known.push_back(root / r.path);
+  std::error_code error;
+  for (const char* folder : {"System", "Graphic"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder, error)) {
+      if (std::find(known.begin(), known.end(), entry.path()) == known.end()) {
+        std::filesystem::remove(entry.path(), error);
+      }
+    }
+  }
+  if (error) std::fprintf(stderr, "demo_pictures: cannot tidy %s\n", root.c_str());
+  return !error;
+}
+
 int Run(const std::filesystem::path& root) {
   std::string error;
   TextPainter text;
@@ -129,6 +147,7 @@ int Run(const std::filesystem::path& root) {
     }
     ok = Settle(fresh, target) && ok;
   }
+  ok = RemoveOthers(root) && ok;
   return ok ? 0 : 1;
 }
 
