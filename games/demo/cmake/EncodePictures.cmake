@@ -1,12 +1,7 @@
 # Encodes the painted PNG files into .qvg with `qvtool qvg encode`, each only when its PNG is newer,
 # and copies the finished rule images; afterwards each folder holds exactly the painter's pictures.
 # cmake -DQVTOOL=qvtool -DPICTURES=painted -DSTAGE=stage -DSTAMP=file -P EncodePictures.cmake
-execute_process(COMMAND "${QVTOOL}" qvg --help RESULT_VARIABLE verb OUTPUT_QUIET ERROR_QUIET)
-if(NOT verb EQUAL 0)
-  message(STATUS "demo: qvtool has no qvg verb yet; the pictures are not encoded")
-  file(TOUCH "${STAMP}")
-  return()
-endif()
+cmake_minimum_required(VERSION 3.25)
 foreach(folder System Graphic)
   file(MAKE_DIRECTORY "${STAGE}/${folder}")
   file(GLOB pngs "${PICTURES}/${folder}/*.png")

@@ -2,6 +2,7 @@
 # when a file in it is newer than the archive or the list of files has changed. Music and sound
 # are stored as they are (Ogg does not shrink), the rest compressed.
 # cmake -DQVTOOL=qvtool -DSTAGE=stage -DGAME=game -DSTAMP=file -P PackFolders.cmake
+cmake_minimum_required(VERSION 3.25)
 foreach(folder Script System Graphic Bgm Wave)
   file(GLOB files "${STAGE}/${folder}/*")
   if(NOT files)

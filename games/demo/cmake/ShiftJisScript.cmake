@@ -1,6 +1,7 @@
 # Turns one UTF-8 script source into the engine's form: CR LF line ends and Shift-JIS (CP932),
 # converted by the engine's own table through `qvtool sjis`.
 # cmake -DQVTOOL=qvtool -DIN=source.vns.txt -DOUT=name.vns -P ShiftJisScript.cmake
+cmake_minimum_required(VERSION 3.25)
 file(READ "${IN}" text)
 string(REPLACE "\r\n" "\n" text "${text}")
 # The engine never reads a file's last byte, so a script must end with an empty line.
