@@ -1,0 +1,62 @@
+// The slot files and the global data file: names, byte layouts, scrambling, reading and writing.
+//
+// Files are assembled in and parsed from a QVMemoryStream (the game passes loadBuffer) and
+// copied from and into a QVFlag (the game passes VariableStore()): its per-game area is the image
+// of a slot file, its global area that of the global file. Integers are 32-bit little-endian,
+// texts Shift-JIS, NUL-padded within their fields; every byte of a file is scrambled.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "CLASS/SYSTEM/QVString.h"
+
+namespace qv {
+
+inline constexpr int32_t kSaveMagic = 110;
+inline constexpr int32_t kSaveHeaderSize = 84;
+inline constexpr int32_t kSlotFileSize = 22267;
+inline constexpr int32_t kGlobalFileSize = 36256;
+inline constexpr int32_t kSaveDateSize = 32;
+inline constexpr int32_t kSaveTitleSize = 48;
+
+// The first 84 plain bytes of either file.
+struct SaveHeader {
+  int32_t magic = 0;
+  QVString date;   // "2024年05月01日09時07分"
+  QVString title;  // the scene title when the game was saved
+};
+
+// "save" + the number with at least three digits + ".dat": 1 is "save001.dat", 120 "save120.dat".
+QVString SlotFileName(int32_t number);
+
+// The date field's text for a local time: "%04d年%02d月%02d日%02d時%02d分", at most 31 bytes.
+QVString FormatSaveDate(const std::tm& local);
+
+// Unscrambles the stream in place and reads the header; false when the stream is too short to
+// deliver 84 bytes. The caller looks at the magic.
+[[nodiscard]] bool ReadSaveHeader(QVMemoryStream& stream, SaveHeader& header);
+
+// Assembles the slot file from the per-game area of store, dated now, and writes it safely
+// (WriteFileSafely) to path; false when it cannot be written, the old file then stays as it was.
+[[nodiscard]] bool WriteSaveData(const QVString& path, QVFlag& store, QVMemoryStream& buffer);
+// The same with a given date, for tests and tools.
+[[nodiscard]] bool WriteSaveData(const QVString& path, QVFlag& store, QVMemoryStream& buffer,
+                                 const QVString& date);
+
+// Unscrambles a loaded slot file in place and, when it is whole (magic 110, at least 22267
+// bytes), replaces the per-game area of store with it. False for a damaged file, which leaves
+// store untouched.
+[[nodiscard]] bool ReadSaveData(QVMemoryStream& stream, QVFlag& store);
+
+// Assembles the global file from the global area of store and writes it safely to path.
+[[nodiscard]] bool WriteGlobalData(const QVString& path, QVFlag& store, QVMemoryStream& buffer);
+
+// Unscrambles a loaded global file in place; when its header is there with magic 110, clears the
+// per-game area and reads the global area, fields beyond the end of a short file keeping their
+// values. False (store untouched) otherwise.
+[[nodiscard]] bool ReadGlobalData(QVMemoryStream& stream, QVFlag& store);
+
+}  // namespace qv
