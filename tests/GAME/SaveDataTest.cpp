@@ -86,14 +86,23 @@ void FillStore(QVFlag& f) {
     f.ImagesSeen()[b] = static_cast<uint8_t>(b + 1);
 }
 
-// The plain image of both areas of a store, for comparing two stores.
-std::string Image(QVFlag& f) {
+// The files as written from a store.
+std::string SlotFile(QVFlag& f) {
   TempDir dir;
   QVMemoryStream buffer;
-  EXPECT_TRUE(WriteSaveData((dir.Path() / "a").c_str(), f, buffer, kDate.c_str()));
-  EXPECT_TRUE(WriteGlobalData((dir.Path() / "b").c_str(), f, buffer));
-  return Unscramble(ReadFile(dir / "a")) + Unscramble(ReadFile(dir / "b"));
+  EXPECT_TRUE(WriteSaveData((dir.Path() / "save001.dat").c_str(), f, buffer, kDate.c_str()));
+  return ReadFile(dir / "save001.dat");
 }
+
+std::string GlobalFile(QVFlag& f) {
+  TempDir dir;
+  QVMemoryStream buffer;
+  EXPECT_TRUE(WriteGlobalData((dir.Path() / "save000.dat").c_str(), f, buffer));
+  return ReadFile(dir / "save000.dat");
+}
+
+// The plain image of both areas of a store, for comparing two stores.
+std::string Image(QVFlag& f) { return Unscramble(SlotFile(f)) + Unscramble(GlobalFile(f)); }
 
 // Loads bytes as the engine loads a file.
 std::unique_ptr<QVMemoryStream> Loaded(const std::string& bytes) {
@@ -135,12 +144,9 @@ TEST(SaveData, DateIsLocalTimeInJapanese) {
 }
 
 TEST(SaveData, SlotFileHoldsEveryFieldAtItsOffset) {
-  TempDir dir;
   QVFlag f;
   FillStore(f);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteSaveData((dir.Path() / "save001.dat").c_str(), f, buffer, kDate.c_str()));
-  const std::string plain = Unscramble(ReadFile(dir / "save001.dat"));
+  const std::string plain = Unscramble(SlotFile(f));
   ASSERT_EQ(plain.size(), 22267u);
 
   EXPECT_EQ(IntAt(plain, 0), 110);
@@ -175,12 +181,9 @@ TEST(SaveData, SlotFileHoldsEveryFieldAtItsOffset) {
 }
 
 TEST(SaveData, GlobalFileHoldsEveryFieldAtItsOffset) {
-  TempDir dir;
   QVFlag f;
   FillStore(f);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteGlobalData((dir.Path() / "save000.dat").c_str(), f, buffer));
-  const std::string plain = Unscramble(ReadFile(dir / "save000.dat"));
+  const std::string plain = Unscramble(GlobalFile(f));
   ASSERT_EQ(plain.size(), 36256u);
 
   EXPECT_EQ(IntAt(plain, 0), 110);
@@ -196,17 +199,12 @@ TEST(SaveData, GlobalFileHoldsEveryFieldAtItsOffset) {
 }
 
 TEST(SaveData, SlotFileRoundTripsThePerGameAreaOnly) {
-  TempDir dir;
   QVFlag saved;
   FillStore(saved);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteSaveData((dir.Path() / "save005.dat").c_str(), saved, buffer, kDate.c_str()));
-
   QVFlag loaded;
   loaded.SetGlobalInt(3, 99);
   loaded.SetInt(3, 5);
-  ASSERT_TRUE(buffer.LoadFile((dir.Path() / "save005.dat").c_str()));
-  ASSERT_TRUE(ReadSaveData(buffer, loaded));
+  ASSERT_TRUE(ReadSaveData(*Loaded(SlotFile(saved)), loaded));
   EXPECT_EQ(loaded.GetGlobalInt(3), 99);
   EXPECT_EQ(loaded.GetGlobalInt(4), 0);
   // Give the loaded store the saved global area, then both images must agree byte for byte.
@@ -222,18 +220,13 @@ TEST(SaveData, SlotFileRoundTripsThePerGameAreaOnly) {
 }
 
 TEST(SaveData, GlobalFileRoundTripsTheGlobalAreaToTheLastByte) {
-  TempDir dir;
   QVFlag saved;
   FillStore(saved);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteGlobalData((dir.Path() / "save000.dat").c_str(), saved, buffer));
-
   QVFlag loaded;
   FillStore(loaded);
   for (int32_t i = 0; i < QVFlag::kIntCount; ++i) loaded.SetGlobalInt(i, 1);
   std::memset(loaded.ImagesSeen(), 0, QVFlag::kImagesSeenBytes);
-  ASSERT_TRUE(buffer.LoadFile((dir.Path() / "save000.dat").c_str()));
-  ASSERT_TRUE(ReadGlobalData(buffer, loaded));
+  ASSERT_TRUE(ReadGlobalData(*Loaded(GlobalFile(saved)), loaded));
   EXPECT_EQ(loaded.ImagesSeen()[63], 64);  // the stream alone never delivers a file's last byte
   EXPECT_EQ(loaded.GetInt(0), 0);          // the per-game area is cleared
   EXPECT_EQ(loaded.GetNewPage(), 1);
@@ -245,12 +238,9 @@ TEST(SaveData, GlobalFileRoundTripsTheGlobalAreaToTheLastByte) {
 }
 
 TEST(SaveData, ScramblingIsPositional) {
-  TempDir dir;
   QVFlag f;
   FillStore(f);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteSaveData((dir.Path() / "s").c_str(), f, buffer, kDate.c_str()));
-  const std::string file = ReadFile(dir / "s");
+  const std::string file = SlotFile(f);
   const std::string plain = Unscramble(file);
   EXPECT_NE(file, plain);
   for (size_t at : {size_t{0}, size_t{7}, size_t{8}, size_t{11647}, file.size() - 1}) {
@@ -282,11 +272,8 @@ TEST(SaveData, HeaderNeedsMoreThan84Bytes) {
 }
 
 TEST(SaveData, TextFieldsWithoutNulAreCutToTheirLimits) {
-  TempDir dir;
   QVFlag f;
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteSaveData((dir.Path() / "s").c_str(), f, buffer, kDate.c_str()));
-  std::string plain = Unscramble(ReadFile(dir / "s"));
+  std::string plain = Unscramble(SlotFile(f));
   const struct {
     size_t offset;
     size_t width;
@@ -302,12 +289,9 @@ TEST(SaveData, TextFieldsWithoutNulAreCutToTheirLimits) {
 }
 
 TEST(SaveData, DamagedSlotFilesLeaveTheStoreUntouched) {
-  TempDir dir;
   QVFlag written;
   FillStore(written);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteSaveData((dir.Path() / "s").c_str(), written, buffer, kDate.c_str()));
-  const std::string plain = Unscramble(ReadFile(dir / "s"));
+  const std::string plain = Unscramble(SlotFile(written));
   std::string otherMagic = plain;
   PutInt(otherMagic, 0, 111);
   const struct {
@@ -336,12 +320,9 @@ TEST(SaveData, DamagedSlotFilesLeaveTheStoreUntouched) {
 }
 
 TEST(SaveData, ShortGlobalFileKeepsTheFieldsBeyondItsEnd) {
-  TempDir dir;
   QVFlag written;
   FillStore(written);
-  QVMemoryStream buffer;
-  ASSERT_TRUE(WriteGlobalData((dir.Path() / "g").c_str(), written, buffer));
-  const std::string plain = Unscramble(ReadFile(dir / "g"));
+  const std::string plain = Unscramble(GlobalFile(written));
 
   QVFlag f;
   for (int32_t i = 0; i < QVFlag::kIntCount; ++i) f.SetGlobalInt(i, 0x01010101);

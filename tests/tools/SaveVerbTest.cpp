@@ -1,0 +1,173 @@
+// qvtool save dump: every field of both files under its name, texts in UTF-8, clear errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CLASS/SCREEN/QVSpriteRecord.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "GAME/SaveData.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using qvtest::ReadFile;
+using qvtest::RunProcess;
+using qvtest::WriteFile;
+
+class SaveVerbTest : public ::testing::Test {
+ protected:
+  std::string P(const std::string& name) const { return (dir_ / name).string(); }
+
+  json Dump(const std::string& name) {
+    const auto r = RunProcess(QVTOOL_PATH, {"save", "dump", P(name)});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line";
+    return json::parse(r.out);
+  }
+
+  qvtest::TempDir dir_;
+  qv::QVFlag store_;
+  qv::QVMemoryStream buffer_;
+};
+
+std::vector<std::string> Keys(const json& j) {
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+TEST_F(SaveVerbTest, SlotFileFieldsByName) {
+  store_.SetTitle("\x91\xe6\x88\xea\x98\x62");  // 第一話
+  store_.SetStatus(qv::ScriptStatus::Choice);
+  store_.SetScriptNumber(7);
+  store_.SetBytecodePosition(4321);
+  store_.SetSceneNumber(3);
+  store_.SetPageText("\x82\xb1\x82\xf1>>");  // こん>>
+  store_.SetSpeakerName("\x93\x94");         // 灯
+  store_.SetTextPosition(12);
+  store_.SetNewPage(0);
+  store_.SetChoiceTarget(1, 9);
+  store_.SetChoiceText(1, "go");
+  store_.SetChoiceCount(2);
+  qv::QVSpriteRecord r{};
+  r.kind = 2;
+  std::memcpy(r.name, "\x96\xbe", 2);  // 明
+  r.used = 1;
+  r.visible = 1;
+  r.mode = 4;
+  r.level = 128;
+  r.width = 100;
+  r.zoomHeight = -3;
+  r.textStyle = 2;
+  r.blue = 200;
+  r.effect = 4;
+  r.tintLevel = 64;
+  std::memcpy(store_.SpriteRecord(31), &r, sizeof r);
+  store_.SetInt(999, -8);
+  store_.SetFlag(0, true);
+  store_.SetFlag(799, true);
+  store_.SetString(4, "\x89\x4a");  // 雨
+  store_.SetBgmNumber(12);
+  store_.SetLoopSeName("rain.ogg");
+  store_.SetGlobalInt(0, 5);  // not in a slot file
+  ASSERT_TRUE(qv::WriteSaveData(P("save001.dat").c_str(), store_, buffer_,
+                                "2024\x94\x4e"
+                                "05\x8c\x8e"));
+
+  const json j = Dump("save001.dat");
+  EXPECT_EQ(Keys(j), (std::vector<std::string>{"magic",        "date",         "title",
+                                               "status",       "scriptNumber", "bytecodePosition",
+                                               "sceneNumber",  "pageText",     "speakerName",
+                                               "textPosition", "newPage",      "choiceTarget",
+                                               "choiceText",   "choiceCount",  "sprites",
+                                               "ints",         "flags",        "strings",
+                                               "bgmNumber",    "loopSeName"}));
+  EXPECT_EQ(j["magic"], 110);
+  EXPECT_EQ(j["date"], "2024年05月");
+  EXPECT_EQ(j["title"], "第一話");
+  EXPECT_EQ(j["status"], 4);
+  EXPECT_EQ(j["scriptNumber"], 7);
+  EXPECT_EQ(j["bytecodePosition"], 4321);
+  EXPECT_EQ(j["sceneNumber"], 3);
+  EXPECT_EQ(j["pageText"], "こん>>");
+  EXPECT_EQ(j["speakerName"], "灯");
+  EXPECT_EQ(j["textPosition"], 12);
+  EXPECT_EQ(j["newPage"], 0);
+  EXPECT_EQ(j["choiceTarget"], json({0, 9, 0, 0, 0}));
+  EXPECT_EQ(j["choiceText"], json({"", "go", "", "", ""}));
+  EXPECT_EQ(j["choiceCount"], 2);
+  ASSERT_EQ(j["sprites"].size(), 32u);
+  EXPECT_EQ(j["sprites"][0]["effect"], 255);
+  EXPECT_EQ(j["sprites"][31], json::parse(R"({"kind":2,"name":"明","used":1,"visible":1,
+      "mode":4,"level":128,"width":100,"height":0,"x":0,"y":0,"zoomX":0,"zoomY":0,"zoomWidth":0,
+      "zoomHeight":-3,"textStyle":2,"red":0,"green":0,"blue":200,"effect":4,"tintRed":0,
+      "tintGreen":0,"tintBlue":0,"tintLevel":64})"));
+  ASSERT_EQ(j["ints"].size(), 1000u);
+  EXPECT_EQ(j["ints"][999], -8);
+  EXPECT_EQ(j["flags"], json({0, 799}));
+  ASSERT_EQ(j["strings"].size(), 100u);
+  EXPECT_EQ(j["strings"][4], "雨");
+  EXPECT_EQ(j["bgmNumber"], 12);
+  EXPECT_EQ(j["loopSeName"], "rain.ogg");
+}
+
+TEST_F(SaveVerbTest, GlobalFileFieldsByName) {
+  store_.SetGlobalInt(2, 77);
+  store_.SetGlobalFlag(8, true);
+  store_.MarkSceneRead(0, 1);
+  store_.MarkSceneRead(0, 255);
+  store_.MarkSceneRead(12, 3);
+  store_.SetReserved(1, 6);
+  store_.ImagesSeen()[63] = 0x01;
+  store_.SetInt(0, 5);  // not in the global file
+  ASSERT_TRUE(qv::WriteGlobalData(P("save000.dat").c_str(), store_, buffer_));
+
+  const json j = Dump("save000.dat");
+  EXPECT_EQ(Keys(j), (std::vector<std::string>{"magic", "globalInts", "globalFlags", "readScenes",
+                                               "reserved", "imagesSeen"}));
+  ASSERT_EQ(j["globalInts"].size(), 1000u);
+  EXPECT_EQ(j["globalInts"][2], 77);
+  EXPECT_EQ(j["globalFlags"], json({8}));
+  EXPECT_EQ(j["readScenes"], json::parse(R"([{"script":0,"scenes":[1,255]},
+                                              {"script":12,"scenes":[3]}])"));
+  EXPECT_EQ(j["reserved"], json({0, 6}));
+  EXPECT_EQ(j["imagesSeen"], json({511}));
+}
+
+TEST_F(SaveVerbTest, FilesThatAreNotSavesAreRefused) {
+  ASSERT_TRUE(qv::WriteSaveData(P("slot").c_str(), store_, buffer_, ""));
+  const std::string slot = ReadFile(dir_ / "slot");
+  WriteFile(dir_ / "short", slot.substr(0, 22266));
+  WriteFile(dir_ / "tiny", slot.substr(0, 40));
+  std::string otherMagic = slot;
+  otherMagic[0] = static_cast<char>(otherMagic[0] ^ 1);
+  WriteFile(dir_ / "magic", otherMagic);
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"save", "dump", P("missing")}, 1, "missing"},
+      {{"save", "dump", P("short")}, 1, "22266 bytes, neither a slot file"},
+      {{"save", "dump", P("tiny")}, 1, "too short"},
+      {{"save", "dump", P("magic")}, 1, "magic is 111, not 110"},
+      {{"save"}, 2, "expected dump FILE"},
+      {{"save", "show", P("slot")}, 2, "expected dump FILE"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunProcess(QVTOOL_PATH, c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const auto help = RunProcess(QVTOOL_PATH, {"save", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: qvtool save dump FILE"), std::string::npos);
+}
+
+}  // namespace
