@@ -56,6 +56,7 @@ struct MenuItem {
 struct AudioDevice {
   static constexpr int kRate = 44100;
   static constexpr int kBufferFrames = 11025;  // 250 ms
+  static constexpr int kQueuedBuffers = 2;     // kept queued by the streaming thread
 };
 
 enum class MessageBoxKind : uint8_t { Ok, OkCancel };

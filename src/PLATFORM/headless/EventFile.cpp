@@ -1,0 +1,197 @@
+// Parsing the headless runner's event file.
+#include "PLATFORM/headless/EventFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace qv {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ParseUnsigned(const std::string& s, uint32_t& out) {
+  if (s.empty() || s.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > UINT32_MAX) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// Window coordinates are signed 16-bit values.
+bool ParseCoordinate(const std::string& s, int32_t& out) {
+  const bool negative = !s.empty() && s[0] == '-';
+  uint32_t magnitude = 0;
+  if (!ParseUnsigned(negative ? s.substr(1) : s, magnitude)) return false;
+  if (magnitude > (negative ? 32768u : 32767u)) return false;
+  out = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+  return true;
+}
+
+// A relative name whose parts never climb out of the folder.
+bool StaysInside(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name.back() == '/') return false;
+  std::istringstream parts(name);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+struct Syntax {
+  const char* word;
+  EventKind kind;
+  const char* arguments;  // what follows the word, for messages
+  size_t count;           // how many words follow
+};
+
+constexpr Syntax kSyntax[] = {
+    {"move", EventKind::Move, "X Y", 2},
+    {"click", EventKind::Click, "X Y", 2},
+    {"rclick", EventKind::RightClick, "X Y", 2},
+    {"wheel", EventKind::Wheel, "up|down", 1},
+    {"key", EventKind::Key, "NAME", 1},
+    {"hold", EventKind::Hold, "NAME", 1},
+    {"release", EventKind::Release, "NAME", 1},
+    {"menu", EventKind::Menu, "ID", 1},
+    {"close", EventKind::Close, "", 0},
+    {"answer", EventKind::Answer, "ok|cancel", 1},
+    {"screenshot", EventKind::Screenshot, "FILE.png", 1},
+    {"quit", EventKind::Quit, "", 0},
+};
+
+// Fills the event from the words after "at MS"; returns an empty string or what is wrong.
+std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& event) {
+  const std::string word = Lower(words[0]);
+  const Syntax* syntax = nullptr;
+  for (const Syntax& s : kSyntax) {
+    if (word == s.word) syntax = &s;
+  }
+  if (syntax == nullptr) return "unknown event '" + words[0] + "'";
+  event.kind = syntax->kind;
+  const std::string usage = std::string("expected '") + syntax->word +
+                            (syntax->arguments[0] != '\0' ? " " : "") + syntax->arguments + "'";
+  if (words.size() != syntax->count + 1) return usage;
+  switch (event.kind) {
+    case EventKind::Move:
+    case EventKind::Click:
+    case EventKind::RightClick:
+      if (!ParseCoordinate(words[1], event.x) || !ParseCoordinate(words[2], event.y)) {
+        return usage + " with X and Y from -32768 to 32767";
+      }
+      return "";
+    case EventKind::Wheel: {
+      const std::string direction = Lower(words[1]);
+      if (direction != "up" && direction != "down") return usage;
+      event.value = direction == "up" ? 120 : -120;
+      return "";
+    }
+    case EventKind::Key:
+    case EventKind::Hold:
+    case EventKind::Release:
+      if (!KeyFromName(words[1], event.key)) {
+        return "unknown key '" + words[1] + "' (Left Right Up Down Space Enter Ctrl Esc F1)";
+      }
+      return "";
+    case EventKind::Menu: {
+      uint32_t id = 0;
+      if (!ParseUnsigned(words[1], id) || id > 0xFFFF) return usage + " with ID from 0 to 65535";
+      event.value = static_cast<int32_t>(id);
+      return "";
+    }
+    case EventKind::Answer: {
+      const std::string answer = Lower(words[1]);
+      if (answer != "ok" && answer != "cancel") return usage;
+      event.value = answer == "ok" ? 1 : 0;
+      return "";
+    }
+    case EventKind::Screenshot:
+      if (!StaysInside(words[1])) {
+        return "screenshot name '" + words[1] + "' must be a relative path inside the folder";
+      }
+      event.file = words[1];
+      return "";
+    case EventKind::Close:
+    case EventKind::Quit: return "";
+  }
+  return usage;
+}
+
+}  // namespace
+
+bool KeyFromName(const std::string& name, Key& out) {
+  static constexpr struct {
+    const char* name;
+    Key key;
+  } kNames[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
+                {"down", Key::Down}, {"space", Key::Space}, {"enter", Key::Enter},
+                {"ctrl", Key::Ctrl}, {"esc", Key::Esc},     {"f1", Key::F1}};
+  const std::string lower = Lower(name);
+  for (const auto& entry : kNames) {
+    if (lower == entry.name) {
+      out = entry.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseEventFile(const std::string& text, std::vector<HeadlessEvent>& out, std::string& error) {
+  out.clear();
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream tokens(line);
+    std::vector<std::string> words;
+    for (std::string w; tokens >> w;) words.push_back(w);
+    if (words.empty()) continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    HeadlessEvent event;
+    event.line = number;
+    if (Lower(words[0]) != "at" || words.size() < 3) {
+      error = where + "expected 'at MS <event>'";
+      return false;
+    }
+    if (!ParseUnsigned(words[1], event.at)) {
+      error = where + "'" + words[1] + "' is not a time in milliseconds";
+      return false;
+    }
+    words.erase(words.begin(), words.begin() + 2);
+    if (const std::string problem = ParseEvent(words, event); !problem.empty()) {
+      error = where + problem;
+      return false;
+    }
+    for (const std::string& w : words) event.text += (event.text.empty() ? "" : " ") + w;
+    out.push_back(std::move(event));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const HeadlessEvent& a, const HeadlessEvent& b) { return a.at < b.at; });
+  return true;
+}
+
+bool LoadEventFile(const std::string& path, std::vector<HeadlessEvent>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the event file";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!ParseEventFile(text.str(), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv

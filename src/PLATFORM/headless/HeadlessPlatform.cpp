@@ -1,0 +1,296 @@
+// The headless backend's virtual clock, event delivery and captured outputs.
+#include "PLATFORM/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "PLATFORM/PngFile.h"
+#include "PLATFORM/Trace.h"
+
+namespace qv {
+
+HeadlessPlatform::~HeadlessPlatform() {
+  if (traceFile_ != nullptr) {
+    SetTraceSink(nullptr);
+    std::fclose(traceFile_);
+  }
+}
+
+bool HeadlessPlatform::Open(HeadlessOptions options, std::string& error) {
+  options_ = std::move(options);
+  HeadlessEvent end;
+  end.at = options_.untilMs;
+  end.kind = EventKind::Quit;
+  end.text = "quit (--until)";
+  options_.events.push_back(end);
+  std::stable_sort(options_.events.begin(), options_.events.end(),
+                   [](const HeadlessEvent& a, const HeadlessEvent& b) { return a.at < b.at; });
+  if (!options_.tracePath.empty()) {
+    traceFile_ = std::fopen(options_.tracePath.c_str(), "w");
+    if (traceFile_ == nullptr) {
+      error = options_.tracePath + ": cannot create the trace file";
+      return false;
+    }
+    SetTraceSink([this](const std::string& line) { WriteTraceLine(line); });
+  }
+  audio_.SetWaitLimit(std::chrono::milliseconds(options_.audioWaitMs));
+  if (!options_.audioPath.empty() && !audio_.CaptureTo(options_.audioPath)) {
+    error = options_.audioPath + ": cannot create the sound file";
+    return false;
+  }
+  return true;
+}
+
+void HeadlessPlatform::WriteTraceLine(const std::string& line) {
+  std::lock_guard lock(traceMutex_);
+  if (std::fputs(line.c_str(), traceFile_) < 0 || std::fputc('\n', traceFile_) < 0) {
+    failed_ = true;
+  }
+}
+
+bool HeadlessPlatform::Finish() {
+  if (!audio_.Finish(now_)) {
+    std::fprintf(stderr, "qvplay: %s: cannot write the sound file\n", options_.audioPath.c_str());
+    failed_ = true;
+  }
+  if (traceFile_ != nullptr) {
+    SetTraceSink(nullptr);
+    if (std::fclose(traceFile_) != 0) failed_ = true;
+    traceFile_ = nullptr;
+  }
+  return !failed_;
+}
+
+// --- clock and events ----------------------------------------------------------------------------
+
+void HeadlessPlatform::Advance(uint32_t ms) {
+  const uint32_t target = now_ > UINT32_MAX - ms ? UINT32_MAX : now_ + ms;
+  while (true) {
+    DeliverDue();
+    audio_.PlayUntil(now_);
+    if (now_ >= target) break;
+    // Stop at each event and at each buffer's end, so that both happen at their own time.
+    uint32_t step = target;
+    if (nextEvent_ < options_.events.size()) step = std::min(step, options_.events[nextEvent_].at);
+    step = std::min(step, audio_.NextBufferEnd());
+    now_ = std::max(step, now_ + 1);
+  }
+  if (now_ >= options_.untilMs && now_ - options_.untilMs >= kGraceMs) {
+    std::fprintf(stderr, "qvplay: the game did not end within %u ms after --until; stopping\n",
+                 kGraceMs);
+    (void)Finish();
+    std::_Exit(3);
+  }
+}
+
+void HeadlessPlatform::DeliverDue() {
+  while (nextEvent_ < options_.events.size() && options_.events[nextEvent_].at <= now_) {
+    Deliver(options_.events[nextEvent_++]);
+  }
+}
+
+void HeadlessPlatform::Post(MessageId id, int32_t x, int32_t y, int32_t value) {
+  messages_.push_back(Message{id, x, y, value});
+}
+
+void HeadlessPlatform::PressKey(Key key, bool hold) {
+  KeyState& state = keys_[static_cast<size_t>(key)];
+  state.pressed = true;
+  if (hold) state.held = true;
+  if (key == Key::F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+}
+
+void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
+  Trace("event", {{"event", event.text}, {"line", event.line}});
+  switch (event.kind) {
+    case EventKind::Move: Post(MessageId::MouseMove, event.x, event.y); break;
+    case EventKind::Click:
+      Post(MessageId::MouseMove, event.x, event.y);
+      Post(MessageId::LeftButtonUp, event.x, event.y);
+      break;
+    case EventKind::RightClick:
+      Post(MessageId::MouseMove, event.x, event.y);
+      Post(MessageId::RightButtonUp, event.x, event.y);
+      break;
+    case EventKind::Wheel: Post(MessageId::Wheel, 0, 0, event.value); break;
+    case EventKind::Key: PressKey(event.key, false); break;
+    case EventKind::Hold: PressKey(event.key, true); break;
+    case EventKind::Release: keys_[static_cast<size_t>(event.key)].held = false; break;
+    case EventKind::Menu: Post(MessageId::Command, 0, 0, event.value); break;
+    case EventKind::Close: Post(MessageId::Close); break;
+    case EventKind::Answer: nextAnswer_ = event.value != 0; break;
+    case EventKind::Screenshot: TakeScreenshot(event.file); break;
+    case EventKind::Quit:
+      answerOkAlways_ = true;
+      Post(MessageId::Close);
+      break;
+  }
+}
+
+void HeadlessPlatform::TakeScreenshot(const std::string& name) {
+  const std::filesystem::path dir = options_.screenshotDir.empty()
+                                        ? std::filesystem::path(".")
+                                        : std::filesystem::path(options_.screenshotDir);
+  const std::filesystem::path path = dir / name;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (!WriteRgb565Png(path.string(), picture_.data(), kWidth, kWidth, kHeight)) {
+    std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", path.string().c_str());
+    failed_ = true;
+  }
+}
+
+uint32_t HeadlessPlatform::NowMs() { return now_; }
+
+void HeadlessPlatform::SleepMs(uint32_t ms) {
+  Advance(ms);
+  if (ms > 0) sleptSincePoll_ = true;
+}
+
+void HeadlessPlatform::EmptyPoll() {
+  if (!sleptSincePoll_) Advance(1);
+  sleptSincePoll_ = false;
+}
+
+// --- window
+// ----------------------------------------------------------------------------------------
+
+bool HeadlessPlatform::CreateMainWindow(const std::string& titleUtf8) {
+  Trace("title", {{"text", titleUtf8}});
+  return true;
+}
+
+void HeadlessPlatform::SetWindowTitle(const std::string& titleUtf8) {
+  Trace("title", {{"text", titleUtf8}});
+}
+
+// Like a window that is shown: it becomes active and is asked for its picture.
+void HeadlessPlatform::ShowMainWindow() {
+  Post(MessageId::Activate, 0, 0, 1);
+  Post(MessageId::Paint);
+}
+
+void HeadlessPlatform::DestroyMainWindow() {}
+
+void HeadlessPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
+                               int dstX, int dstY) {
+  if (dstX < 0) {
+    srcX -= dstX;
+    w += dstX;
+    dstX = 0;
+  }
+  if (dstY < 0) {
+    srcY -= dstY;
+    h += dstY;
+    dstY = 0;
+  }
+  w = std::min(w, kWidth - dstX);
+  h = std::min(h, kHeight - dstY);
+  if (pixels != nullptr && w > 0 && h > 0) {
+    for (int row = 0; row < h; ++row) {
+      const uint16_t* from = pixels + static_cast<ptrdiff_t>(srcY + row) * pitch + srcX;
+      std::copy(from, from + w, picture_.begin() + (dstY + row) * kWidth + dstX);
+    }
+  }
+  Advance(1);
+}
+
+// --- messages and input
+// ------------------------------------------------------------------------------
+
+bool HeadlessPlatform::HasMessage() {
+  DeliverDue();
+  if (messages_.empty()) {
+    EmptyPoll();
+    return false;
+  }
+  sleptSincePoll_ = false;
+  return true;
+}
+
+bool HeadlessPlatform::TakeMessage(Message& out) {
+  DeliverDue();
+  if (messages_.empty()) {
+    EmptyPoll();
+    return false;
+  }
+  sleptSincePoll_ = false;
+  out = messages_.front();
+  messages_.pop_front();
+  return true;
+}
+
+void HeadlessPlatform::PostQuit(int code) { Post(MessageId::Quit, 0, 0, code); }
+
+int HeadlessPlatform::AsyncKeyState(Key key) {
+  DeliverDue();
+  KeyState& state = keys_[static_cast<size_t>(key)];
+  const int result = (state.held ? 0x8000 : 0) | (state.pressed ? 1 : 0);
+  state.pressed = false;
+  return result;
+}
+
+bool HeadlessPlatform::ReadJoystick(JoystickReading&) { return false; }
+
+bool HeadlessPlatform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                                      MessageBoxKind kind) {
+  DeliverDue();
+  bool ok = answerOkAlways_ || nextAnswer_.value_or(true) || kind == MessageBoxKind::Ok;
+  nextAnswer_.reset();
+  Trace("msgbox", {{"text", textUtf8}, {"caption", captionUtf8}, {"answer", ok ? "ok" : "cancel"}});
+  return ok;
+}
+
+// --- menu and display modes
+// -------------------------------------------------------------------------
+
+void HeadlessPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (item.id > 0) menuChecks_[item.id] = item.checked;
+    SetMenuBar(item.children);
+  }
+}
+
+void HeadlessPlatform::ShowMenuBar(bool) {}
+
+void HeadlessPlatform::CheckMenuItem(int id, bool checked) { menuChecks_[id] = checked; }
+
+bool HeadlessPlatform::IsMenuItemChecked(int id) {
+  const auto it = menuChecks_.find(id);
+  return it != menuChecks_.end() && it->second;
+}
+
+int HeadlessPlatform::MenuBarHeight() { return 0; }
+
+void HeadlessPlatform::DesktopSize(int& width, int& height) {
+  width = options_.desktopWidth;
+  height = options_.desktopHeight;
+}
+
+bool HeadlessPlatform::EnterFullScreen() {
+  Trace("fullscreen", {{"on", 1}});
+  return true;
+}
+
+void HeadlessPlatform::LeaveFullScreen() { Trace("fullscreen", {{"on", 0}}); }
+
+// --- audio
+// ---------------------------------------------------------------------------------------------
+
+bool HeadlessPlatform::OpenAudio(std::function<void()> onBufferDone) {
+  return audio_.Open(std::move(onBufferDone));
+}
+
+void HeadlessPlatform::QueueAudio(const int16_t* samples, size_t frames) {
+  audio_.Queue(samples, frames);
+}
+
+void HeadlessPlatform::ResetAudio() { audio_.Reset(); }
+
+void HeadlessPlatform::CloseAudio() { audio_.Close(); }
+
+uint64_t HeadlessPlatform::AudioFramesPlayed() { return audio_.FramesPlayed(); }
+
+}  // namespace qv

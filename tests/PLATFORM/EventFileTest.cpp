@@ -1,0 +1,133 @@
+// The event file's syntax: every event word, its arguments, comments, order and errors.
+#include <gtest/gtest.h>
+
+#include "PLATFORM/headless/EventFile.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+TEST(EventFile, ParsesEveryEvent) {
+  const struct {
+    const char* line;
+    EventKind kind;
+    int32_t x, y, value;
+    Key key;
+    const char* file;
+  } cases[] = {
+      {"at 5 move 10 -20", EventKind::Move, 10, -20, 0, Key::Left, ""},
+      {"at 5 click 639 479", EventKind::Click, 639, 479, 0, Key::Left, ""},
+      {"at 5 rclick -32768 32767", EventKind::RightClick, -32768, 32767, 0, Key::Left, ""},
+      {"at 5 wheel up", EventKind::Wheel, 0, 0, 120, Key::Left, ""},
+      {"at 5 wheel DOWN", EventKind::Wheel, 0, 0, -120, Key::Left, ""},
+      {"at 5 key Enter", EventKind::Key, 0, 0, 0, Key::Enter, ""},
+      {"at 5 key f1", EventKind::Key, 0, 0, 0, Key::F1, ""},
+      {"at 5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
+      {"at 5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},
+      {"at 5 menu 119", EventKind::Menu, 0, 0, 119, Key::Left, ""},
+      {"at 5 close", EventKind::Close, 0, 0, 0, Key::Left, ""},
+      {"at 5 answer cancel", EventKind::Answer, 0, 0, 0, Key::Left, ""},
+      {"at 5 answer ok", EventKind::Answer, 0, 0, 1, Key::Left, ""},
+      {"at 5 screenshot sub/a.png", EventKind::Screenshot, 0, 0, 0, Key::Left, "sub/a.png"},
+      {"at 5 quit", EventKind::Quit, 0, 0, 0, Key::Left, ""},
+      {"  AT 5   quit   # trailing comment", EventKind::Quit, 0, 0, 0, Key::Left, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<HeadlessEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseEventFile(c.line, events, error)) << c.line << ": " << error;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    const HeadlessEvent& e = events[0];
+    EXPECT_EQ(e.at, 5u) << c.line;
+    EXPECT_EQ(e.kind, c.kind) << c.line;
+    EXPECT_EQ(e.x, c.x) << c.line;
+    EXPECT_EQ(e.y, c.y) << c.line;
+    EXPECT_EQ(e.value, c.value) << c.line;
+    if (c.kind == EventKind::Key || c.kind == EventKind::Hold || c.kind == EventKind::Release) {
+      EXPECT_EQ(e.key, c.key) << c.line;
+    }
+    EXPECT_EQ(e.file, c.file) << c.line;
+    EXPECT_EQ(e.line, 1) << c.line;
+  }
+}
+
+TEST(EventFile, OrdersByTimeKeepingTheFileOrderOfEqualTimes) {
+  const std::string text =
+      "# a comment line\n"
+      "\n"
+      "at 30 key Space\r\n"
+      "at 10 close\n"
+      "at 30 quit\n"
+      "at 10 answer cancel\n"
+      "at 4294967295 move 1 2\n";
+  std::vector<HeadlessEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseEventFile(text, events, error)) << error;
+  const struct {
+    uint32_t at;
+    int line;
+    const char* text;
+  } expected[] = {{10, 4, "close"},
+                  {10, 6, "answer cancel"},
+                  {30, 3, "key Space"},
+                  {30, 5, "quit"},
+                  {4294967295u, 7, "move 1 2"}};
+  ASSERT_EQ(events.size(), std::size(expected));
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].at, expected[i].at) << i;
+    EXPECT_EQ(events[i].line, expected[i].line) << i;
+    EXPECT_EQ(events[i].text, expected[i].text) << i;
+  }
+}
+
+TEST(EventFile, RefusesMalformedLinesNamingTheLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"click 1 2", "line 1: expected 'at MS <event>'"},
+      {"at 5", "line 1: expected 'at MS <event>'"},
+      {"at -5 quit", "'-5' is not a time"},
+      {"at 4294967296 quit", "is not a time"},
+      {"at 1x quit", "is not a time"},
+      {"\nat 5 jump", "line 2: unknown event 'jump'"},
+      {"at 5 click 1", "expected 'click X Y'"},
+      {"at 5 click 1 2 3", "expected 'click X Y'"},
+      {"at 5 move 1 32768", "from -32768 to 32767"},
+      {"at 5 move a 2", "from -32768 to 32767"},
+      {"at 5 wheel left", "expected 'wheel up|down'"},
+      {"at 5 key Tab", "unknown key 'Tab'"},
+      {"at 5 hold", "expected 'hold NAME'"},
+      {"at 5 menu 70000", "ID from 0 to 65535"},
+      {"at 5 answer maybe", "expected 'answer ok|cancel'"},
+      {"at 5 close now", "expected 'close'"},
+      {"at 5 screenshot", "expected 'screenshot FILE.png'"},
+      {"at 5 screenshot /tmp/x.png", "must be a relative path inside the folder"},
+      {"at 5 screenshot ../x.png", "must be a relative path inside the folder"},
+      {"at 5 screenshot a/../../x.png", "must be a relative path inside the folder"},
+      {"at 5 screenshot dir/", "must be a relative path inside the folder"},
+  };
+  for (const auto& c : cases) {
+    std::vector<HeadlessEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseEventFile(c.text, events, error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
+TEST(EventFile, LoadingNamesTheFile) {
+  qvtest::TempDir dir;
+  std::vector<HeadlessEvent> events;
+  std::string error;
+  EXPECT_FALSE(LoadEventFile((dir / "none.txt").string(), events, error));
+  EXPECT_NE(error.find("none.txt: cannot read the event file"), std::string::npos) << error;
+  qvtest::WriteFile(dir / "bad.txt", "at 1 quit\nat 2 fly\n");
+  EXPECT_FALSE(LoadEventFile((dir / "bad.txt").string(), events, error));
+  EXPECT_NE(error.find("bad.txt: line 2: unknown event 'fly'"), std::string::npos) << error;
+  qvtest::WriteFile(dir / "good.txt", "at 1 quit\n");
+  ASSERT_TRUE(LoadEventFile((dir / "good.txt").string(), events, error)) << error;
+  EXPECT_EQ(events.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qv
