@@ -1,7 +1,85 @@
-// qvplay: the player's command line.
+// qvplay: the player's command line, windowed over SDL or headless on a virtual clock.
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("usage: qvplay [options] [GAME_DIR]\n", stderr);
-  return 2;
+#include "APP/CommandLine.h"
+#include "APP/QVApp.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "PLATFORM/InstanceLock.h"
+#include "PLATFORM/Platform.h"
+#include "PLATFORM/headless/HeadlessPlatform.h"
+#include "PLATFORM/sdl/SdlPlatform.h"
+
+namespace {
+
+// "ルメノ"
+constexpr const char* kWindowTitle = "\x83\x8b\x83\x81\x83\x6d";
+constexpr int kBadCommandLine = 2;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "qvplay: %s\n", message.c_str());
+  return kBadCommandLine;
+}
+
+int PlayOn(qv::Platform& platform) {
+  qv::SetHost(&platform);
+  qv::QVApp app;
+  return app.Run(kWindowTitle);
+}
+
+int RunHeadless(qv::CommandLine& commandLine) {
+  qv::HeadlessOptions options = commandLine.headlessOptions;
+  std::string error;
+  if (!commandLine.eventsPath.empty() &&
+      !qv::LoadEventFile(commandLine.eventsPath, options.events, error)) {
+    return Fail(error);
+  }
+  qv::HeadlessPlatform platform;
+  if (!platform.Open(std::move(options), error)) return Fail(error);
+  const int code = PlayOn(platform);
+  if (!platform.Finish()) return code != 0 ? code : 1;
+  return code;
+}
+
+int RunWindowed(const std::string& gameDir, const std::string& saveDir) {
+  // A second copy on the same game ends at once, as if it had never started.
+  qv::InstanceLock lock;
+  if (!lock.Acquire(saveDir.empty() ? gameDir : saveDir, gameDir)) return 0;
+  qv::SdlPlatform platform;
+  std::string error;
+  if (!platform.Open(error)) {
+    std::fprintf(stderr, "qvplay: %s\n", error.c_str());
+    return 1;
+  }
+  return PlayOn(platform);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qv::CommandLine commandLine;
+  std::string error;
+  if (!qv::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), commandLine, error)) {
+    return Fail(error + " (see qvplay --help)");
+  }
+  if (commandLine.help) {
+    std::fputs(qv::UsageText(), stdout);
+    return 0;
+  }
+  std::string gameDir;
+  if (!qv::FindGameDirectory(commandLine.gameDir, QV_DEMO_DIR, gameDir, error)) return Fail(error);
+  if (!commandLine.saveDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(commandLine.saveDir, ec);
+    if (!std::filesystem::is_directory(commandLine.saveDir, ec)) {
+      return Fail("--save-dir '" + commandLine.saveDir + "' is not a directory");
+    }
+  }
+  qv::SetBaseDirectory(gameDir.c_str());
+  qv::SetSaveDirectory(commandLine.saveDir.c_str());
+  qv::fontFile = commandLine.fontPath;
+  if (commandLine.headless) return RunHeadless(commandLine);
+  return RunWindowed(gameDir, commandLine.saveDir);
 }

@@ -1,6 +1,8 @@
 // Copying the back buffer to the window through the platform.
 #include "APP/Present.h"
 
+#include <algorithm>
+
 #include "PLATFORM/Platform.h"
 
 namespace qv {
@@ -15,13 +17,21 @@ void SetBackBuffer(const BackBuffer& buffer) { backBuffer = buffer; }
 
 void PresentScreen() {
   if (backBuffer.pixels == nullptr) return;
-  Host().Present(backBuffer.pixels, backBuffer.pitch, 0, presentOffset, backBuffer.width,
-                 backBuffer.height - presentOffset, 0, 0);
+  const int offset = std::clamp<int>(presentOffset, 0, backBuffer.height);
+  Host().Present(backBuffer.pixels, backBuffer.pitch, 0, offset, backBuffer.width,
+                 backBuffer.height - offset, 0, 0);
 }
 
 void PresentRect(int x, int y, int w, int h) {
   if (backBuffer.pixels == nullptr) return;
-  Host().Present(backBuffer.pixels, backBuffer.pitch, x, y, w, h, x, y - presentOffset);
+  // Only the part inside the back buffer can be read.
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min(x + w, backBuffer.width);
+  const int bottom = std::min(y + h, backBuffer.height);
+  if (right <= left || bottom <= top) return;
+  Host().Present(backBuffer.pixels, backBuffer.pitch, left, top, right - left, bottom - top, left,
+                 top - presentOffset);
 }
 
 }  // namespace qv

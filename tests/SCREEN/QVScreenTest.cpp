@@ -1,6 +1,8 @@
 // The screen module: start-up, the frame pipeline, parking the screen and the interface images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "APP/Present.h"
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
@@ -145,9 +147,10 @@ TEST_F(Screen, ClickCursorRestoresTheBackgroundExactly) {
       EXPECT_EQ(At(x, y), Colour(0)) << "the opaque column of the cursor";
     }
     ASSERT_EQ(host.presents.size(), 1u);
-    EXPECT_EQ(host.presents[0].srcX, x);
-    EXPECT_EQ(host.presents[0].w, 16);
-    EXPECT_EQ(host.presents[0].h, 24);
+    // The present is the cursor's rectangle clipped to the back buffer.
+    EXPECT_EQ(host.presents[0].srcX, std::max(x, 0));
+    EXPECT_EQ(host.presents[0].w, std::min(x + 16, 640) - std::max(x, 0));
+    EXPECT_EQ(host.presents[0].h, std::min(y + 24, 480) - std::max(y, 0));
     qv::DrawClickCursor(x, y, 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), qv::screenSurface().Pixels()));
   }

@@ -1,0 +1,186 @@
+// Parsing qvplay's arguments and choosing the game directory.
+#include "APP/CommandLine.h"
+
+#include <filesystem>
+
+namespace qv {
+
+std::string fontFile;
+
+namespace {
+
+bool ParseNumber(const std::string& s, uint32_t limit, uint32_t& out) {
+  if (s.empty() || s.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > limit) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool ParseSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find('x');
+  uint32_t w = 0;
+  uint32_t h = 0;
+  if (x == std::string::npos || !ParseNumber(s.substr(0, x), 65535, w) ||
+      !ParseNumber(s.substr(x + 1), 65535, h) || w == 0 || h == 0) {
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool HoldsScripts(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::exists(dir / "Script", ec) ||
+         std::filesystem::exists(dir / "Script.pak", ec);
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: qvplay [options] [GAME_DIR]\n"
+         "Plays the game in GAME_DIR; without it, the current directory when it holds Script\n"
+         "or Script.pak, else the bundled demo game.\n"
+         "\n"
+         "options:\n"
+         "  --help                 show this text\n"
+         "  --save-dir DIR         keep saves and System.ini in DIR (default: GAME_DIR)\n"
+         "  --font FILE            draw text with this font file\n"
+         "  --headless             run without a window on a virtual clock\n"
+         "headless options:\n"
+         "  --events FILE          timed input, one 'at MS <event>' per line:\n"
+         "                           move X Y, click X Y, rclick X Y, wheel up|down,\n"
+         "                           key NAME, hold NAME, release NAME (Left Right Up Down\n"
+         "                           Space Enter Ctrl Esc F1), menu ID, close,\n"
+         "                           answer ok|cancel, screenshot FILE.png, quit\n"
+         "  --screenshot-dir DIR   folder for the screenshots (default: current directory)\n"
+         "  --trace FILE           write the trace as JSON lines\n"
+         "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
+         "  --until MS             end the run at this virtual time (default 600000)\n"
+         "  --desktop WxH          the desktop size (default 1920x1080)\n"
+         "\n"
+         "exit status: the game's exit code, 0 when another copy already plays the game,\n"
+         "2 for a bad command line or event file.\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  out = CommandLine{};
+  bool headlessOptionSeen = false;
+  std::string headlessOption;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+      value = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+      hasValue = true;
+    }
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+      continue;
+    }
+    if (arg == "--headless") {
+      out.headless = true;
+      continue;
+    }
+    if (arg.empty() || arg[0] != '-' || arg == "-") {
+      if (!out.gameDir.empty()) {
+        error = "more than one game directory: '" + out.gameDir + "' and '" + arg + "'";
+        return false;
+      }
+      out.gameDir = arg;
+      continue;
+    }
+    struct Option {
+      const char* name;
+      bool headlessOnly;
+    };
+    static constexpr Option kOptions[] = {{"--save-dir", false}, {"--font", false},
+                                          {"--events", true},    {"--screenshot-dir", true},
+                                          {"--trace", true},     {"--audio-out", true},
+                                          {"--until", true},     {"--desktop", true}};
+    const Option* option = nullptr;
+    for (const Option& o : kOptions) {
+      if (arg == o.name) option = &o;
+    }
+    if (option == nullptr) {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      error = arg + " needs a value";
+      return false;
+    }
+    if (option->headlessOnly) {
+      headlessOptionSeen = true;
+      headlessOption = arg;
+    }
+    HeadlessOptions& h = out.headlessOptions;
+    if (arg == "--save-dir") {
+      out.saveDir = value;
+    } else if (arg == "--font") {
+      out.fontPath = value;
+    } else if (arg == "--events") {
+      out.eventsPath = value;
+    } else if (arg == "--screenshot-dir") {
+      h.screenshotDir = value;
+    } else if (arg == "--trace") {
+      h.tracePath = value;
+    } else if (arg == "--audio-out") {
+      h.audioPath = value;
+    } else if (arg == "--until") {
+      if (!ParseNumber(value, UINT32_MAX, h.untilMs)) {
+        error = "--until needs a time in milliseconds, not '" + value + "'";
+        return false;
+      }
+    } else if (!ParseSize(value, h.desktopWidth, h.desktopHeight)) {
+      error = "--desktop needs a size such as 1920x1080, not '" + value + "'";
+      return false;
+    }
+  }
+  if (headlessOptionSeen && !out.headless && !out.help) {
+    error = headlessOption + " is only for --headless runs";
+    return false;
+  }
+  return true;
+}
+
+bool FindGameDirectory(const std::string& named, const std::string& demoDir, std::string& out,
+                       std::string& error) {
+  std::error_code ec;
+  if (!named.empty()) {
+    if (!std::filesystem::is_directory(named, ec)) {
+      error = "'" + named + "' is not a directory";
+      return false;
+    }
+    out = named;
+    return true;
+  }
+  if (HoldsScripts(".")) {
+    out = ".";
+    return true;
+  }
+  if (!demoDir.empty() && HoldsScripts(demoDir)) {
+    out = demoDir;
+    return true;
+  }
+  error =
+      "no game to play: name a GAME_DIR (the current directory holds no Script or Script.pak, "
+      "and the demo game is not built)";
+  return false;
+}
+
+}  // namespace qv

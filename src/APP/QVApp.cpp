@@ -1,0 +1,192 @@
+// The application object: window creation, the start-up and shut-down order, the message loop
+// and the window procedure.
+#include "APP/QVApp.h"
+
+#include "APP/FrameTiming.h"
+#include "APP/HostText.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "APP/QVJoyPad.h"
+#include "APP/Random.h"
+#include "CLASS/SYSTEM/Resource.h"
+
+namespace qv {
+
+QVApp* theApp = nullptr;
+
+namespace {
+
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
+void WindowProcedure(const Message& message) {
+  if (theApp != nullptr) theApp->WindowProc(message);
+}
+
+}  // namespace
+
+QVApp::~QVApp() {
+  if (theApp == this) {
+    theApp = nullptr;
+    SetMessageHandler(nullptr);
+  }
+}
+
+int QVApp::Run(const char* title) {
+  theApp = this;
+  SetMessageHandler(&WindowProcedure);
+  ComputeWindowSize();
+  if (!Host().CreateMainWindow(HostText(title))) return 0;
+  OnCreate();
+  SetUpMenu();
+  // The settings file is read and applied here once the settings module exists.
+  Host().ShowMainWindow();
+  Platform& host = Host();
+  while (true) {
+    if (!host.HasMessage()) {
+      game.Tick();
+      continue;
+    }
+    Message message;
+    if (!host.TakeMessage(message)) continue;
+    if (message.id == MessageId::Quit) return message.value;
+    DispatchMessage(message);
+  }
+}
+
+void QVApp::ComputeWindowSize() {
+  int width = 0;
+  int height = 0;
+  Host().DesktopSize(width, height);
+  screenWidth = width;
+  screenHeight = height;
+  menuBarHeight = Host().MenuBarHeight();
+  windowWidth = kPictureWidth;
+  windowHeight = kPictureHeight + menuBarHeight;
+}
+
+void QVApp::SetUpMenu() {
+  if (screenWidth > kPictureWidth && screenHeight > kPictureHeight) {
+    Host().ShowMenuBar(true);
+    menuShown = 1;
+    smallScreen = 0;
+  } else {
+    Host().ShowMenuBar(false);
+    menuShown = 0;
+    smallScreen = 1;
+  }
+}
+
+void QVApp::WindowProc(const Message& message) {
+  if (windowDestroyed_) {
+    // The loop must still see the end of the program.
+    if (message.id == MessageId::Quit) Host().PostQuit(message.value);
+    return;
+  }
+  switch (message.id) {
+    case MessageId::MouseMove: OnMouseMove(message.x, message.y); break;
+    case MessageId::LeftButtonUp: leftClickLatch = 1; break;
+    case MessageId::RightButtonUp: rightClickLatch = 1; break;
+    case MessageId::Wheel:
+      if (static_cast<int16_t>(message.value) < 0) {
+        wheelDownLatch = 1;
+      } else {
+        wheelUpLatch = 1;
+      }
+      break;
+    case MessageId::KeyDown: OnKeyDown(static_cast<Key>(message.value)); break;
+    case MessageId::Activate: windowActive = message.value != 0 ? 1 : 0; break;
+    case MessageId::Close: OnClose(); break;
+    case MessageId::Paint: PresentScreen(); break;
+    case MessageId::Command: OnCommand(message.value & 0xFFFF); break;
+    case MessageId::Quit: Host().PostQuit(message.value); break;
+  }
+}
+
+void QVApp::OnCreate() {
+  SetUpPaths();
+  // The variable store is created here once it exists.
+  CreateJoyPad();
+  SeedRandom();
+  // InitScreen() comes here once the screen module exists.
+  // InitSound() comes here once the sound manager exists.
+  BeginTimerResolution();
+  game.StartUp();
+}
+
+void QVApp::OnDestroy() {
+  // The settings file is written here once the settings module exists.
+  if (fullScreen != 0) SwitchDisplayMode();
+  game.ShutDown();
+  DestroyJoyPad();
+  // ExitSound() and ExitScreen() come here once those modules exist.
+  ReleaseShared();
+  // The variable store is destroyed here once it exists.
+  EndTimerResolution();
+  Host().PostQuit(0);
+}
+
+void QVApp::OnClose() {
+  // "終了しますか？" captioned "終了確認"
+  if (!Host().ShowMessageBox(HostText("\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48"),
+                             HostText("\x8f\x49\x97\xb9\x8a\x6d\x94\x46"),
+                             MessageBoxKind::OkCancel)) {
+    return;
+  }
+  OnDestroy();
+  Host().DestroyMainWindow();
+  windowDestroyed_ = true;
+  RequestQuit();
+}
+
+void QVApp::OnKeyDown(Key key) {
+  if (key == Key::F1) SwitchDisplayMode();
+}
+
+void QVApp::OnCommand(int id) {
+  switch (id) {
+    case kMenuDisplayMode: SwitchDisplayMode(); break;
+    case kMenuVersion: ShowVersion(); break;
+    case kMenuExit: OnClose(); break;
+    default: break;  // the setting toggles come with the settings module
+  }
+}
+
+void QVApp::OnMouseMove(int32_t x, int32_t y) {
+  // In the popup modes the menu bar hides at any movement and shows at the top edge.
+  if (fullScreen != 0 || smallScreen != 0) {
+    if (menuShown != 0) {
+      presentOffset = 0;
+      Host().ShowMenuBar(false);
+      menuShown = 0;
+    } else if (y <= 0) {
+      presentOffset = menuBarHeight;
+      Host().ShowMenuBar(true);
+      menuShown = 1;
+    }
+  }
+  mouseX = x;
+  mouseY = y;
+}
+
+void QVApp::SwitchDisplayMode() {
+  if (smallScreen != 0) return;
+  if (fullScreen == 0) {
+    if (Host().EnterFullScreen()) fullScreen = 1;
+  } else {
+    Host().LeaveFullScreen();
+    fullScreen = 0;
+  }
+  Host().ShowMenuBar(fullScreen == 0);
+  menuShown = fullScreen == 0 ? 1 : 0;
+  if (fullScreen == 0) presentOffset = 0;
+}
+
+void QVApp::ShowVersion() {
+  // Captioned "バージョン情報"
+  (void)Host().ShowMessageBox("QV engine\nan open-source player of classic visual novels",
+                              HostText("\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1"),
+                              MessageBoxKind::Ok);
+}
+
+}  // namespace qv

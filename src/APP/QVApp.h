@@ -1,0 +1,69 @@
+// QVApp: the application object that owns the main window, its message loop and window
+// procedure, and the game object.
+#pragma once
+
+#include <cstdint>
+
+#include "CLASS/SYSTEM/QVString.h"
+#include "GAME/QVGame.h"
+#include "PLATFORM/Platform.h"
+
+namespace qv {
+
+// Menu command ids.
+inline constexpr int kMenuDisplayMode = 105;
+inline constexpr int kMenuBgm = 107;
+inline constexpr int kMenuSoundEffects = 108;
+inline constexpr int kMenuVoices = 109;
+inline constexpr int kMenuEffects = 111;
+inline constexpr int kMenuJoypad = 113;
+inline constexpr int kMenuVersion = 115;
+inline constexpr int kMenuExit = 119;
+
+class QVApp {
+ public:
+  QVApp() = default;
+  ~QVApp();
+  QVApp(const QVApp&) = delete;
+  QVApp& operator=(const QVApp&) = delete;
+
+  // Creates the window with a Shift-JIS title, starts the engine up inside it, shows it and runs
+  // the message loop, ticking the game whenever the queue is empty. Returns the Quit message's
+  // exit code, or 0 when the window cannot be created.
+  int Run(const char* title);
+  // The window procedure: routes one message to its handler. Messages that arrive after the
+  // window was destroyed are dropped.
+  void WindowProc(const Message& message);
+
+  // Asks "終了しますか？"; on OK destroys the window and sets quitRequested.
+  void OnClose();
+  void OnCreate();
+  void OnDestroy();
+  void OnKeyDown(Key key);
+  void OnCommand(int id);
+  void OnMouseMove(int32_t x, int32_t y);
+  // F1 and menu item 105: full screen on or off; nothing on a small desktop.
+  void SwitchDisplayMode();
+
+  int32_t menuBarHeight = 0;
+  uint8_t menuShown = 0;
+  uint8_t smallScreen = 0;  // the desktop is at most 640x480
+  QVGame game;
+  int32_t screenWidth = 0;
+  int32_t screenHeight = 0;
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
+  uint8_t fullScreen = 0;
+
+ private:
+  void ComputeWindowSize();
+  void SetUpMenu();
+  void ShowVersion();
+
+  bool windowDestroyed_ = false;
+};
+
+// The one application object while Run is active; the window procedure reaches it through this.
+extern QVApp* theApp;
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+// The scene dispatch, scene 7, and the game's start-up and shut-down.
+#include "GAME/QVGame.h"
+
+#include "APP/FrameTiming.h"
+#include "APP/HostText.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "PLATFORM/Platform.h"
+
+namespace qv {
+
+int32_t sceneNumber = 0;
+
+void QVGame::StartUp() {
+  SetSleepAllowed(1);
+  ResetFrameClock();
+  Host().SetWindowTitle(
+      HostText("\x83\x8b\x83\x81\x83\x6d\x83\x65\x83\x58\x83\x67"));  // ルメノテスト
+  // The white screen is filled here once the screen module exists.
+  PresentScreen();
+  savePage = 0;
+}
+
+// The global data file is written here once the save files exist.
+void QVGame::ShutDown() {}
+
+void QVGame::Tick() {
+  switch (sceneNumber) {
+    case 0: PlayIntro(); break;
+    case 1: TitleTick(); break;
+    case 2: GameTick(); break;
+    case 3: SaveScreenTick(); break;
+    case 4: LoadScreenTick(); break;
+    case 6: SystemMenuTick(); break;
+    case 7: PictureTick(); break;
+    default: break;  // scene 5 and unknown numbers
+  }
+}
+
+void QVGame::PictureTick() {
+  // The left latch is taken first; the right one only when no left click came.
+  if (TakeLeftClick() || TakeRightClick()) {
+    OpenSystemMenu();
+    sceneNumber = 6;
+  }
+  ClearLatches();
+  (void)WaitFrame(16);
+}
+
+}  // namespace qv

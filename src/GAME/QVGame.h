@@ -1,0 +1,40 @@
+// QVGame: the game object, its start-up and shut-down, and the tick that runs the current scene.
+#pragma once
+
+#include <cstdint>
+
+#include "CLASS/SYSTEM/QVString.h"
+
+namespace qv {
+
+// The current scene: 0 intro, 1 title, 2 in game, 3 save screen, 4 load screen, 5 none,
+// 6 system menu, 7 the picture with the system menu put aside. Other values do nothing.
+extern int32_t sceneNumber;
+
+class QVGame {
+ public:
+  // Start-up loading, once, while the main window is created and before it is shown.
+  void StartUp();
+  // Writes what must outlive the run, while the main window is destroyed.
+  void ShutDown();
+  // One step of the current scene; the message loop calls it whenever the queue is empty.
+  void Tick();
+
+  // Scene handlers. Each one that polls input ends with ClearLatches() and WaitFrame(16).
+  void PlayIntro();       // scene 0: the whole intro inside one tick, then scene 1
+  void TitleTick();       // scene 1
+  void GameTick();        // scene 2
+  void SaveScreenTick();  // scene 3
+  void LoadScreenTick();  // scene 4
+  void SystemMenuTick();  // scene 6
+  void PictureTick();     // scene 7: any click brings the system menu back
+  void OpenSystemMenu();
+
+  QVString hoverTexts[14];  // save and load screens
+  uint8_t slotUsed[12] = {};
+  int32_t savePage = 0;
+  uint8_t hoverOn = 0;
+  int32_t hoverIndex = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,408 @@
+// The SDL backend: window, renderer and texture, event translation, keys, gamepad, dialogs.
+#include "PLATFORM/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "PLATFORM/sdl/SdlAudio.h"
+
+namespace qv {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_ESCAPE: return Key::Esc;
+    case SDLK_F1: return Key::F1;
+    default: return std::nullopt;
+  }
+}
+
+// SDL's axes run -32768 ... 32767; the seam's 0 ... 65535.
+uint32_t AxisValue(Sint16 v) { return static_cast<uint32_t>(static_cast<int32_t>(v) + 32768); }
+
+}  // namespace
+
+struct SdlPlatform::State {
+  struct KeyState {
+    bool held = false;
+    bool pressed = false;  // since the last query
+  };
+
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<uint16_t> picture = std::vector<uint16_t>(kWidth * kHeight, 0);
+  std::deque<Message> messages;
+  std::array<KeyState, static_cast<size_t>(Key::Count)> keys{};
+  SDL_GameController* controller = nullptr;
+  SDL_Joystick* joystick = nullptr;  // used only when the device is no game controller
+  SDL_JoystickID stickId = -1;
+  std::vector<MenuItem> menu;
+  std::map<int, bool> menuChecks;
+  bool menuShown = false;
+  SdlAudio audio;
+
+  void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
+    messages.push_back(Message{id, x, y, value});
+  }
+  void Render();
+  void Pump();
+  void Translate(const SDL_Event& event);
+  void OpenStick(int index);
+  void CloseStick();
+};
+
+void SdlPlatform::State::Render() {
+  if (renderer == nullptr) return;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+void SdlPlatform::State::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Translate(event);
+}
+
+void SdlPlatform::State::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      // The renderer's logical size has already mapped the pointer to picture pixels.
+      Post(MessageId::MouseMove, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        Post(MessageId::LeftButtonUp, event.button.x, event.button.y);
+      } else if (event.button.button == SDL_BUTTON_RIGHT) {
+        Post(MessageId::RightButtonUp, event.button.x, event.button.y);
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      notches = std::clamp(notches, -273, 273);  // the delta stays a signed 16-bit value
+      if (notches != 0) Post(MessageId::Wheel, 0, 0, notches * 120);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const std::optional<Key> key = KeyOf(event.key.keysym.sym);
+      if (!key) break;
+      KeyState& state = keys[static_cast<size_t>(*key)];
+      if (event.type == SDL_KEYUP) {
+        state.held = false;
+        break;
+      }
+      state.held = true;
+      state.pressed = true;
+      if (*key == Key::F1 && event.key.repeat == 0) {
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(MessageId::Activate, 0, 0, 1); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Post(MessageId::Activate, 0, 0, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: Post(MessageId::Close); break;
+        case SDL_WINDOWEVENT_EXPOSED: Post(MessageId::Paint); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Render(); break;
+        default: break;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_JOYDEVICEADDED:
+      if (controller == nullptr && joystick == nullptr) OpenStick(event.jdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEREMOVED:
+      if (event.jdevice.which == stickId) CloseStick();
+      break;
+    default: break;
+  }
+}
+
+void SdlPlatform::State::OpenStick(int index) {
+  if (SDL_IsGameController(index) == SDL_TRUE) {
+    controller = SDL_GameControllerOpen(index);
+    if (controller != nullptr) {
+      stickId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      return;
+    }
+  }
+  joystick = SDL_JoystickOpen(index);
+  if (joystick != nullptr) stickId = SDL_JoystickInstanceID(joystick);
+}
+
+void SdlPlatform::State::CloseStick() {
+  if (controller != nullptr) SDL_GameControllerClose(controller);
+  if (joystick != nullptr) SDL_JoystickClose(joystick);
+  controller = nullptr;
+  joystick = nullptr;
+  stickId = -1;
+}
+
+SdlPlatform::SdlPlatform() : state_(std::make_unique<State>()) {}
+
+SdlPlatform::~SdlPlatform() {
+  state_->audio.Close();
+  state_->CloseStick();
+  DestroyMainWindow();
+  if (state_->videoStarted) SDL_Quit();
+}
+
+bool SdlPlatform::Open(std::string& error) {
+  // Signals keep their usual meaning, and closing the window is the engine's Close message.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("cannot start the display: ") + SDL_GetError();
+    return false;
+  }
+  state_->videoStarted = true;
+  return true;
+}
+
+// --- window
+// ----------------------------------------------------------------------------------------
+
+bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
+  State& s = *state_;
+  s.window =
+      SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                       kHeight + MenuBarHeight(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (s.window == nullptr) return false;
+  s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (s.renderer != nullptr) {
+    SDL_RenderSetLogicalSize(s.renderer, kWidth, kHeight);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                  kWidth, kHeight);
+  }
+  if (s.texture == nullptr) {
+    DestroyMainWindow();
+    return false;
+  }
+  SDL_UpdateTexture(s.texture, nullptr, s.picture.data(), kWidth * 2);
+  return true;
+}
+
+void SdlPlatform::SetWindowTitle(const std::string& titleUtf8) {
+  if (state_->window != nullptr) SDL_SetWindowTitle(state_->window, titleUtf8.c_str());
+}
+
+void SdlPlatform::ShowMainWindow() {
+  if (state_->window == nullptr) return;
+  SDL_ShowWindow(state_->window);
+  SDL_RaiseWindow(state_->window);
+  state_->Render();
+}
+
+void SdlPlatform::DestroyMainWindow() {
+  State& s = *state_;
+  if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+  if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
+  if (s.window != nullptr) SDL_DestroyWindow(s.window);
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.window = nullptr;
+}
+
+void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
+                          int dstX, int dstY) {
+  State& s = *state_;
+  if (dstX < 0) {
+    srcX -= dstX;
+    w += dstX;
+    dstX = 0;
+  }
+  if (dstY < 0) {
+    srcY -= dstY;
+    h += dstY;
+    dstY = 0;
+  }
+  w = std::min(w, kWidth - dstX);
+  h = std::min(h, kHeight - dstY);
+  if (pixels == nullptr || w <= 0 || h <= 0 || s.texture == nullptr) return;
+  for (int row = 0; row < h; ++row) {
+    const uint16_t* from = pixels + static_cast<ptrdiff_t>(srcY + row) * pitch + srcX;
+    std::copy(from, from + w, s.picture.begin() + (dstY + row) * kWidth + dstX);
+  }
+  const SDL_Rect rect{dstX, dstY, w, h};
+  SDL_UpdateTexture(s.texture, &rect, s.picture.data() + dstY * kWidth + dstX, kWidth * 2);
+  s.Render();
+}
+
+// --- messages and input
+// ------------------------------------------------------------------------------
+
+bool SdlPlatform::HasMessage() {
+  state_->Pump();
+  return !state_->messages.empty();
+}
+
+bool SdlPlatform::TakeMessage(Message& out) {
+  state_->Pump();
+  if (state_->messages.empty()) return false;
+  out = state_->messages.front();
+  state_->messages.pop_front();
+  return true;
+}
+
+void SdlPlatform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code); }
+
+int SdlPlatform::AsyncKeyState(Key key) {
+  state_->Pump();
+  State::KeyState& k = state_->keys[static_cast<size_t>(key)];
+  const int result = (k.held ? 0x8000 : 0) | (k.pressed ? 1 : 0);
+  k.pressed = false;
+  return result;
+}
+
+bool SdlPlatform::ReadJoystick(JoystickReading& out) {
+  State& s = *state_;
+  if (s.controller == nullptr && s.joystick == nullptr) {
+    if (SDL_NumJoysticks() > 0) s.OpenStick(0);
+    if (s.controller == nullptr && s.joystick == nullptr) return false;
+  }
+  if (s.controller != nullptr) {
+    out.x = AxisValue(SDL_GameControllerGetAxis(s.controller, SDL_CONTROLLER_AXIS_LEFTX));
+    out.y = AxisValue(SDL_GameControllerGetAxis(s.controller, SDL_CONTROLLER_AXIS_LEFTY));
+    static constexpr SDL_GameControllerButton kButtons[] = {
+        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+        SDL_CONTROLLER_BUTTON_Y};
+    out.buttons = 0;
+    for (int b = 0; b < 4; ++b) {
+      if (SDL_GameControllerGetButton(s.controller, kButtons[b]) != 0) out.buttons |= 1u << b;
+    }
+    return true;
+  }
+  out.x = AxisValue(SDL_JoystickNumAxes(s.joystick) > 0 ? SDL_JoystickGetAxis(s.joystick, 0) : 0);
+  out.y = AxisValue(SDL_JoystickNumAxes(s.joystick) > 1 ? SDL_JoystickGetAxis(s.joystick, 1) : 0);
+  out.buttons = 0;
+  for (int b = 0; b < 4 && b < SDL_JoystickNumButtons(s.joystick); ++b) {
+    if (SDL_JoystickGetButton(s.joystick, b) != 0) out.buttons |= 1u << b;
+  }
+  return true;
+}
+
+uint32_t SdlPlatform::NowMs() { return SDL_GetTicks(); }
+
+void SdlPlatform::SleepMs(uint32_t ms) { SDL_Delay(ms); }
+
+// --- dialogs
+// ---------------------------------------------------------------------------------------
+
+bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                                 MessageBoxKind kind) {
+  const SDL_MessageBoxButtonData okCancel[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "キャンセル"},
+  };
+  const SDL_MessageBoxButtonData ok[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"},
+  };
+  const bool withCancel = kind == MessageBoxKind::OkCancel;
+  const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                state_->window,
+                                captionUtf8.c_str(),
+                                textUtf8.c_str(),
+                                withCancel ? 2 : 1,
+                                withCancel ? okCancel : ok,
+                                nullptr};
+  int answer = 0;
+  // A box that cannot be shown answers OK, so that closing the window still works.
+  if (SDL_ShowMessageBox(&data, &answer) != 0) return true;
+  return answer == 1;
+}
+
+// --- menu and display modes
+// -------------------------------------------------------------------------
+
+void SdlPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
+  state_->menu = items;
+  std::vector<const MenuItem*> pending;
+  for (const MenuItem& item : items) pending.push_back(&item);
+  while (!pending.empty()) {
+    const MenuItem* item = pending.back();
+    pending.pop_back();
+    if (item->id > 0) state_->menuChecks[item->id] = item->checked;
+    for (const MenuItem& child : item->children) pending.push_back(&child);
+  }
+}
+
+void SdlPlatform::ShowMenuBar(bool shown) { state_->menuShown = shown; }
+
+void SdlPlatform::CheckMenuItem(int id, bool checked) { state_->menuChecks[id] = checked; }
+
+bool SdlPlatform::IsMenuItemChecked(int id) {
+  const auto it = state_->menuChecks.find(id);
+  return it != state_->menuChecks.end() && it->second;
+}
+
+int SdlPlatform::MenuBarHeight() { return 0; }
+
+void SdlPlatform::DesktopSize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    // Large enough for the window with its menu bar.
+    width = 1920;
+    height = 1080;
+    return;
+  }
+  width = mode.w;
+  height = mode.h;
+}
+
+bool SdlPlatform::EnterFullScreen() {
+  if (state_->window == nullptr) return false;
+  const bool ok = SDL_SetWindowFullscreen(state_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  state_->Render();
+  return ok;
+}
+
+void SdlPlatform::LeaveFullScreen() {
+  if (state_->window == nullptr) return;
+  SDL_SetWindowFullscreen(state_->window, 0);
+  state_->Render();
+}
+
+// --- audio
+// -------------------------------------------------------------------------------------------
+
+bool SdlPlatform::OpenAudio(std::function<void()> onBufferDone) {
+  return state_->audio.Open(std::move(onBufferDone));
+}
+
+void SdlPlatform::QueueAudio(const int16_t* samples, size_t frames) {
+  state_->audio.Queue(samples, frames);
+}
+
+void SdlPlatform::ResetAudio() { state_->audio.Reset(); }
+
+void SdlPlatform::CloseAudio() { state_->audio.Close(); }
+
+uint64_t SdlPlatform::AudioFramesPlayed() { return state_->audio.FramesPlayed(); }
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+// The SDL backend: a real window presenting the 640x480 picture scaled and letterboxed, SDL
+// events as the engine's messages, the keyboard and first gamepad, message boxes and the audio
+// device.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PLATFORM/Platform.h"
+
+namespace qv {
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Starts SDL's video, keyboard and gamepad parts; false with SDL's reason.
+  [[nodiscard]] bool Open(std::string& error);
+
+  bool CreateMainWindow(const std::string& titleUtf8) override;
+  void SetWindowTitle(const std::string& titleUtf8) override;
+  void ShowMainWindow() override;
+  void DestroyMainWindow() override;
+  void Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h, int dstX,
+               int dstY) override;
+  bool HasMessage() override;
+  bool TakeMessage(Message& out) override;
+  void PostQuit(int code) override;
+  int AsyncKeyState(Key key) override;
+  bool ReadJoystick(JoystickReading& out) override;
+  uint32_t NowMs() override;
+  void SleepMs(uint32_t ms) override;
+  bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                      MessageBoxKind kind) override;
+  void SetMenuBar(const std::vector<MenuItem>& items) override;
+  void ShowMenuBar(bool shown) override;
+  void CheckMenuItem(int id, bool checked) override;
+  bool IsMenuItemChecked(int id) override;
+  int MenuBarHeight() override;
+  void DesktopSize(int& width, int& height) override;
+  bool EnterFullScreen() override;
+  void LeaveFullScreen() override;
+  bool OpenAudio(std::function<void()> onBufferDone) override;
+  void QueueAudio(const int16_t* samples, size_t frames) override;
+  void ResetAudio() override;
+  void CloseAudio() override;
+  uint64_t AudioFramesPlayed() override;
+
+ private:
+  struct State;  // keeps SDL's types out of this header
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace qv

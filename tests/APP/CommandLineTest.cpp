@@ -1,0 +1,69 @@
+// The player's options and the choice of the game directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "APP/CommandLine.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+TEST(CommandLine, ReadsEveryOptionInBothForms) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCommandLine({"--headless", "--events", "e.txt", "--screenshot-dir=shots", "--trace",
+                        "t.jsonl", "--audio-out=a.wav", "--until", "4294967295", "--desktop",
+                        "800x600", "--save-dir", "saves", "--font=f.ttf", "game"},
+                       c, error))
+      << error;
+  EXPECT_TRUE(c.headless);
+  EXPECT_FALSE(c.help);
+  EXPECT_EQ(c.gameDir, "game");
+  EXPECT_EQ(c.saveDir, "saves");
+  EXPECT_EQ(c.fontPath, "f.ttf");
+  EXPECT_EQ(c.eventsPath, "e.txt");
+  EXPECT_EQ(c.headlessOptions.screenshotDir, "shots");
+  EXPECT_EQ(c.headlessOptions.tracePath, "t.jsonl");
+  EXPECT_EQ(c.headlessOptions.audioPath, "a.wav");
+  EXPECT_EQ(c.headlessOptions.untilMs, 4294967295u);
+  EXPECT_EQ(c.headlessOptions.desktopWidth, 800);
+  EXPECT_EQ(c.headlessOptions.desktopHeight, 600);
+
+  ASSERT_TRUE(ParseCommandLine({}, c, error));
+  EXPECT_FALSE(c.headless);
+  EXPECT_TRUE(c.gameDir.empty());
+  EXPECT_EQ(c.headlessOptions.untilMs, 600000u);
+  EXPECT_EQ(c.headlessOptions.desktopWidth, 1920);
+  EXPECT_EQ(c.headlessOptions.desktopHeight, 1080);
+  ASSERT_TRUE(ParseCommandLine({"-h", "--trace", "t"}, c, error)) << "help wins";
+  EXPECT_TRUE(c.help);
+}
+
+TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
+  qvtest::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(dir / "here");
+  std::filesystem::create_directories(dir / "demo/Script");
+  std::filesystem::create_directories(dir / "packed");
+  qvtest::WriteFile(dir / "packed/Script.pak", "");
+  const std::string demo = (dir / "demo").string();
+  std::string out, error;
+  ASSERT_EQ(chdir((dir / "here").c_str()), 0);
+  EXPECT_TRUE(FindGameDirectory("", demo, out, error));
+  EXPECT_EQ(out, demo) << "the current directory holds no scripts";
+  EXPECT_FALSE(FindGameDirectory("", "", out, error));
+  EXPECT_NE(error.find("no game to play"), std::string::npos);
+  EXPECT_FALSE(FindGameDirectory("", (dir / "here").string(), out, error));
+  EXPECT_TRUE(FindGameDirectory((dir / "here").string(), demo, out, error));
+  EXPECT_EQ(out, (dir / "here").string()) << "a named directory need not hold scripts";
+  EXPECT_FALSE(FindGameDirectory((dir / "nothing").string(), demo, out, error));
+  EXPECT_NE(error.find("is not a directory"), std::string::npos);
+  ASSERT_EQ(chdir((dir / "packed").c_str()), 0);
+  EXPECT_TRUE(FindGameDirectory("", demo, out, error));
+  EXPECT_EQ(out, ".");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,134 @@
+// The click latches, the keyboard and joypad poll, and the joypad's dead zone.
+#include <gtest/gtest.h>
+
+#include "APP/Input.h"
+#include "APP/QVJoyPad.h"
+#include "AppTestHost.h"
+
+namespace qv {
+namespace {
+
+class Input : public qvtest::AppTest {
+ protected:
+  void TearDown() override {
+    DestroyJoyPad();
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(Input, LatchesAreTakenOnceAndClearedTogether) {
+  Start("");
+  const struct {
+    uint8_t* latch;
+    bool (*take)();
+  } latches[] = {{&leftClickLatch, &TakeLeftClick},
+                 {&rightClickLatch, &TakeRightClick},
+                 {&wheelUpLatch, &TakeWheelUp},
+                 {&wheelDownLatch, &TakeWheelDown}};
+  for (const auto& l : latches) {
+    EXPECT_FALSE(l.take());
+    *l.latch = 1;
+    EXPECT_TRUE(l.take());
+    EXPECT_FALSE(l.take());
+  }
+  for (const auto& l : latches) *l.latch = 1;
+  ClearLatches();
+  for (const auto& l : latches) EXPECT_FALSE(l.take());
+}
+
+TEST_F(Input, PollBuildsTheLogicalButtons) {
+  const JoystickReading centre{};
+  const struct {
+    const char* events;
+    uint8_t active, joypad;
+    std::optional<JoystickReading> stick;
+    uint8_t bits;
+  } cases[] = {
+      {"at 0 hold Left\nat 0 hold Right", 1, 0, {}, kInputLeft},
+      {"at 0 hold Right", 1, 0, {}, kInputRight},
+      {"at 0 hold Up\nat 0 hold Down", 1, 0, {}, kInputUp},
+      {"at 0 hold Down", 1, 0, {}, kInputDown},
+      {"at 0 hold Enter\nat 0 hold Esc", 1, 0, {}, kInputEnter | kInputEsc},
+      {"at 0 key Ctrl\nat 0 key Space", 1, 0, {}, kInputCtrl | kInputSpace},
+      {"at 0 hold Enter", 0, 0, {}, 0},
+      {"", 1, 1, JoystickReading{0, 32767, 1}, kInputLeft | kInputEnter},
+      {"at 0 hold Space", 1, 1, JoystickReading{65535, 65535, 0b1010},
+       kInputRight | kInputDown | kInputEsc | kInputSpace},
+      {"at 0 hold Down", 1, 1, JoystickReading{32767, 0, 0}, kInputUp | kInputDown},
+      {"", 1, 1, std::nullopt, 0},
+      {"", 1, 0, JoystickReading{0, 0, 15}, 0},
+      {"", 0, 1, JoystickReading{0, 0, 15}, 0},
+      {"", 1, 1, centre, 0},
+  };
+  for (const auto& c : cases) {
+    Start(c.events);
+    CreateJoyPad();
+    windowActive = c.active;
+    joypadOn = c.joypad;
+    host().joystick = c.stick;
+    PollInput();
+    EXPECT_EQ(inputBits, c.bits) << c.events << " active " << int{c.active} << " joypad "
+                                 << int{c.joypad};
+    DestroyJoyPad();
+  }
+}
+
+TEST_F(Input, TapsReachTheNextPollOnlyWhileTheWindowIsActive) {
+  Start("at 0 key Space\nat 10 key Enter\nat 20 key Left\nat 20 key Right\n");
+  windowActive = 1;
+  PollInput();
+  EXPECT_EQ(inputBits, kInputSpace);
+  PollInput();
+  EXPECT_EQ(inputBits, 0) << "a tap is reported once";
+  windowActive = 0;
+  Host().SleepMs(10);
+  PollInput();
+  EXPECT_EQ(inputBits, 0);
+  windowActive = 1;
+  PollInput();
+  EXPECT_EQ(inputBits, 0) << "keys pressed while inactive are forgotten";
+  Host().SleepMs(10);
+  PollInput();
+  EXPECT_EQ(inputBits, kInputLeft);
+  PollInput();
+  EXPECT_EQ(inputBits, kInputRight) << "Right is not asked while Left is pressed, so it waits";
+}
+
+TEST_F(Input, JoypadDeadZoneLiesWithin2500OfEachEnd) {
+  Start("");
+  const struct {
+    uint32_t x, y, buttons;
+    uint8_t bits;
+    uint8_t anyButton;
+  } cases[] = {
+      {2499, 32767, 0, kInputLeft, 0},
+      {2500, 32767, 0, 0, 0},
+      {63035, 32767, 0, kInputRight, 0},
+      {63034, 32767, 0, 0, 0},
+      {32767, 2499, 0, kInputUp, 0},
+      {32767, 2500, 0, 0, 0},
+      {32767, 63035, 0, kInputDown, 0},
+      {32767, 63034, 0, 0, 0},
+      {0, 65535, 0, kInputLeft | kInputDown, 0},
+      {32767, 32767, 1, kInputEnter, 1},
+      {32767, 32767, 2, kInputEsc, 1},
+      {32767, 32767, 4, kInputCtrl, 1},
+      {32767, 32767, 8, kInputSpace, 1},
+      {32767, 32767, 16, 0, 0},
+  };
+  QVJoyPad pad;
+  EXPECT_EQ(pad.centreX, 32767);
+  EXPECT_EQ(pad.centreY, 32767);
+  for (const auto& c : cases) {
+    host().joystick = JoystickReading{c.x, c.y, c.buttons};
+    EXPECT_EQ(pad.Read(), c.bits) << c.x << "," << c.y << " buttons " << c.buttons;
+    EXPECT_EQ(pad.anyButton, c.anyButton) << c.x << "," << c.y << " buttons " << c.buttons;
+    EXPECT_EQ(pad.dx, static_cast<int32_t>(c.x) - 32767);
+  }
+  host().joystick.reset();
+  EXPECT_EQ(pad.Read(), 0);
+  EXPECT_EQ(pad.anyButton, 0);
+}
+
+}  // namespace
+}  // namespace qv

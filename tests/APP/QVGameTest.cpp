@@ -1,0 +1,68 @@
+// The scene dispatch and scene 7, the picture with the system menu put aside.
+#include <gtest/gtest.h>
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "AppTestHost.h"
+#include "GAME/QVGame.h"
+
+namespace qv {
+namespace {
+
+class Scenes : public qvtest::AppTest {};
+
+TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
+  const struct {
+    uint8_t left, right, up, down;
+    int32_t scene;
+  } cases[] = {
+      {1, 0, 0, 0, 6}, {0, 1, 0, 0, 6}, {1, 1, 0, 0, 6},
+      {0, 0, 1, 0, 7}, {0, 0, 0, 1, 7}, {0, 0, 0, 0, 7},
+  };
+  for (const auto& c : cases) {
+    Start("");
+    QVGame game;
+    sceneNumber = 7;
+    leftClickLatch = c.left;
+    rightClickLatch = c.right;
+    wheelUpLatch = c.up;
+    wheelDownLatch = c.down;
+    ResetFrameClock();
+    const uint32_t start = NowMs();
+    game.Tick();
+    EXPECT_EQ(sceneNumber, c.scene);
+    EXPECT_EQ(leftClickLatch | rightClickLatch | wheelUpLatch | wheelDownLatch, 0)
+        << "the tick ends with the latches cleared";
+    EXPECT_EQ(NowMs() - start, 16u) << "and with the frame wait";
+  }
+}
+
+TEST_F(Scenes, ScenesWithoutAHandlerDoNothing) {
+  for (int32_t scene : {5, 8, -1, 1000}) {
+    Start("");
+    QVGame game;
+    sceneNumber = scene;
+    leftClickLatch = 1;
+    const uint32_t start = NowMs();
+    game.Tick();
+    EXPECT_EQ(sceneNumber, scene);
+    EXPECT_EQ(leftClickLatch, 1);
+    EXPECT_EQ(NowMs(), start);
+  }
+}
+
+TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockAndNamesTheWindow) {
+  Start("");
+  Host().SleepMs(100);
+  QVGame game;
+  game.savePage = 3;
+  game.StartUp();
+  EXPECT_EQ(sleepAllowed, 1);
+  EXPECT_EQ(game.savePage, 0);
+  EXPECT_TRUE(Traced(R"({"t":100,"ev":"title","text":"ルメノテスト"})"));
+  EXPECT_FALSE(WaitFrame(16));
+  EXPECT_EQ(NowMs(), 116u) << "the frame counts from the start-up";
+}
+
+}  // namespace
+}  // namespace qv

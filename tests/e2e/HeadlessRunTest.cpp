@@ -1,0 +1,154 @@
+// qvplay --headless on a tiny game folder: the run's end, its trace, screenshots, sound and
+// command-line errors.
+#include <gtest/gtest.h>
+
+#include "PLATFORM/PngFile.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(dir_ / "game"); }
+
+  qvtest::ProcessResult Play(const std::string& events, std::vector<std::string> extra = {}) {
+    qvtest::WriteFile(dir_ / "events.txt", events);
+    std::vector<std::string> args = {"--headless",
+                                     "--events",
+                                     (dir_ / "events.txt").string(),
+                                     "--trace",
+                                     (dir_ / "trace.jsonl").string(),
+                                     "--screenshot-dir",
+                                     (dir_ / "shots").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back((dir_ / "game").string());
+    return qvtest::RunProcess(QVPLAY_PATH, args);
+  }
+  std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(qvtest::ReadFile(dir_ / "trace.jsonl"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  bool Traced(const std::string& part) const {
+    for (const std::string& line : TraceLines()) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  qvtest::TempDir dir_;
+};
+
+TEST_F(HeadlessRun, RunsUntilQuitTracingWhatHappened) {
+  const qvtest::ProcessResult r = Play(
+      "at 100 click 320 240\n"
+      "at 150 screenshot first.png\n"
+      "at 200 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = TraceLines();
+  const std::vector<std::string> expected = {
+      R"({"t":0,"ev":"title","text":"ルメノ"})",
+      R"({"t":0,"ev":"title","text":"ルメノテスト"})",
+      R"({"t":100,"ev":"event","event":"click 320 240","line":1})",
+      R"({"t":150,"ev":"event","event":"screenshot first.png","line":2})",
+      R"({"t":200,"ev":"event","event":"quit","line":3})",
+      R"({"t":200,"ev":"msgbox","text":"終了しますか？","caption":"終了確認","answer":"ok"})",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  }
+  EXPECT_EQ(lines.back(), expected.back()) << "nothing may follow the confirmed close";
+  RgbaImage shot;
+  ASSERT_TRUE(ReadPng((dir_ / "shots/first.png").string(), shot));
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
+}
+
+TEST_F(HeadlessRun, CloseAnsweredCancelKeepsRunningAndOkEnds) {
+  const qvtest::ProcessResult r = Play(
+      "at 50 answer cancel\n"
+      "at 50 close\n"
+      "at 80 menu 119\n"  // the exit item asks the same question
+      "at 300 close\n"
+      "at 400 click 1 1\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Traced(
+      R"({"t":50,"ev":"msgbox","text":"終了しますか？","caption":"終了確認","answer":"cancel"})"));
+  EXPECT_TRUE(Traced(
+      R"({"t":80,"ev":"msgbox","text":"終了しますか？","caption":"終了確認","answer":"ok"})"));
+  EXPECT_FALSE(Traced(R"("t":300)")) << "the run ended at the confirmed close";
+}
+
+TEST_F(HeadlessRun, UntilEndsARunWithoutEvents) {
+  const qvtest::ProcessResult r = Play("", {"--until", "1234"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Traced(R"x({"t":1234,"ev":"event","event":"quit (--until)","line":0})x"));
+}
+
+TEST_F(HeadlessRun, TheSameInputsGiveTheSameOutputs) {
+  const std::string events =
+      "at 10 key Enter\nat 20 wheel up\nat 30 screenshot s.png\nat 40 answer cancel\n"
+      "at 40 close\nat 500 quit\n";
+  std::string trace[2], shot[2], sound[2];
+  for (int run = 0; run < 2; ++run) {
+    const qvtest::ProcessResult r = Play(events, {"--audio-out", (dir_ / "a.wav").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    trace[run] = qvtest::ReadFile(dir_ / "trace.jsonl");
+    shot[run] = qvtest::ReadFile(dir_ / "shots/s.png");
+    sound[run] = qvtest::ReadFile(dir_ / "a.wav");
+  }
+  EXPECT_EQ(trace[0], trace[1]);
+  EXPECT_EQ(shot[0], shot[1]);
+  EXPECT_EQ(sound[0], sound[1]);
+  EXPECT_EQ(sound[0].size(), 44u + 500u * 441 / 10 * 4);
+}
+
+TEST_F(HeadlessRun, AMalformedEventFileFailsWithItsLine) {
+  const qvtest::ProcessResult r = Play("at 10 quit\nat 20 click 5\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("events.txt: line 2: expected 'click X Y'"), std::string::npos) << r.err;
+}
+
+TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
+  qvtest::TempDir dir;
+  const std::string game = dir.Path().string();
+  qvtest::WriteFile(dir / "file", "x");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--frobnicate", game}, "unknown option '--frobnicate'"},
+      {{"--headless", game, "--events"}, "--events needs a value"},
+      {{"--headless", "--trace=", game}, "--trace needs a value"},
+      {{"--trace", "t.jsonl", game}, "--trace is only for --headless runs"},
+      {{"--headless", game, game}, "more than one game directory"},
+      {{"--headless", (dir / "file").string()}, "is not a directory"},
+      {{"--headless", "--until", "soon", game}, "--until needs a time in milliseconds"},
+      {{"--headless", "--desktop", "640*480", game}, "--desktop needs a size"},
+      {{"--headless", "--desktop", "0x480", game}, "--desktop needs a size"},
+      {{"--headless", "--events", (dir / "none").string(), game}, "cannot read the event file"},
+      {{"--headless", "--trace", (dir / "no/such/t.jsonl").string(), game},
+       "cannot create the trace file"},
+      {{"--headless", "--save-dir", (dir / "file").string(), game}, "is not a directory"},
+  };
+  for (const auto& c : cases) {
+    const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(QvplayCommandLine, HelpDescribesTheOptions) {
+  const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, {"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option :
+       {"usage: qvplay", "--headless", "--events", "--screenshot-dir", "--trace", "--audio-out",
+        "--until", "--desktop", "--save-dir", "--font"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace qv
