@@ -8,6 +8,7 @@
 #include "APP/Present.h"
 #include "APP/QVJoyPad.h"
 #include "APP/Random.h"
+#include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 
 namespace qv {
@@ -105,11 +106,10 @@ void QVApp::WindowProc(const Message& message) {
 
 void QVApp::OnCreate() {
   SetUpPaths();
-  // The variable store is created here once it exists.
   CreateJoyPad();
   SeedRandom();
   // InitScreen() comes here once the screen module exists.
-  // InitSound() comes here once the sound manager exists.
+  InitSound();
   BeginTimerResolution();
   game.StartUp();
 }
@@ -119,9 +119,9 @@ void QVApp::OnDestroy() {
   if (fullScreen != 0) SwitchDisplayMode();
   game.ShutDown();
   DestroyJoyPad();
-  // ExitSound() and ExitScreen() come here once those modules exist.
+  ExitSound();
+  // ExitScreen() comes here once the screen module exists.
   ReleaseShared();
-  // The variable store is destroyed here once it exists.
   EndTimerResolution();
   Host().PostQuit(0);
 }

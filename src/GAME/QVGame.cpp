@@ -5,20 +5,34 @@
 #include "APP/HostText.h"
 #include "APP/Input.h"
 #include "APP/Present.h"
+#include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Platform.h"
 
 namespace qv {
 
 int32_t sceneNumber = 0;
 
+QVGame::QVGame() : script(std::make_unique<QVScript>()) {}
+
+QVGame::~QVGame() = default;
+
 void QVGame::StartUp() {
   SetSleepAllowed(1);
   ResetFrameClock();
+  // The clickable map reserves its 32 regions here once it exists.
+  script->SetContext();
   Host().SetWindowTitle(
       HostText("\x83\x8b\x83\x81\x83\x6d\x83\x65\x83\x58\x83\x67"));  // ルメノテスト
   // The white screen is filled here once the screen module exists.
   PresentScreen();
+  // The user-interface images are loaded here once the screen module exists.
   savePage = 0;
+  // The global data file is read here once the save files exist.
+  if (LoadResource("Script", "set.vns")) {
+    script->LoadScript(*loadBuffer);
+    script->RunDeclarations();
+  }
 }
 
 // The global data file is written here once the save files exist.

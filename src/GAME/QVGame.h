@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "CLASS/SYSTEM/QVString.h"
 
 namespace qv {
+
+class QVScript;
 
 // The current scene: 0 intro, 1 title, 2 in game, 3 save screen, 4 load screen, 5 none,
 // 6 system menu, 7 the picture with the system menu put aside. Other values do nothing.
@@ -13,7 +16,13 @@ extern int32_t sceneNumber;
 
 class QVGame {
  public:
-  // Start-up loading, once, while the main window is created and before it is shown.
+  QVGame();
+  ~QVGame();
+  QVGame(const QVGame&) = delete;
+  QVGame& operator=(const QVGame&) = delete;
+
+  // Start-up loading, once, while the main window is created and before it is shown, after the
+  // paths, the load buffer and the variable store exist: runs the declarations of "set.vns".
   void StartUp();
   // Writes what must outlive the run, while the main window is destroyed.
   void ShutDown();
@@ -30,7 +39,8 @@ class QVGame {
   void PictureTick();     // scene 7: any click brings the system menu back
   void OpenSystemMenu();
 
-  QVString hoverTexts[14];  // save and load screens
+  std::unique_ptr<QVScript> script;  // the interpreter, owned
+  QVString hoverTexts[14];           // save and load screens
   uint8_t slotUsed[12] = {};
   int32_t savePage = 0;
   uint8_t hoverOn = 0;

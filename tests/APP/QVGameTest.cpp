@@ -4,7 +4,11 @@
 #include "APP/FrameTiming.h"
 #include "APP/Input.h"
 #include "AppTestHost.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/QVGame.h"
+#include "support/TestSupport.h"
 
 namespace qv {
 namespace {
@@ -62,6 +66,27 @@ TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockAndNamesTheWindow) {
   EXPECT_TRUE(Traced(R"({"t":100,"ev":"title","text":"ルメノテスト"})"));
   EXPECT_FALSE(WaitFrame(16));
   EXPECT_EQ(NowMs(), 116u) << "the frame counts from the start-up";
+}
+
+TEST_F(Scenes, StartUpRunsTheSettingsScriptsDeclarationsWhenThereIsOne) {
+  const struct {
+    const char* file;  // under the game directory; empty: none
+    int32_t value;
+  } cases[] = {{"Script/set.vns", 5}, {"Script/other.vns", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    Start("");
+    qvtest::TempDir dir;
+    if (c.file[0] != '\0') {
+      qvtest::WriteFile(dir / c.file,
+                        Utf8ToSjis("[変数名称](個別整数,0,a)\r\n[変数代入](a,5)\r\n\r\n"));
+    }
+    SetBaseDirectory(dir.Base().c_str());
+    SetUpPaths();
+    QVGame game;
+    game.StartUp();
+    EXPECT_EQ(VariableStore().GetInt(0), c.value) << c.file;
+    ReleaseShared();
+  }
 }
 
 }  // namespace

@@ -59,7 +59,10 @@ TEST_F(HeadlessRun, RunsUntilQuitTracingWhatHappened) {
   for (const std::string& line : expected) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   }
-  EXPECT_EQ(lines.back(), expected.back()) << "nothing may follow the confirmed close";
+  const auto close = std::find(lines.begin(), lines.end(), expected.back());
+  for (auto it = close; it != lines.end(); ++it) {
+    EXPECT_EQ(it->rfind(R"({"t":200,)", 0), 0u) << "the run ends at the confirmed close: " << *it;
+  }
   RgbaImage shot;
   ASSERT_TRUE(ReadPng((dir_ / "shots/first.png").string(), shot));
   EXPECT_EQ(shot.width, 640);
