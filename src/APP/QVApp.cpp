@@ -8,6 +8,7 @@
 #include "APP/Present.h"
 #include "APP/QVJoyPad.h"
 #include "APP/Random.h"
+#include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 
@@ -42,6 +43,12 @@ int QVApp::Run(const char* title) {
   SetUpMenu();
   // The settings file is read and applied here once the settings module exists.
   Host().ShowMainWindow();
+  const int code = MessageLoop();
+  ReleaseEngine();
+  return code;
+}
+
+int QVApp::MessageLoop() {
   Platform& host = Host();
   while (true) {
     if (!host.HasMessage()) {
@@ -108,7 +115,7 @@ void QVApp::OnCreate() {
   SetUpPaths();
   CreateJoyPad();
   SeedRandom();
-  // InitScreen() comes here once the screen module exists.
+  InitScreen();
   InitSound();
   BeginTimerResolution();
   game.StartUp();
@@ -118,12 +125,17 @@ void QVApp::OnDestroy() {
   // The settings file is written here once the settings module exists.
   if (fullScreen != 0) SwitchDisplayMode();
   game.ShutDown();
+  Host().PostQuit(0);
+}
+
+// The window may be destroyed while a tick waits; the code unwinding from that wait may still
+// draw or play, so the objects live until the loop has ended.
+void QVApp::ReleaseEngine() {
   DestroyJoyPad();
   ExitSound();
-  // ExitScreen() comes here once the screen module exists.
+  ExitScreen();
   ReleaseShared();
   EndTimerResolution();
-  Host().PostQuit(0);
 }
 
 void QVApp::OnClose() {

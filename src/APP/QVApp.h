@@ -37,7 +37,11 @@ class QVApp {
 
   // Asks "終了しますか？"; on OK destroys the window and sets quitRequested.
   void OnClose();
+  // Start-up, in order: paths with the load buffer and variable store, joypad, random seed,
+  // screen, sound, timer resolution, the game's start-up.
   void OnCreate();
+  // Writes what must be kept, leaves full screen and posts Quit; the objects themselves are
+  // released when the message loop has ended.
   void OnDestroy();
   void OnKeyDown(Key key);
   void OnCommand(int id);
@@ -57,6 +61,8 @@ class QVApp {
 
  private:
   void ComputeWindowSize();
+  int MessageLoop();
+  void ReleaseEngine();
   void SetUpMenu();
   void ShowVersion();
 

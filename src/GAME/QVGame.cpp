@@ -5,6 +5,7 @@
 #include "APP/HostText.h"
 #include "APP/Input.h"
 #include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Platform.h"
@@ -24,9 +25,19 @@ void QVGame::StartUp() {
   script->SetContext();
   Host().SetWindowTitle(
       HostText("\x83\x8b\x83\x81\x83\x6d\x83\x65\x83\x58\x83\x67"));  // ルメノテスト
-  // The white screen is filled here once the screen module exists.
+  FillScreen(255, 255, 255);
   PresentScreen();
-  // The user-interface images are loaded here once the screen module exists.
+  // A missing image is skipped: the game runs without it.
+  static constexpr struct {
+    const char* file;
+    void (*load)(QVMemoryStream& stream);
+  } kImages[] = {{"win.qvg", &LoadWindowImage},
+                 {"c01.qvg", &LoadClickCursor},
+                 {"sen.qvg", &LoadChoiceFrame},
+                 {"count.qvg", &LoadCountdownImage}};
+  for (const auto& image : kImages) {
+    if (LoadResource("System", image.file)) image.load(*loadBuffer);
+  }
   savePage = 0;
   // The global data file is read here once the save files exist.
   if (LoadResource("Script", "set.vns")) {

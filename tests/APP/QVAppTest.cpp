@@ -5,7 +5,12 @@
 #include "APP/Input.h"
 #include "APP/Present.h"
 #include "APP/QVApp.h"
+#include "APP/QVJoyPad.h"
 #include "AppTestHost.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "support/TestSupport.h"
 
 namespace qv {
 namespace {
@@ -151,6 +156,24 @@ TEST_F(App, PaintRedrawsTheBackBufferLessTheHiddenRows) {
   EXPECT_EQ(picture[477 * 640 + 639], 479);
 }
 
+TEST_F(App, TheEngineOutlivesAConfirmedCloseUntilTheLoopEnds) {
+  StartApp();
+  qvtest::TempDir dir;
+  SetBaseDirectory(dir.Base().c_str());
+  app_->OnCreate();
+  Send(MessageId::Close);
+  ASSERT_EQ(quitRequested, 1);
+  // What a tick unwinding from its wait may still do.
+  FillScreen(0, 0, 255);
+  PresentScreen();
+  EXPECT_EQ(host().Picture()[0], 0x001F);
+  EXPECT_NE(loadBuffer, nullptr);
+  ExitSound();
+  ExitScreen();
+  ReleaseShared();
+  DestroyJoyPad();
+}
+
 TEST_F(App, VersionItemShowsAnOkBox) {
   StartApp();
   Send(MessageId::Command, 0, 0, kMenuVersion);
@@ -169,6 +192,7 @@ TEST_F(App, RunStartsUpTicksTheGameAndEndsWithTheQuitCode) {
   EXPECT_EQ(app.smallScreen, 0);
   EXPECT_EQ(app.menuShown, 1);
   EXPECT_EQ(host().NowMs(), 30u);
+  EXPECT_EQ(loadBuffer, nullptr) << "released after the loop";
 }
 
 TEST_F(App, ASmallDesktopHasNoMenuBar) {

@@ -1,9 +1,12 @@
 // The scene dispatch and scene 7, the picture with the system menu put aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "APP/FrameTiming.h"
 #include "APP/Input.h"
 #include "AppTestHost.h"
+#include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
@@ -55,12 +58,16 @@ TEST_F(Scenes, ScenesWithoutAHandlerDoNothing) {
   }
 }
 
-TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockAndNamesTheWindow) {
+TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockNamesTheWindowAndShowsWhite) {
   Start("");
   Host().SleepMs(100);
+  InitScreen();
   QVGame game;
   game.savePage = 3;
   game.StartUp();
+  const std::vector<uint16_t>& picture = host().Picture();
+  EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](uint16_t p) { return p == 0xFFFF; }));
+  ExitScreen();
   EXPECT_EQ(sleepAllowed, 1);
   EXPECT_EQ(game.savePage, 0);
   EXPECT_TRUE(Traced(R"({"t":100,"ev":"title","text":"ルメノテスト"})"));
@@ -82,9 +89,11 @@ TEST_F(Scenes, StartUpRunsTheSettingsScriptsDeclarationsWhenThereIsOne) {
     }
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
+    InitScreen();
     QVGame game;
     game.StartUp();
     EXPECT_EQ(VariableStore().GetInt(0), c.value) << c.file;
+    ExitScreen();
     ReleaseShared();
   }
 }

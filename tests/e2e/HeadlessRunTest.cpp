@@ -2,6 +2,8 @@
 // command-line errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PLATFORM/PngFile.h"
 #include "support/TestSupport.h"
 
@@ -65,8 +67,11 @@ TEST_F(HeadlessRun, RunsUntilQuitTracingWhatHappened) {
   }
   RgbaImage shot;
   ASSERT_TRUE(ReadPng((dir_ / "shots/first.png").string(), shot));
-  EXPECT_EQ(shot.width, 640);
-  EXPECT_EQ(shot.height, 480);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  // The start-up's white screen.
+  EXPECT_TRUE(
+      std::all_of(shot.pixels.begin(), shot.pixels.end(), [](uint8_t v) { return v == 255; }));
 }
 
 TEST_F(HeadlessRun, CloseAnsweredCancelKeepsRunningAndOkEnds) {
