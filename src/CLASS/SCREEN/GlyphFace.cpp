@@ -63,6 +63,13 @@ bool FindFontFile(const std::string& family, std::string& path, int& index) {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
+#define QV_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(QV_LEAK_CHECKS)
 // fontconfig leaves parts of its parsed configuration unreachable for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
