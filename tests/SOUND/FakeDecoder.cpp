@@ -95,17 +95,7 @@ void FakeDecoder::Reset() {
 }
 
 const qv::OggDecoder& FakeDecoder::Table() {
-  static const qv::OggDecoder table = [] {
-    qv::OggDecoder d;
-    d.initOgg = &Init;
-    d.exitOgg = &Exit;
-    d.openOggFile = &OpenFile;
-    d.openOggPakFile = &OpenPak;
-    d.rewind = &Rewind;
-    d.getChannels = &Channels;
-    d.decode = &Decode;
-    return d;
-  }();
+  static const qv::OggDecoder table{&Init, &Exit, &OpenFile, &OpenPak, &Rewind, &Channels, &Decode};
   return table;
 }
 

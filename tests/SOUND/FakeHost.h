@@ -23,6 +23,7 @@ class FakeHost : public qv::Platform {
   std::atomic<uint32_t> now{1000};
   bool audioAvailable = true;
   bool keepSamples = true;  // off: queued buffers are only counted
+  uint32_t pumpCostMs = 0;  // the clock advances by this at each look into the empty queue
 
   // Plays the oldest unplayed buffer: calls the completion notice and waits until the engine
   // has queued the next buffer. False when no device is open or nothing came within 5 s.
@@ -41,7 +42,10 @@ class FakeHost : public qv::Platform {
   void DestroyMainWindow() override {}
   void Present(const uint16_t*, int, int, int, int, int, int, int) override {}
   bool HasMessage() override { return false; }
-  bool TakeMessage(qv::Message&) override { return false; }
+  bool TakeMessage(qv::Message&) override {
+    now += pumpCostMs;
+    return false;
+  }
   void PostQuit(int) override {}
   int AsyncKeyState(qv::Key) override { return 0; }
   bool ReadJoystick(qv::JoystickReading&) override { return false; }

@@ -2,90 +2,27 @@
 // cross-fade, effects with their looping name, voices, the switches, and running without sound.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "CLASS/SOUND/SoundManager.h"
-#include "CLASS/SYSTEM/Resource.h"
-#include "FakeHost.h"
-#include "OggMaker.h"
 #include "PLATFORM/Trace.h"
-#include "SYSTEM/PakFixture.h"
-#include "support/TestSupport.h"
+#include "SoundGame.h"
 
 namespace qv {
 namespace {
 
-using qvtest::ToneLevel;
-
-// Each sound of the game folder sounds its own pitch (whole periods in 250 ms).
-constexpr double kBgm1 = 300, kBgm2 = 500, kBgm3Pak = 700, kBgm3Loose = 900, kBgm300 = 1100;
-constexpr double kSe = 1300, kSe2 = 1500, kVoice1 = 1700, kVoice2 = 1900, kClick = 2100;
-constexpr double kLevel = 0.4;
-
-std::string Ogg(double hz, int frames, int rate = 44100) {
-  qvtest::Tone tone;
-  tone.channels = 1;
-  tone.rate = rate;
-  tone.frames = frames;
-  tone.leftHz = hz;
-  tone.amplitude = kLevel;
-  const std::vector<uint8_t> bytes = qvtest::MakeOgg(tone);
-  return {bytes.begin(), bytes.end()};
-}
-
-class SoundManagerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    game = new qvtest::TempDir;
-    const qvtest::TempDir& g = *game;
-    qvtest::WriteFile(g / "Bgm" / "1.ogg", Ogg(kBgm1, 44100));
-    qvtest::WriteFile(g / "Bgm" / "2.ogg", Ogg(kBgm2, 22050, 22050));
-    qvtest::WriteFile(g / "Bgm" / "3.ogg", Ogg(kBgm3Loose, 44100));
-    qvtest::WriteFile(g / "Bgm" / "300.ogg", Ogg(kBgm300, 44100));
-    qvtest::WriteFile(g / "Bgm.pak", qvtest::PakEntry("3.ogg", 1, Ogg(kBgm3Pak, 44100)));
-    qvtest::WriteFile(g / "Wave" / "se.ogg", Ogg(kSe, 22050));  // half a second
-    qvtest::WriteFile(g / "Wave" / "se2.ogg", Ogg(kSe2, 44100));
-    qvtest::WriteFile(g / "Wave" / "v1.ogg", Ogg(kVoice1, 22050));
-    qvtest::WriteFile(g / "Wave" / "v2.ogg", Ogg(kVoice2, 22050));
-    qvtest::WriteFile(g / "Wave.pak", qvtest::PakEntry("click.ogg", 1, Ogg(kClick, 22050)));
-  }
-  static void TearDownTestSuite() {
-    delete game;
-    game = nullptr;
-  }
-
-  SoundManagerTest() {
-    SetBaseDirectory(game->Path().string().c_str());
-    bgmOn = pcmOn = voiceOn = 1;
-  }
-  ~SoundManagerTest() override { ExitSound(); }
-
-  // The next buffer the device gets.
-  std::vector<int16_t> Next() {
-    const size_t before = host.Queued().size();
-    EXPECT_TRUE(host.FinishBuffer());
-    const std::vector<int16_t> all = host.Queued();
-    return {all.begin() + static_cast<long>(before), all.end()};
-  }
-  // Level of a tone in the next buffer.
-  double Level(double hz) { return ToneLevel(Next(), 2, 0, hz); }
-  static double Level(const std::vector<int16_t>& b, double hz) { return ToneLevel(b, 2, 0, hz); }
-  static void ExpectOnly(const std::vector<int16_t>& b, double hz, double level = kLevel) {
-    EXPECT_NEAR(Level(b, hz), level, 0.02) << hz << " Hz";
-    EXPECT_NEAR(qvtest::Rms(b, 2, 0) / 32768, level / std::sqrt(2.0), 0.02)
-        << "nothing else sounds beside " << hz << " Hz";
-  }
-  static void ExpectSilent(const std::vector<int16_t>& b) {
-    EXPECT_EQ(b, std::vector<int16_t>(b.size(), 0));
-  }
-
-  static qvtest::TempDir* game;
-  qvtest::FakeHost host;
-};
-
-qvtest::TempDir* SoundManagerTest::game = nullptr;
+using SoundManagerTest = qvtest::SoundGameTest;
+using qvtest::kBgm1;
+using qvtest::kBgm2;
+using qvtest::kBgm300;
+using qvtest::kBgm3Pak;
+using qvtest::kClick;
+using qvtest::kLevel;
+using qvtest::kSe;
+using qvtest::kSe2;
+using qvtest::kVoice1;
+using qvtest::kVoice2;
 
 TEST_F(SoundManagerTest, MusicIsFoundInTheArchiveFirstThenTheFolder) {
   InitSound();

@@ -231,17 +231,8 @@ int Decode(int channel, int16_t* samples) {
 }
 
 const OggDecoder& BuiltInOggDecoder() {
-  static const OggDecoder decoder = [] {
-    OggDecoder d;
-    d.initOgg = &InitOgg;
-    d.exitOgg = &ExitOgg;
-    d.openOggFile = &OpenOggFile;
-    d.openOggPakFile = &OpenOggPakFile;
-    d.rewind = &Rewind;
-    d.getChannels = &GetChannels;
-    d.decode = &Decode;
-    return d;
-  }();
+  static const OggDecoder decoder{&InitOgg, &ExitOgg,     &OpenOggFile, &OpenOggPakFile,
+                                  &Rewind,  &GetChannels, &Decode};
   return decoder;
 }
 
