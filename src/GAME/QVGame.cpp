@@ -6,8 +6,10 @@
 #include "APP/Input.h"
 #include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/SaveData.h"
 #include "PLATFORM/Platform.h"
 
 namespace qv {
@@ -39,7 +41,7 @@ void QVGame::StartUp() {
     if (LoadResource("System", image.file)) image.load(*loadBuffer);
   }
   savePage = 0;
-  // The global data file is read here once the save files exist.
+  if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*loadBuffer, VariableStore());
   if (LoadResource("Script", "set.vns")) {
     script->LoadScript(*loadBuffer);
     script->RunDeclarations();
@@ -47,7 +49,11 @@ void QVGame::StartUp() {
 }
 
 // The global data file is written here once the save files exist.
-void QVGame::ShutDown() {}
+void QVGame::ShutDown() {
+  if (loadBuffer == nullptr) return;
+  // A global file that cannot be written keeps the one of the previous run.
+  (void)WriteGlobalData(saveDirectory + kGlobalFileName, VariableStore(), *loadBuffer);
+}
 
 void QVGame::Tick() {
   switch (sceneNumber) {

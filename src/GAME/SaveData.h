@@ -15,6 +15,7 @@
 
 namespace qv {
 
+inline constexpr const char* kGlobalFileName = "save000.dat";
 inline constexpr int32_t kSaveMagic = 110;
 inline constexpr int32_t kSaveHeaderSize = 84;
 inline constexpr int32_t kSlotFileSize = 22267;
