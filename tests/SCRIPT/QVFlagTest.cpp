@@ -1,6 +1,7 @@
 // The variable store: bit layout, bounds, text limits, clearing and the program-wide instance.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -113,8 +114,8 @@ TEST(QVFlag, InitialStateAndClearGame) {
   EXPECT_EQ(f.GetNewPage(), 1);
   for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
     const uint8_t* record = f.SpriteRecord(s);
-    for (int32_t i = 0; i < QVFlag::kSpriteRecordSize; ++i) {
-      ASSERT_EQ(record[i], i == QVFlag::kSpriteEffectOffset ? 255 : 0) << s << " " << i;
+    for (size_t i = 0; i < sizeof(QVSpriteRecord); ++i) {
+      ASSERT_EQ(record[i], i == offsetof(QVSpriteRecord, effect) ? 255 : 0) << s << " " << i;
     }
   }
 
@@ -134,7 +135,7 @@ TEST(QVFlag, InitialStateAndClearGame) {
   f.SetChoiceTarget(0, 8);
   f.SetChoiceCount(1);
   f.SpriteRecord(3)[0] = 9;
-  f.SpriteRecord(3)[QVFlag::kSpriteEffectOffset] = 2;
+  f.SpriteRecord(3)[offsetof(QVSpriteRecord, effect)] = 2;
   f.SetBgmNumber(10);
   f.SetLoopSeName("se");
   f.SetGlobalInt(1, 11);
@@ -160,7 +161,7 @@ TEST(QVFlag, InitialStateAndClearGame) {
   EXPECT_EQ(f.GetChoiceTarget(0), 0);
   EXPECT_EQ(f.GetChoiceCount(), 0);
   EXPECT_EQ(f.SpriteRecord(3)[0], 0);
-  EXPECT_EQ(f.SpriteRecord(3)[QVFlag::kSpriteEffectOffset], 255);
+  EXPECT_EQ(f.SpriteRecord(3)[offsetof(QVSpriteRecord, effect)], 255);
   EXPECT_EQ(f.GetBgmNumber(), 0);
   EXPECT_STREQ(f.GetLoopSeName().CStr(), "");
 

@@ -33,7 +33,7 @@ void SetText(char* field, int32_t size, const QVString& text) {
 }  // namespace
 
 QVFlag::GameArea::GameArea() {
-  for (auto& record : sprites) record[kSpriteEffectOffset] = 255;  // no effect, little-endian
+  for (QVSpriteRecord& record : sprites) record.effect = 255;  // the empty slot has no effect
 }
 
 QVFlag::QVFlag() = default;
@@ -119,7 +119,7 @@ void QVFlag::SetLoopSeName(const QVString& name) {
 }
 
 uint8_t* QVFlag::SpriteRecord(int32_t slot) {
-  return InRange(slot, kSpriteCount) ? game_.sprites[slot] : nullptr;
+  return InRange(slot, kSpriteCount) ? reinterpret_cast<uint8_t*>(&game_.sprites[slot]) : nullptr;
 }
 
 char* QVFlag::StringField(int32_t i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CLASS/SCREEN/QVSpriteRecord.h"
 #include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
 
@@ -26,8 +27,7 @@ class QVFlag {
   static constexpr int32_t kChoiceCount = 5;
   static constexpr int32_t kChoiceTextSize = 41;
   static constexpr int32_t kSpriteCount = 32;
-  static constexpr int32_t kSpriteRecordSize = 320;
-  static constexpr int32_t kSpriteEffectOffset = 312;
+  static constexpr int32_t kSpriteRecordSize = sizeof(QVSpriteRecord);
   static constexpr int32_t kLoopSeNameSize = 16;
   static constexpr int32_t kScriptCount = 1000;
   static constexpr int32_t kSceneCount = 256;
@@ -112,7 +112,7 @@ class QVFlag {
     char choiceText[kChoiceCount][kChoiceTextSize] = {};
     int32_t choiceTarget[kChoiceCount] = {};
     int32_t choiceCount = 0;
-    uint8_t sprites[kSpriteCount][kSpriteRecordSize] = {};
+    QVSpriteRecord sprites[kSpriteCount] = {};
     int32_t bgmNumber = 0;
     char loopSeName[kLoopSeNameSize] = {};
   };
