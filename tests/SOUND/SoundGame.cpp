@@ -25,8 +25,8 @@ std::string Ogg(double hz, int frames, int rate = 44100) {
 
 struct GameFolder {
   GameFolder() {
-    WriteFile(dir / "Bgm" / "1.ogg", Ogg(kBgm1, 44100));
-    WriteFile(dir / "Bgm" / "2.ogg", Ogg(kBgm2, 22050, 22050));
+    WriteFile(dir / "Bgm" / "1.ogg", Ogg(kBgm1, 5 * 44100));
+    WriteFile(dir / "Bgm" / "2.ogg", Ogg(kBgm2, 8 * 22050, 22050));
     WriteFile(dir / "Bgm" / "3.ogg", Ogg(kBgm3Loose, 44100));
     WriteFile(dir / "Bgm" / "300.ogg", Ogg(kBgm300, 44100));
     WriteFile(dir / "Bgm.pak", PakEntry("3.ogg", 1, Ogg(kBgm3Pak, 44100)));

@@ -12,9 +12,10 @@
 
 namespace qvtest {
 
-// The pitches (whole periods in 250 ms) and the level of the sounds of the folder: Bgm/1, 2
-// (22050 Hz), 3 and 300.ogg, Bgm.pak with its own 3.ogg, Wave/se.ogg (half a second), se2.ogg
-// (a second), v1.ogg and v2.ogg (half a second each), Wave.pak with click.ogg (half a second).
+// The pitches (whole periods in 250 ms) and the level of the sounds of the folder: Bgm/1.ogg
+// (5 s), 2.ogg (8 s at 22050 Hz), 3 and 300.ogg (1 s), Bgm.pak with its own 3.ogg (1 s),
+// Wave/se.ogg (half a second), se2.ogg (a second), v1.ogg and v2.ogg (half a second each),
+// Wave.pak with click.ogg (half a second).
 constexpr double kBgm1 = 300, kBgm2 = 500, kBgm3Pak = 700, kBgm3Loose = 900, kBgm300 = 1100;
 constexpr double kSe = 1300, kSe2 = 1500, kVoice1 = 1700, kVoice2 = 1900, kClick = 2100;
 constexpr double kLevel = 0.4;
