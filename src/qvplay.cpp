@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "APP/CommandLine.h"
+#include "APP/Present.h"
 #include "APP/QVApp.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
@@ -31,6 +32,11 @@ int PlayOn(qv::Platform& platform) {
 
 int RunHeadless(qv::CommandLine& commandLine) {
   qv::HeadlessOptions options = commandLine.headlessOptions;
+  options.backBuffer = [](int& pitch) -> const uint16_t* {
+    const qv::BackBuffer& buffer = qv::CurrentBackBuffer();
+    pitch = buffer.pitch;
+    return buffer.pixels;
+  };
   std::string error;
   if (!commandLine.eventsPath.empty() &&
       !qv::LoadEventFile(commandLine.eventsPath, options.events, error)) {

@@ -53,15 +53,18 @@ const char* UsageText() {
          "  --font FILE            draw text with this font file\n"
          "  --headless             run without a window on a virtual clock\n"
          "headless options:\n"
-         "  --events FILE          timed input, one 'at MS <event>' per line:\n"
+         "  --events FILE          timed input, one 'MS ACTION [ARGS]' per line:\n"
          "                           move X Y, click X Y, rclick X Y, wheel up|down,\n"
-         "                           key NAME, hold NAME, release NAME (Left Right Up Down\n"
-         "                           Space Enter Ctrl Esc F1), menu ID, close,\n"
+         "                           key NAME, hold NAME, release NAME (left right up down\n"
+         "                           space enter ctrl esc f1), menu ID, close,\n"
          "                           answer ok|cancel, screenshot FILE.png, quit\n"
-         "  --screenshot-dir DIR   folder for the screenshots (default: current directory)\n"
+         "  --run-ms N             end the run at this virtual time (default 600000)\n"
+         "  --screenshot FILE      write the back buffer as PNG when the run ends\n"
+         "  --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)\n"
+         "  --screenshot-dir DIR   folder for the event file's screenshots (default: current\n"
+         "                         directory)\n"
          "  --trace FILE           write the trace as JSON lines\n"
          "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
-         "  --until MS             end the run at this virtual time (default 600000)\n"
          "  --desktop WxH          the desktop size (default 1920x1080)\n"
          "\n"
          "exit status: the game's exit code, 0 when another copy already plays the game,\n"
@@ -101,10 +104,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       const char* name;
       bool headlessOnly;
     };
-    static constexpr Option kOptions[] = {{"--save-dir", false}, {"--font", false},
-                                          {"--events", true},    {"--screenshot-dir", true},
-                                          {"--trace", true},     {"--audio-out", true},
-                                          {"--until", true},     {"--desktop", true}};
+    static constexpr Option kOptions[] = {{"--save-dir", false},  {"--font", false},
+                                          {"--events", true},     {"--screenshot-dir", true},
+                                          {"--trace", true},      {"--audio-out", true},
+                                          {"--run-ms", true},     {"--desktop", true},
+                                          {"--screenshot", true}, {"--screenshot-at", true}};
     const Option* option = nullptr;
     for (const Option& o : kOptions) {
       if (arg == o.name) option = &o;
@@ -141,11 +145,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       h.tracePath = value;
     } else if (arg == "--audio-out") {
       h.audioPath = value;
-    } else if (arg == "--until") {
-      if (!ParseNumber(value, UINT32_MAX, h.untilMs)) {
-        error = "--until needs a time in milliseconds, not '" + value + "'";
+    } else if (arg == "--run-ms") {
+      if (!ParseNumber(value, UINT32_MAX, h.runMs)) {
+        error = "--run-ms needs a time in milliseconds, not '" + value + "'";
         return false;
       }
+    } else if (arg == "--screenshot") {
+      h.finalScreenshot = std::filesystem::absolute(value).string();
+    } else if (arg == "--screenshot-at") {
+      const size_t colon = value.find(':');
+      HeadlessEvent shot;
+      shot.kind = EventKind::Screenshot;
+      if (colon == std::string::npos || colon + 1 == value.size() ||
+          !ParseNumber(value.substr(0, colon), UINT32_MAX, shot.at)) {
+        error = "--screenshot-at needs MS:FILE, not '" + value + "'";
+        return false;
+      }
+      shot.file = std::filesystem::absolute(value.substr(colon + 1)).string();
+      shot.text = "screenshot " + value.substr(colon + 1) + " (--screenshot-at)";
+      h.screenshotsAt.push_back(std::move(shot));
     } else if (!ParseSize(value, h.desktopWidth, h.desktopHeight)) {
       error = "--desktop needs a size such as 1920x1080, not '" + value + "'";
       return false;

@@ -15,6 +15,8 @@ BackBuffer backBuffer;
 
 void SetBackBuffer(const BackBuffer& buffer) { backBuffer = buffer; }
 
+const BackBuffer& CurrentBackBuffer() { return backBuffer; }
+
 void PresentScreen() {
   if (backBuffer.pixels == nullptr) return;
   const int offset = std::clamp<int>(presentOffset, 0, backBuffer.height);

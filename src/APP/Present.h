@@ -17,6 +17,7 @@ struct BackBuffer {
   int height = 0;
 };
 void SetBackBuffer(const BackBuffer& buffer);
+const BackBuffer& CurrentBackBuffer();
 
 void PresentScreen();
 // x, y, w, h in back-buffer coordinates.

@@ -13,7 +13,7 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   std::string error;
   ASSERT_TRUE(
       ParseCommandLine({"--headless", "--events", "e.txt", "--screenshot-dir=shots", "--trace",
-                        "t.jsonl", "--audio-out=a.wav", "--until", "4294967295", "--desktop",
+                        "t.jsonl", "--audio-out=a.wav", "--run-ms", "4294967295", "--desktop",
                         "800x600", "--save-dir", "saves", "--font=f.ttf", "game"},
                        c, error))
       << error;
@@ -26,14 +26,14 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(c.headlessOptions.screenshotDir, "shots");
   EXPECT_EQ(c.headlessOptions.tracePath, "t.jsonl");
   EXPECT_EQ(c.headlessOptions.audioPath, "a.wav");
-  EXPECT_EQ(c.headlessOptions.untilMs, 4294967295u);
+  EXPECT_EQ(c.headlessOptions.runMs, 4294967295u);
   EXPECT_EQ(c.headlessOptions.desktopWidth, 800);
   EXPECT_EQ(c.headlessOptions.desktopHeight, 600);
 
   ASSERT_TRUE(ParseCommandLine({}, c, error));
   EXPECT_FALSE(c.headless);
   EXPECT_TRUE(c.gameDir.empty());
-  EXPECT_EQ(c.headlessOptions.untilMs, 600000u);
+  EXPECT_EQ(c.headlessOptions.runMs, 600000u);
   EXPECT_EQ(c.headlessOptions.desktopWidth, 1920);
   EXPECT_EQ(c.headlessOptions.desktopHeight, 1080);
   ASSERT_TRUE(ParseCommandLine({"-h", "--trace", "t"}, c, error)) << "help wins";

@@ -34,7 +34,7 @@ TEST_F(FrameTiming, TicksWithFiveMsOfWorkAreSixteenMsApart) {
 }
 
 TEST_F(FrameTiming, ATickLongerThanTheFrameIsFollowedAtOnce) {
-  Start("at 0 click 1 1\n");
+  Start("0 click 1 1\n");
   SetSleepAllowed(1);
   ResetFrameClock();
   Host().SleepMs(40);
@@ -45,7 +45,7 @@ TEST_F(FrameTiming, ATickLongerThanTheFrameIsFollowedAtOnce) {
 }
 
 TEST_F(FrameTiming, WaitsDispatchMessagesAndEndAtOnceWhenAHandlerQuits) {
-  Start("at 3 click 1 1\nat 40 close\n");
+  Start("3 click 1 1\n40 close\n");
   SetSleepAllowed(1);
   ResetFrameClock();
   EXPECT_FALSE(WaitFrame(16));
@@ -62,7 +62,7 @@ TEST_F(FrameTiming, WaitsDispatchMessagesAndEndAtOnceWhenAHandlerQuits) {
 }
 
 TEST_F(FrameTiming, AfterQuitWaitsAndPumpsReturnAtOnceDispatchingNothing) {
-  Start("at 0 click 1 1\n");
+  Start("0 click 1 1\n");
   ResetFrameClock();
   RequestQuit();
   EXPECT_TRUE(WaitFrame(1000));

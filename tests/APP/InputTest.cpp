@@ -44,17 +44,17 @@ TEST_F(Input, PollBuildsTheLogicalButtons) {
     std::optional<JoystickReading> stick;
     uint8_t bits;
   } cases[] = {
-      {"at 0 hold Left\nat 0 hold Right", 1, 0, {}, kInputLeft},
-      {"at 0 hold Right", 1, 0, {}, kInputRight},
-      {"at 0 hold Up\nat 0 hold Down", 1, 0, {}, kInputUp},
-      {"at 0 hold Down", 1, 0, {}, kInputDown},
-      {"at 0 hold Enter\nat 0 hold Esc", 1, 0, {}, kInputEnter | kInputEsc},
-      {"at 0 key Ctrl\nat 0 key Space", 1, 0, {}, kInputCtrl | kInputSpace},
-      {"at 0 hold Enter", 0, 0, {}, 0},
+      {"0 hold Left\n0 hold Right", 1, 0, {}, kInputLeft},
+      {"0 hold Right", 1, 0, {}, kInputRight},
+      {"0 hold Up\n0 hold Down", 1, 0, {}, kInputUp},
+      {"0 hold Down", 1, 0, {}, kInputDown},
+      {"0 hold Enter\n0 hold Esc", 1, 0, {}, kInputEnter | kInputEsc},
+      {"0 key Ctrl\n0 key Space", 1, 0, {}, kInputCtrl | kInputSpace},
+      {"0 hold Enter", 0, 0, {}, 0},
       {"", 1, 1, JoystickReading{0, 32767, 1}, kInputLeft | kInputEnter},
-      {"at 0 hold Space", 1, 1, JoystickReading{65535, 65535, 0b1010},
+      {"0 hold Space", 1, 1, JoystickReading{65535, 65535, 0b1010},
        kInputRight | kInputDown | kInputEsc | kInputSpace},
-      {"at 0 hold Down", 1, 1, JoystickReading{32767, 0, 0}, kInputUp | kInputDown},
+      {"0 hold Down", 1, 1, JoystickReading{32767, 0, 0}, kInputUp | kInputDown},
       {"", 1, 1, std::nullopt, 0},
       {"", 1, 0, JoystickReading{0, 0, 15}, 0},
       {"", 0, 1, JoystickReading{0, 0, 15}, 0},
@@ -74,7 +74,7 @@ TEST_F(Input, PollBuildsTheLogicalButtons) {
 }
 
 TEST_F(Input, TapsReachTheNextPollOnlyWhileTheWindowIsActive) {
-  Start("at 0 key Space\nat 10 key Enter\nat 20 key Left\nat 20 key Right\n");
+  Start("0 key Space\n10 key Enter\n20 key Left\n20 key Right\n");
   windowActive = 1;
   PollInput();
   EXPECT_EQ(inputBits, kInputSpace);

@@ -67,7 +67,7 @@ TEST_F(App, RoutesInputMessagesToTheLatchesAndThePointer) {
 
 TEST_F(App, ClosingAsksFirstAndCancelLeavesEverythingAsItWas) {
   for (const MessageId id : {MessageId::Close, MessageId::Command}) {
-    StartApp("at 0 answer cancel\n");
+    StartApp("0 answer cancel\n");
     Send(id, 0, 0, kMenuExit);
     EXPECT_TRUE(
         Traced(R"("ev":"msgbox","text":"終了しますか？","caption":"終了確認","answer":"cancel")"));
@@ -182,7 +182,7 @@ TEST_F(App, VersionItemShowsAnOkBox) {
 }
 
 TEST_F(App, RunStartsUpTicksTheGameAndEndsWithTheQuitCode) {
-  QVApp& app = StartApp("at 30 quit\n");
+  QVApp& app = StartApp("30 quit\n");
   EXPECT_EQ(app.Run("\x83\x8b\x83\x81\x83\x6d"), 0);
   EXPECT_EQ(trace_.front(), R"({"t":0,"ev":"title","text":"ルメノ"})");
   EXPECT_TRUE(Traced(R"({"t":0,"ev":"title","text":"ルメノテスト"})"));
@@ -199,7 +199,7 @@ TEST_F(App, ASmallDesktopHasNoMenuBar) {
   qv::HeadlessOptions options;
   options.desktopWidth = 640;
   options.desktopHeight = 480;
-  options.untilMs = 10;
+  options.runMs = 10;
   Start("", options);
   app_ = std::make_unique<QVApp>();
   EXPECT_EQ(app_->Run("x"), 0);

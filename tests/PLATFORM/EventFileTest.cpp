@@ -15,22 +15,22 @@ TEST(EventFile, ParsesEveryEvent) {
     Key key;
     const char* file;
   } cases[] = {
-      {"at 5 move 10 -20", EventKind::Move, 10, -20, 0, Key::Left, ""},
-      {"at 5 click 639 479", EventKind::Click, 639, 479, 0, Key::Left, ""},
-      {"at 5 rclick -32768 32767", EventKind::RightClick, -32768, 32767, 0, Key::Left, ""},
-      {"at 5 wheel up", EventKind::Wheel, 0, 0, 120, Key::Left, ""},
-      {"at 5 wheel DOWN", EventKind::Wheel, 0, 0, -120, Key::Left, ""},
-      {"at 5 key Enter", EventKind::Key, 0, 0, 0, Key::Enter, ""},
-      {"at 5 key f1", EventKind::Key, 0, 0, 0, Key::F1, ""},
-      {"at 5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
-      {"at 5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},
-      {"at 5 menu 119", EventKind::Menu, 0, 0, 119, Key::Left, ""},
-      {"at 5 close", EventKind::Close, 0, 0, 0, Key::Left, ""},
-      {"at 5 answer cancel", EventKind::Answer, 0, 0, 0, Key::Left, ""},
-      {"at 5 answer ok", EventKind::Answer, 0, 0, 1, Key::Left, ""},
-      {"at 5 screenshot sub/a.png", EventKind::Screenshot, 0, 0, 0, Key::Left, "sub/a.png"},
-      {"at 5 quit", EventKind::Quit, 0, 0, 0, Key::Left, ""},
-      {"  AT 5   quit   # trailing comment", EventKind::Quit, 0, 0, 0, Key::Left, ""},
+      {"5 move 10 -20", EventKind::Move, 10, -20, 0, Key::Left, ""},
+      {"5 click 639 479", EventKind::Click, 639, 479, 0, Key::Left, ""},
+      {"5 rclick -32768 32767", EventKind::RightClick, -32768, 32767, 0, Key::Left, ""},
+      {"5 wheel up", EventKind::Wheel, 0, 0, 120, Key::Left, ""},
+      {"5 wheel DOWN", EventKind::Wheel, 0, 0, -120, Key::Left, ""},
+      {"5 key Enter", EventKind::Key, 0, 0, 0, Key::Enter, ""},
+      {"5 key f1", EventKind::Key, 0, 0, 0, Key::F1, ""},
+      {"5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
+      {"5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},
+      {"5 menu 119", EventKind::Menu, 0, 0, 119, Key::Left, ""},
+      {"5 close", EventKind::Close, 0, 0, 0, Key::Left, ""},
+      {"5 answer cancel", EventKind::Answer, 0, 0, 0, Key::Left, ""},
+      {"5 answer ok", EventKind::Answer, 0, 0, 1, Key::Left, ""},
+      {"5 screenshot sub/a.png", EventKind::Screenshot, 0, 0, 0, Key::Left, "sub/a.png"},
+      {"5 quit", EventKind::Quit, 0, 0, 0, Key::Left, ""},
+      {"  5   quit   # trailing comment", EventKind::Quit, 0, 0, 0, Key::Left, ""},
   };
   for (const auto& c : cases) {
     std::vector<HeadlessEvent> events;
@@ -55,11 +55,11 @@ TEST(EventFile, OrdersByTimeKeepingTheFileOrderOfEqualTimes) {
   const std::string text =
       "# a comment line\n"
       "\n"
-      "at 30 key Space\r\n"
-      "at 10 close\n"
-      "at 30 quit\n"
-      "at 10 answer cancel\n"
-      "at 4294967295 move 1 2\n";
+      "30 key Space\r\n"
+      "10 close\n"
+      "30 quit\n"
+      "10 answer cancel\n"
+      "4294967295 move 1 2\n";
   std::vector<HeadlessEvent> events;
   std::string error;
   ASSERT_TRUE(ParseEventFile(text, events, error)) << error;
@@ -85,27 +85,27 @@ TEST(EventFile, RefusesMalformedLinesNamingTheLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"click 1 2", "line 1: expected 'at MS <event>'"},
-      {"at 5", "line 1: expected 'at MS <event>'"},
-      {"at -5 quit", "'-5' is not a time"},
-      {"at 4294967296 quit", "is not a time"},
-      {"at 1x quit", "is not a time"},
-      {"\nat 5 jump", "line 2: unknown event 'jump'"},
-      {"at 5 click 1", "expected 'click X Y'"},
-      {"at 5 click 1 2 3", "expected 'click X Y'"},
-      {"at 5 move 1 32768", "from -32768 to 32767"},
-      {"at 5 move a 2", "from -32768 to 32767"},
-      {"at 5 wheel left", "expected 'wheel up|down'"},
-      {"at 5 key Tab", "unknown key 'Tab'"},
-      {"at 5 hold", "expected 'hold NAME'"},
-      {"at 5 menu 70000", "ID from 0 to 65535"},
-      {"at 5 answer maybe", "expected 'answer ok|cancel'"},
-      {"at 5 close now", "expected 'close'"},
-      {"at 5 screenshot", "expected 'screenshot FILE.png'"},
-      {"at 5 screenshot /tmp/x.png", "must be a relative path inside the folder"},
-      {"at 5 screenshot ../x.png", "must be a relative path inside the folder"},
-      {"at 5 screenshot a/../../x.png", "must be a relative path inside the folder"},
-      {"at 5 screenshot dir/", "must be a relative path inside the folder"},
+      {"click 1 2", "line 1: 'click' is not a time"},
+      {"5", "line 1: expected 'MS ACTION [ARGS]'"},
+      {"-5 quit", "'-5' is not a time"},
+      {"4294967296 quit", "is not a time"},
+      {"1x quit", "is not a time"},
+      {"\n5 jump", "line 2: unknown event 'jump'"},
+      {"5 click 1", "expected 'click X Y'"},
+      {"5 click 1 2 3", "expected 'click X Y'"},
+      {"5 move 1 32768", "from -32768 to 32767"},
+      {"5 move a 2", "from -32768 to 32767"},
+      {"5 wheel left", "expected 'wheel up|down'"},
+      {"5 key Tab", "unknown key 'Tab'"},
+      {"5 hold", "expected 'hold NAME'"},
+      {"5 menu 70000", "ID from 0 to 65535"},
+      {"5 answer maybe", "expected 'answer ok|cancel'"},
+      {"5 close now", "expected 'close'"},
+      {"5 screenshot", "expected 'screenshot FILE.png'"},
+      {"5 screenshot /tmp/x.png", "must be a relative path inside the folder"},
+      {"5 screenshot ../x.png", "must be a relative path inside the folder"},
+      {"5 screenshot a/../../x.png", "must be a relative path inside the folder"},
+      {"5 screenshot dir/", "must be a relative path inside the folder"},
   };
   for (const auto& c : cases) {
     std::vector<HeadlessEvent> events;
@@ -121,10 +121,10 @@ TEST(EventFile, LoadingNamesTheFile) {
   std::string error;
   EXPECT_FALSE(LoadEventFile((dir / "none.txt").string(), events, error));
   EXPECT_NE(error.find("none.txt: cannot read the event file"), std::string::npos) << error;
-  qvtest::WriteFile(dir / "bad.txt", "at 1 quit\nat 2 fly\n");
+  qvtest::WriteFile(dir / "bad.txt", "1 quit\n2 fly\n");
   EXPECT_FALSE(LoadEventFile((dir / "bad.txt").string(), events, error));
   EXPECT_NE(error.find("bad.txt: line 2: unknown event 'fly'"), std::string::npos) << error;
-  qvtest::WriteFile(dir / "good.txt", "at 1 quit\n");
+  qvtest::WriteFile(dir / "good.txt", "1 quit\n");
   ASSERT_TRUE(LoadEventFile((dir / "good.txt").string(), events, error)) << error;
   EXPECT_EQ(events.size(), 1u);
 }

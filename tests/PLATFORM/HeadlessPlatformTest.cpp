@@ -39,7 +39,7 @@ class HeadlessTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessTest, ClockMovesOnlyBySleepsPresentsAndEmptyPollsThatFollowNoSleep) {
-  Start("at 4 close\n");
+  Start("4 close\n");
   Platform& p = platform_;
   const uint16_t pixel = 0;
   Message m;
@@ -77,15 +77,15 @@ TEST_F(HeadlessTest, ClockMovesOnlyBySleepsPresentsAndEmptyPollsThatFollowNoSlee
 
 TEST_F(HeadlessTest, DeliversEventsAsMessagesWhenTheClockReachesThem) {
   Start(
-      "at 0 click 3 4\n"
-      "at 10 rclick 5 -6\n"
-      "at 10 wheel down\n"
-      "at 12 menu 105\n"
-      "at 12 close\n"
-      "at 13 key F1\n"
-      "at 13 hold F1\n"
-      "at 14 wheel up\n"
-      "at 15 move 7 8\n");
+      "0 click 3 4\n"
+      "10 rclick 5 -6\n"
+      "10 wheel down\n"
+      "12 menu 105\n"
+      "12 close\n"
+      "13 key F1\n"
+      "13 hold F1\n"
+      "14 wheel up\n"
+      "15 move 7 8\n");
   struct Seen {
     uint32_t t;
     MessageId id;
@@ -116,11 +116,11 @@ TEST_F(HeadlessTest, DeliversEventsAsMessagesWhenTheClockReachesThem) {
 
 TEST_F(HeadlessTest, KeysAreHeldOrReportedOnceAfterATap) {
   Start(
-      "at 0 key Space\n"
-      "at 0 hold Left\n"
-      "at 5 release Left\n"
-      "at 6 hold Up\n"
-      "at 7 release Up\n");
+      "0 key Space\n"
+      "0 hold Left\n"
+      "5 release Left\n"
+      "6 hold Up\n"
+      "7 release Up\n");
   Platform& p = platform_;
   EXPECT_NE(p.AsyncKeyState(Key::Space), 0);
   EXPECT_EQ(p.AsyncKeyState(Key::Space), 0);  // the tap is reported once
@@ -136,11 +136,11 @@ TEST_F(HeadlessTest, KeysAreHeldOrReportedOnceAfterATap) {
 
 TEST_F(HeadlessTest, MessageBoxesTakeTheNextAnswerAndOkAfterQuit) {
   Start(
-      "at 0 answer cancel\n"
-      "at 1 answer cancel\n"
-      "at 2 answer cancel\n"
-      "at 2 quit\n"
-      "at 3 answer cancel\n");
+      "0 answer cancel\n"
+      "1 answer cancel\n"
+      "2 answer cancel\n"
+      "2 quit\n"
+      "3 answer cancel\n");
   Platform& p = platform_;
   EXPECT_FALSE(p.ShowMessageBox("a", "c", MessageBoxKind::OkCancel));
   EXPECT_TRUE(p.ShowMessageBox("b", "c", MessageBoxKind::OkCancel));  // default OK
@@ -155,22 +155,22 @@ TEST_F(HeadlessTest, MessageBoxesTakeTheNextAnswerAndOkAfterQuit) {
 
 TEST_F(HeadlessTest, UntilEndsTheRunLikeQuit) {
   HeadlessOptions options;
-  options.untilMs = 40;
-  Start("at 39 answer cancel\n", options);
+  options.runMs = 40;
+  Start("39 answer cancel\n", options);
   Message m;
   while (!platform_.TakeMessage(m)) {
   }
   EXPECT_EQ(m.id, MessageId::Close);
   EXPECT_EQ(platform_.NowMs(), 40u);
   EXPECT_TRUE(platform_.ShowMessageBox("x", "y", MessageBoxKind::OkCancel));
-  EXPECT_TRUE(Traced(R"x("event":"quit (--until)")x"));
+  EXPECT_TRUE(Traced(R"x("event":"quit (--run-ms)")x"));
 }
 
 TEST_F(HeadlessTest, PresentsClipToThePictureAndScreenshotsSaveIt) {
   qvtest::TempDir dir;
   HeadlessOptions options;
   options.screenshotDir = dir.Path().string();
-  Start("at 5 screenshot shots/one.png\n", options);
+  Start("5 screenshot shots/one.png\n", options);
   // A 4 x 3 source whose pixels count up.
   std::vector<uint16_t> source(12);
   for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint16_t>(i + 1);
@@ -202,7 +202,7 @@ TEST_F(HeadlessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   qvtest::WriteFile(dir / "file", "not a folder");
   HeadlessOptions options;
   options.screenshotDir = (dir / "file").string();
-  Start("at 0 screenshot a.png\n", options);
+  Start("0 screenshot a.png\n", options);
   platform_.SleepMs(1);
   EXPECT_FALSE(platform_.Finish());
 }

@@ -43,11 +43,33 @@ class HeadlessRun : public ::testing::Test {
   qvtest::TempDir dir_;
 };
 
+// The start-up picture is white; --screenshot-at and --screenshot show the back buffer at their
+// times, paths taken from the current directory as given.
+TEST_F(HeadlessRun, ScreenshotsAtTimesAndAtTheEndShowTheWhiteStartUpScreen) {
+  std::filesystem::create_directories(dir_ / "game" / "Script");
+  const std::string end = (dir_ / "end.png").string();
+  const std::string early = (dir_ / "early.png").string();
+  const qvtest::ProcessResult r =
+      Play("", {"--run-ms", "1000", "--screenshot", end, "--screenshot-at", "500:" + early});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const std::string& path : {end, early}) {
+    RgbaImage image;
+    ASSERT_TRUE(ReadPng(path, image)) << path;
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](uint8_t b) {
+      return b == 255;
+    })) << path;
+  }
+  EXPECT_TRUE(Traced(R"x("event":"screenshot )x" + early + R"x( (--screenshot-at)")x"));
+  EXPECT_TRUE(Traced(R"x({"t":1000,"ev":"event","event":"quit (--run-ms)","line":0})x"));
+}
+
 TEST_F(HeadlessRun, RunsUntilQuitTracingWhatHappened) {
   const qvtest::ProcessResult r = Play(
-      "at 100 click 320 240\n"
-      "at 150 screenshot first.png\n"
-      "at 200 quit\n");
+      "100 click 320 240\n"
+      "150 screenshot first.png\n"
+      "200 quit\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = TraceLines();
   const std::vector<std::string> expected = {
@@ -76,11 +98,11 @@ TEST_F(HeadlessRun, RunsUntilQuitTracingWhatHappened) {
 
 TEST_F(HeadlessRun, CloseAnsweredCancelKeepsRunningAndOkEnds) {
   const qvtest::ProcessResult r = Play(
-      "at 50 answer cancel\n"
-      "at 50 close\n"
-      "at 80 menu 119\n"  // the exit item asks the same question
-      "at 300 close\n"
-      "at 400 click 1 1\n");
+      "50 answer cancel\n"
+      "50 close\n"
+      "80 menu 119\n"  // the exit item asks the same question
+      "300 close\n"
+      "400 click 1 1\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Traced(
       R"({"t":50,"ev":"msgbox","text":"終了しますか？","caption":"終了確認","answer":"cancel"})"));
@@ -90,15 +112,15 @@ TEST_F(HeadlessRun, CloseAnsweredCancelKeepsRunningAndOkEnds) {
 }
 
 TEST_F(HeadlessRun, UntilEndsARunWithoutEvents) {
-  const qvtest::ProcessResult r = Play("", {"--until", "1234"});
+  const qvtest::ProcessResult r = Play("", {"--run-ms", "1234"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(Traced(R"x({"t":1234,"ev":"event","event":"quit (--until)","line":0})x"));
+  EXPECT_TRUE(Traced(R"x({"t":1234,"ev":"event","event":"quit (--run-ms)","line":0})x"));
 }
 
 TEST_F(HeadlessRun, TheSameInputsGiveTheSameOutputs) {
   const std::string events =
-      "at 10 key Enter\nat 20 wheel up\nat 30 screenshot s.png\nat 40 answer cancel\n"
-      "at 40 close\nat 500 quit\n";
+      "10 key Enter\n20 wheel up\n30 screenshot s.png\n40 answer cancel\n"
+      "40 close\n500 quit\n";
   std::string trace[2], shot[2], sound[2];
   for (int run = 0; run < 2; ++run) {
     const qvtest::ProcessResult r = Play(events, {"--audio-out", (dir_ / "a.wav").string()});
@@ -114,7 +136,7 @@ TEST_F(HeadlessRun, TheSameInputsGiveTheSameOutputs) {
 }
 
 TEST_F(HeadlessRun, AMalformedEventFileFailsWithItsLine) {
-  const qvtest::ProcessResult r = Play("at 10 quit\nat 20 click 5\n");
+  const qvtest::ProcessResult r = Play("10 quit\n20 click 5\n");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("events.txt: line 2: expected 'click X Y'"), std::string::npos) << r.err;
 }
@@ -133,7 +155,7 @@ TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
       {{"--trace", "t.jsonl", game}, "--trace is only for --headless runs"},
       {{"--headless", game, game}, "more than one game directory"},
       {{"--headless", (dir / "file").string()}, "is not a directory"},
-      {{"--headless", "--until", "soon", game}, "--until needs a time in milliseconds"},
+      {{"--headless", "--run-ms", "soon", game}, "--run-ms needs a time in milliseconds"},
       {{"--headless", "--desktop", "640*480", game}, "--desktop needs a size"},
       {{"--headless", "--desktop", "0x480", game}, "--desktop needs a size"},
       {{"--headless", "--events", (dir / "none").string(), game}, "cannot read the event file"},
@@ -153,7 +175,7 @@ TEST(QvplayCommandLine, HelpDescribesTheOptions) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option :
        {"usage: qvplay", "--headless", "--events", "--screenshot-dir", "--trace", "--audio-out",
-        "--until", "--desktop", "--save-dir", "--font"}) {
+        "--run-ms", "--desktop", "--save-dir", "--font"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }

@@ -69,7 +69,7 @@ constexpr Syntax kSyntax[] = {
     {"quit", EventKind::Quit, "", 0},
 };
 
-// Fills the event from the words after "at MS"; returns an empty string or what is wrong.
+// Fills the event from the words after the time; returns an empty string or what is wrong.
 std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& event) {
   const std::string word = Lower(words[0]);
   const Syntax* syntax = nullptr;
@@ -158,15 +158,15 @@ bool ParseEventFile(const std::string& text, std::vector<HeadlessEvent>& out, st
     const std::string where = "line " + std::to_string(number) + ": ";
     HeadlessEvent event;
     event.line = number;
-    if (Lower(words[0]) != "at" || words.size() < 3) {
-      error = where + "expected 'at MS <event>'";
+    if (words.size() < 2) {
+      error = where + "expected 'MS ACTION [ARGS]'";
       return false;
     }
-    if (!ParseUnsigned(words[1], event.at)) {
-      error = where + "'" + words[1] + "' is not a time in milliseconds";
+    if (!ParseUnsigned(words[0], event.at)) {
+      error = where + "'" + words[0] + "' is not a time in milliseconds";
       return false;
     }
-    words.erase(words.begin(), words.begin() + 2);
+    words.erase(words.begin());
     if (const std::string problem = ParseEvent(words, event); !problem.empty()) {
       error = where + problem;
       return false;

@@ -33,10 +33,10 @@ struct HeadlessEvent {
   Key key = Key::Left;
   std::string file;
   int line = 0;      // 1-based line in the event file
-  std::string text;  // the event as written, without "at MS"
+  std::string text;  // the event as written, without its time
 };
 
-// Parses the whole file: one "at MS <event>" per line, '#' starts a comment. The result is
+// Parses the whole file: one "MS ACTION [ARGS]" per line, '#' starts a comment. The result is
 // ordered by time; events of the same time keep the file's order. False with a message naming
 // the line when anything is malformed; a screenshot name may not leave its folder.
 [[nodiscard]] bool ParseEventFile(const std::string& text, std::vector<HeadlessEvent>& out,

@@ -21,10 +21,12 @@ HeadlessPlatform::~HeadlessPlatform() {
 bool HeadlessPlatform::Open(HeadlessOptions options, std::string& error) {
   options_ = std::move(options);
   HeadlessEvent end;
-  end.at = options_.untilMs;
+  end.at = options_.runMs;
   end.kind = EventKind::Quit;
-  end.text = "quit (--until)";
+  end.text = "quit (--run-ms)";
   options_.events.push_back(end);
+  options_.events.insert(options_.events.end(), options_.screenshotsAt.begin(),
+                         options_.screenshotsAt.end());
   std::stable_sort(options_.events.begin(), options_.events.end(),
                    [](const HeadlessEvent& a, const HeadlessEvent& b) { return a.at < b.at; });
   if (!options_.tracePath.empty()) {
@@ -51,6 +53,7 @@ void HeadlessPlatform::WriteTraceLine(const std::string& line) {
 }
 
 bool HeadlessPlatform::Finish() {
+  TakeFinalScreenshot();
   if (!audio_.Finish(now_)) {
     std::fprintf(stderr, "qvplay: %s: cannot write the sound file\n", options_.audioPath.c_str());
     failed_ = true;
@@ -77,8 +80,8 @@ void HeadlessPlatform::Advance(uint32_t ms) {
     step = std::min(step, audio_.NextBufferEnd());
     now_ = std::max(step, now_ + 1);
   }
-  if (now_ >= options_.untilMs && now_ - options_.untilMs >= kGraceMs) {
-    std::fprintf(stderr, "qvplay: the game did not end within %u ms after --until; stopping\n",
+  if (now_ >= options_.runMs && now_ - options_.runMs >= kGraceMs) {
+    std::fprintf(stderr, "qvplay: the game did not end within %u ms after --run-ms; stopping\n",
                  kGraceMs);
     (void)Finish();
     std::_Exit(3);
@@ -136,7 +139,13 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
   const std::filesystem::path path = dir / name;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!WriteRgb565Png(path.string(), picture_.data(), kWidth, kWidth, kHeight)) {
+  int pitch = kWidth;
+  const uint16_t* pixels = options_.backBuffer ? options_.backBuffer(pitch) : nullptr;
+  if (pixels == nullptr) {
+    pixels = picture_.data();
+    pitch = kWidth;
+  }
+  if (!WriteRgb565Png(path.string(), pixels, pitch, kWidth, kHeight)) {
     std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", path.string().c_str());
     failed_ = true;
   }
@@ -172,7 +181,14 @@ void HeadlessPlatform::ShowMainWindow() {
   Post(MessageId::Paint);
 }
 
-void HeadlessPlatform::DestroyMainWindow() {}
+// The picture as the run ends, while the back buffer still exists.
+void HeadlessPlatform::DestroyMainWindow() { TakeFinalScreenshot(); }
+
+void HeadlessPlatform::TakeFinalScreenshot() {
+  if (finalTaken_ || options_.finalScreenshot.empty()) return;
+  finalTaken_ = true;
+  TakeScreenshot(options_.finalScreenshot);
+}
 
 void HeadlessPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
                                int dstX, int dstY) {

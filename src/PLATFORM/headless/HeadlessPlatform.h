@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,8 +24,12 @@ struct HeadlessOptions {
   std::string screenshotDir;          // screenshots are relative to it; empty: the current folder
   std::string tracePath;              // empty: no trace file
   std::string audioPath;              // empty: the sound is not captured
-  uint32_t untilMs = 600000;          // the run is ended like "quit" at this virtual time
-  uint32_t audioWaitMs = 5000;        // real time the device waits for the streaming thread
+  std::vector<HeadlessEvent> screenshotsAt;  // --screenshot-at, merged with the events
+  std::string finalScreenshot;               // --screenshot: written when the window is destroyed
+  // The back buffer that screenshots show; null, or a null result: the window's picture.
+  std::function<const uint16_t*(int& pitch)> backBuffer;
+  uint32_t runMs = 600000;      // the run is ended like "quit" at this virtual time
+  uint32_t audioWaitMs = 5000;  // real time the device waits for the streaming thread
   int desktopWidth = 1920;
   int desktopHeight = 1080;
 };
@@ -95,6 +100,7 @@ class HeadlessPlatform : public Platform {
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0);
   void PressKey(Key key, bool hold);
   void TakeScreenshot(const std::string& name);
+  void TakeFinalScreenshot();
   void WriteTraceLine(const std::string& line);
 
   HeadlessOptions options_;
@@ -108,6 +114,7 @@ class HeadlessPlatform : public Platform {
   std::vector<uint16_t> picture_ = std::vector<uint16_t>(kWidth * kHeight, 0);
   std::map<int, bool> menuChecks_;
   bool failed_ = false;
+  bool finalTaken_ = false;
   std::mutex traceMutex_;
   std::FILE* traceFile_ = nullptr;
   HeadlessAudio audio_;
