@@ -99,12 +99,16 @@ bool WriteScrambled(const QVString& path, QVMemoryStream& buffer) {
 
 }  // namespace
 
-QVString SlotFileName(int32_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "save%s%d.dat",
+QVString SlotDigits(int32_t number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%s%d",
                 number >= 0 && number <= 9 ? "00" : (number >= 10 && number <= 99 ? "0" : ""),
                 number);
-  return QVString(name);
+  return QVString(digits);
+}
+
+QVString SlotFileName(int32_t number) {
+  return QVString("save") + SlotDigits(number) + QVString(".dat");
 }
 
 QVString FormatSaveDate(const std::tm& local) {

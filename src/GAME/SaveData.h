@@ -30,7 +30,9 @@ struct SaveHeader {
   QVString title;  // the scene title when the game was saved
 };
 
-// "save" + the number with at least three digits + ".dat": 1 is "save001.dat", 120 "save120.dat".
+// The slot number with at least three digits: 1 is "001", 120 "120".
+QVString SlotDigits(int32_t number);
+// "save" + SlotDigits + ".dat": 1 is "save001.dat", 120 "save120.dat".
 QVString SlotFileName(int32_t number);
 
 // The date field's text for a local time: "%04d年%02d月%02d日%02d時%02d分", at most 31 bytes.

@@ -28,7 +28,7 @@ class GlobalData : public ::testing::Test {
   void SetUp() override {
     qvtest::WriteFile(dir_ / "game" / "Script" / "set.vns", Utf8ToSjis(kSettingsScript));
     std::filesystem::create_directories(dir_ / "saves");
-    qvtest::WriteFile(dir_ / "events.txt", std::string("at 100 quit\n"));
+    qvtest::WriteFile(dir_ / "events.txt", std::string("100 quit\n"));
   }
 
   std::vector<std::string> PlayArgs() const {
