@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/PngFile.h"
 #include "support/TestSupport.h"
 
@@ -168,6 +169,21 @@ TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
     EXPECT_EQ(r.exitCode, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+TEST(QvplayInstances, ASecondWindowedCopyEndsAtOnceButHeadlessRunsTakeNoLock) {
+  qvtest::TempDir dir;
+  std::filesystem::create_directories(dir / "game");
+  const std::string game = (dir / "game").string();
+  InstanceLock first;
+  ASSERT_TRUE(first.Acquire(game, game));
+  // No display is needed: the copy ends before it opens a window.
+  const qvtest::ProcessResult windowed = qvtest::RunProcess(QVPLAY_PATH, {game});
+  EXPECT_EQ(windowed.exitCode, 0) << windowed.err;
+  EXPECT_TRUE(windowed.err.empty()) << windowed.err;
+  const qvtest::ProcessResult headless =
+      qvtest::RunProcess(QVPLAY_PATH, {"--headless", "--run-ms", "100", game});
+  EXPECT_EQ(headless.exitCode, 0) << headless.err;
 }
 
 TEST(QvplayCommandLine, HelpDescribesTheOptions) {
