@@ -68,7 +68,8 @@ const char* UsageText() {
          "  --desktop WxH          the desktop size (default 1920x1080)\n"
          "\n"
          "exit status: the game's exit code, 0 when another copy already plays the game,\n"
-         "2 for a bad command line or event file.\n";
+         "1 when a headless output could not be written, 2 for a bad command line or event\n"
+         "file, 3 when a headless run has not ended a minute after --run-ms.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
