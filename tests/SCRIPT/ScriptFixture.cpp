@@ -41,7 +41,7 @@ std::vector<uint8_t> Record(uint8_t group, uint8_t code, const std::string& args
                             static_cast<uint8_t>(n >> 16),
                             static_cast<uint8_t>(n >> 24)};
   if (n > 0) {
-    r.insert(r.end(), args.begin(), args.end());
+    for (char c : args) r.push_back(static_cast<uint8_t>(c));
     r.push_back(0);
   }
   return r;

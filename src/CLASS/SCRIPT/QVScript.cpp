@@ -1,6 +1,11 @@
 // QVScript: loading, the declaration run of the settings script and dispatch over the groups.
 #include "CLASS/SCRIPT/QVScript.h"
 
+#include <string>
+
+#include "CLASS/SYSTEM/ShiftJis.h"
+#include "PLATFORM/Trace.h"
+
 namespace qv {
 
 void QVScript::SetContext() { group3_.SetContext(); }
@@ -20,7 +25,24 @@ void QVScript::Dispatch() {
   ExecuteCurrent();
 }
 
+namespace {
+
+// The command as the trace shows it: its present arguments in UTF-8, separated by commas.
+void TraceCommand(const QVText& text) {
+  std::string args;
+  for (int32_t i = 0; i < QVText::kArgCount; ++i) {
+    if (!text.HasArg(i)) continue;
+    if (!args.empty()) args += ',';
+    args += SjisToUtf8(text.ArgString(i).CStr());
+  }
+  Trace("command",
+        {{"group", int{text.GetGroup()}}, {"code", int{text.GetCode()}}, {"args", args}});
+}
+
+}  // namespace
+
 void QVScript::ExecuteCurrent() {
+  if (TraceEnabled()) TraceCommand(text_);
   switch (text_.GetGroup()) {
     case 0: group0_.Execute(text_); break;
     case 1:
