@@ -48,7 +48,6 @@ void QVGame::StartUp() {
   }
 }
 
-// The global data file is written here once the save files exist.
 void QVGame::ShutDown() {
   if (loadBuffer == nullptr) return;
   // A global file that cannot be written keeps the one of the previous run.
