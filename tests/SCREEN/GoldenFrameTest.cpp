@@ -7,7 +7,7 @@
 #include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "PLATFORM/PngFile.h"
-#include "PresentRecorder.h"
+#include "support/PresentRecorder.h"
 #include "ScreenFixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
-#include "PresentRecorder.h"
+#include "support/PresentRecorder.h"
 #include "ScreenFixtures.h"
 
 namespace {

@@ -1,13 +1,14 @@
 // The screen module's state and its free functions.
 #include "CLASS/SCREEN/QVScreen.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "APP/Present.h"
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
+#include "CLASS/SCREEN/QVEffect16.h"
 
 namespace qv {
 
@@ -35,6 +36,7 @@ struct Screen {
   QVDIBBuf16 compositionBuffer;
   QVTextOut16 mainText;
   QVTextOut16 smallText;
+  QVEffect16 effect;
 };
 
 std::unique_ptr<Screen> screen;
@@ -46,12 +48,6 @@ Screen& S() {
 
 void CopyWhole(const QVDIB16& from, QVDIB16& to) {
   BltCopy(from, to, 0, 0, from.GetWidth(), from.GetHeight(), 0, 0);
-}
-
-// The straight copy of a whole frame between same-sized buffers.
-void CopyFrame(const QVDIB16& from, QVDIB16& to) {
-  std::memcpy(to.Pixels(), from.Pixels(),
-              static_cast<size_t>(std::min(from.SizeBytes(), to.SizeBytes())));
 }
 
 void Draw(const QVDIBBuf16& image, int x, int y) {
@@ -106,6 +102,7 @@ QVDIBBuf16& compositionBuffer() { return S().compositionBuffer; }
 QVTextOut16& mainText() { return S().mainText; }
 QVTextOut16& smallText() { return S().smallText; }
 QVSprite& Sprites() { return S().sprites; }
+QVEffect16& Effect() { return S().effect; }
 
 void LoadSprite(int slot, const QVString& name, QVMemoryStream& stream) {
   Sprites().LoadImage(slot, name, stream);
@@ -159,8 +156,8 @@ void ComposeSprites() { S().sprites.DrawAll(S().compositionBuffer); }
 void ShowComposition() { CopyWhole(S().compositionBuffer, S().screenSurface); }
 void ComposeToNext() { CopyWhole(S().compositionBuffer, S().nextBuffer); }
 
-void SaveScreenToNext() { CopyFrame(S().screenSurface, S().nextBuffer); }
-void SaveScreenToPrev() { CopyFrame(S().screenSurface, S().prevBuffer); }
+void SaveScreenToNext() { QVEffect16::CopyFrame(S().screenSurface, S().nextBuffer); }
+void SaveScreenToPrev() { QVEffect16::CopyFrame(S().screenSurface, S().prevBuffer); }
 void RestoreRectFromNext(int x, int y, int w, int h) {
   BltCopy(S().nextBuffer, S().screenSurface, x, y, w, h, x, y);
 }

@@ -6,6 +6,7 @@
 
 #include "CLASS/SCREEN/QVDC16.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
+#include "CLASS/SCREEN/QVEffect16.h"
 #include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
@@ -19,7 +20,8 @@ extern uint8_t skipMode;
 
 // Creates everything, in order: the blend tables, the 640x480 screen surface (handed to the
 // presenter), nextBuffer and prevBuffer, the sprite set with a visible black background, the
-// empty user-interface images, compositionBuffer, mainText (20 pixels) and smallText (9 pixels).
+// empty user-interface images, compositionBuffer, mainText (20 pixels) and smallText (9 pixels),
+// the effect engine.
 void InitScreen();
 // Destroys it all and takes the screen surface back from the presenter.
 void ExitScreen();
@@ -33,6 +35,7 @@ QVDIBBuf16& compositionBuffer();
 QVTextOut16& mainText();
 QVTextOut16& smallText();
 QVSprite& Sprites();
+QVEffect16& Effect();
 
 // The sprite set, slot 0 being the background (see QVSprite).
 void LoadSprite(int slot, const QVString& name, QVMemoryStream& stream);

@@ -1,7 +1,9 @@
-// PresentRecorder: a test platform that records what the engine presents and does nothing else.
+// PresentRecorder: a test platform that records what the engine presents and keeps a virtual
+// clock; it does nothing else.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "PLATFORM/Platform.h"
@@ -19,6 +21,11 @@ class PresentRecorder : public qv::Platform {
   ~PresentRecorder() override { qv::SetHost(nullptr); }
 
   std::vector<Call> presents;
+  // The clock: NowMs reads now; each TakeMessage (one pump round) adds pumpStepMs and then runs
+  // onPump, and each sleep adds its time.
+  uint32_t now = 0;
+  uint32_t pumpStepMs = 0;
+  std::function<void()> onPump;
 
   void Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h, int dstX,
                int dstY) override {
@@ -30,12 +37,16 @@ class PresentRecorder : public qv::Platform {
   void ShowMainWindow() override {}
   void DestroyMainWindow() override {}
   bool HasMessage() override { return false; }
-  bool TakeMessage(qv::Message&) override { return false; }
+  bool TakeMessage(qv::Message&) override {
+    now += pumpStepMs;
+    if (onPump) onPump();
+    return false;
+  }
   void PostQuit(int) override {}
   int AsyncKeyState(qv::Key) override { return 0; }
   bool ReadJoystick(qv::JoystickReading&) override { return false; }
-  uint32_t NowMs() override { return 0; }
-  void SleepMs(uint32_t) override {}
+  uint32_t NowMs() override { return now; }
+  void SleepMs(uint32_t ms) override { now += ms; }
   bool ShowMessageBox(const std::string&, const std::string&, qv::MessageBoxKind) override {
     return true;
   }
