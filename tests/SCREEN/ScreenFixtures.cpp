@@ -3,28 +3,17 @@
 
 #include <random>
 
+#include "support/FixtureGame.h"
+
 namespace qvtest {
 
 std::vector<uint8_t> MakeQvg(uint8_t type, int32_t width, int32_t height,
                              const std::function<uint8_t(int, int)>& indexOf,
                              const std::function<uint8_t(int, int)>& alphaOf) {
-  std::vector<uint8_t> f = {110, type, 0, 0};
-  for (int32_t v : {width, height}) {
-    for (int k = 0; k < 4; ++k)
-      f.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
-  }
-  for (int i = 0; i < 256; ++i) f.push_back(static_cast<uint8_t>(i));
-  for (int i = 0; i < 256; ++i) f.push_back(static_cast<uint8_t>(255 - i));
-  for (int i = 0; i < 256; ++i) f.push_back(static_cast<uint8_t>(i / 2));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) f.push_back(indexOf(x, y));
-  }
-  if (type == 1) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) f.push_back(alphaOf ? alphaOf(x, y) : 0);
-    }
-  }
-  return f;
+  const auto palette = [](int i) {
+    return Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)};
+  };
+  return QvgBytes(type, width, height, palette, indexOf, alphaOf);
 }
 
 void PutBytes(qv::QVMemoryStream& stream, const std::vector<uint8_t>& bytes) {

@@ -1,9 +1,11 @@
 // The interpreter: dispatch over the groups, the end of a script and the declaration run.
 #include <gtest/gtest.h>
 
+#include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "ScriptFixture.h"
+#include "support/PresentRecorder.h"
 
 namespace qv {
 namespace {
@@ -13,8 +15,14 @@ using qvtest::Sjis;
 
 class Interpreter : public ::testing::Test {
  protected:
-  void SetUp() override { CreateVariableStore(); }
-  void TearDown() override { DestroyVariableStore(); }
+  void SetUp() override {
+    CreateVariableStore();
+    InitScreen();  // the graphics commands draw
+  }
+  void TearDown() override {
+    ExitScreen();
+    DestroyVariableStore();
+  }
 
   void Load(const std::vector<std::string>& lines) {
     std::string bytes;
@@ -34,6 +42,7 @@ class Interpreter : public ::testing::Test {
     return commands;
   }
 
+  qvtest::PresentRecorder host_;
   QVScript script_;
 };
 
