@@ -1,10 +1,12 @@
 // One refill of the sound device's 250 ms buffer with five playing channels (decoding and
 // mixing, on the streaming thread), beside libvorbisfile decoding the same five 250 ms alone.
-// Both measure the process's CPU time, which takes in the streaming thread's work and leaves out
-// the waits of the hand-over between the threads. The refill also counts the allocations the
-// streaming thread makes.
+// Each side is timed by the CPU clock of the thread that does the work (the refill's by the
+// streaming thread's own), so neither the hand-over between the threads nor other programs on
+// the machine enter the figures. The refill also counts the allocations the streaming thread
+// makes.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
+#include <time.h>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -91,11 +93,30 @@ const std::vector<std::string>& StreamPaths(int seconds) {
   return seconds == kLongSeconds ? longStreams : shortStreams;
 }
 
+// The test host that also finds the streaming thread's CPU clock: it is the thread that queues.
+class BenchHost : public qvtest::FakeHost {
+ public:
+  void QueueAudio(const int16_t* samples, size_t frames) override {
+    if (!known_.exchange(true)) pthread_getcpuclockid(pthread_self(), &clock_);
+    FakeHost::QueueAudio(samples, frames);
+  }
+  // Seconds of CPU the streaming thread has used.
+  double StreamSeconds() const {
+    timespec t{};
+    clock_gettime(clock_, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+
+ private:
+  std::atomic<bool> known_{false};
+  clockid_t clock_{};
+};
+
 // Argument: seconds of each stream; one-second streams loop every few refills, which shows that
 // rewinding allocates nothing either.
 void RefillFiveChannels(benchmark::State& state) {
   mainThread = pthread_self();
-  qvtest::FakeHost host;
+  BenchHost host;
   host.keepSamples = false;
   qv::QVWaveMix mix(&qv::BuiltInOggDecoder());
   if (!mix.Open()) {
@@ -113,7 +134,9 @@ void RefillFiveChannels(benchmark::State& state) {
   threadAllocations = 0;
   counting = true;
   for (auto _ : state) {
+    const double before = host.StreamSeconds();
     if (!host.FinishBuffer()) state.SkipWithError("the streaming thread did not answer");
+    state.SetIterationTime(host.StreamSeconds() - before);
   }
   counting = false;
   if (kCountsAllocations) {
@@ -126,7 +149,7 @@ BENCHMARK(RefillFiveChannels)
     ->Arg(1)
     ->Iterations(kRefills)
     ->Repetitions(5)
-    ->MeasureProcessCPUTime()
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void LibvorbisfileDecodesFiveQuarterSeconds(benchmark::State& state) {
@@ -155,7 +178,6 @@ void LibvorbisfileDecodesFiveQuarterSeconds(benchmark::State& state) {
 BENCHMARK(LibvorbisfileDecodesFiveQuarterSeconds)
     ->Iterations(kRefills)
     ->Repetitions(5)
-    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
