@@ -16,13 +16,14 @@
 
 namespace {
 
-std::string& StreamPath() {
-  static std::string path = [] {
+// A name of its own for the process; the file is removed as soon as the stream has it open, so
+// nothing is left behind however the run ends.
+const std::string& StreamPath() {
+  static const std::string path = [] {
     std::string tmpl = "/tmp/qvfuzz-ogg-XXXXXX";
     const int fd = mkstemp(tmpl.data());
     if (fd < 0) std::abort();
     close(fd);
-    std::atexit([] { std::remove(StreamPath().c_str()); });
     return tmpl;
   }();
   return path;
@@ -83,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!initialised) qv::InitOgg();
   initialised = true;
   const int channel = data[0] % qv::kOggStreams;
-  if (qv::OpenOggFile(channel, path.c_str()) == 0) return 0;
+  const int opened = qv::OpenOggFile(channel, path.c_str());
+  std::remove(path.c_str());
+  if (opened == 0) return 0;
   DecodeSome(channel);
   if (qv::Rewind(channel) != 0) DecodeSome(channel);
   return 0;
