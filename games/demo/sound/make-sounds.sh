@@ -29,12 +29,34 @@ trap 'rm -rf "$work"' EXIT
 s() { sox -R -V1 "$@"; }
 
 # ---- music ------------------------------------------------------------------------------------
-# A song is a list of bars, each a chord written as notes joined by ":" (root first). Every bar
-# gets a soft pad of the chord, a bass note, and an arpeggio of eighth notes over the chord
-# tones an octave up. The instrument of each layer is the style's.
+# A song is a list of bars, each a chord written as notes joined by ":" (root first), optionally
+# followed by "/" and a tune of four quarter notes joined by "," ("-" rests). Every bar gets a
+# soft pad of the chord, a bass note, an arpeggio of eighth notes over the chord tones an octave
+# up, and its tune on a sine voice. The instrument of each layer is the style's.
 
-bar() {  # bar FILE SECONDS CHORD PAD_WAVE ARP_WAVE ARP_GAIN
-  local file="$1" len="$2" chord="$3" padwave="$4" arpwave="$5" arpgain="$6"
+tune() {  # tune FILE SECONDS NOTES: four quarter notes, each with its own short envelope
+  local file="$1" len="$2" beat voices=() delays=() i=0
+  IFS=, read -r -a notes <<<"$3"
+  beat="$(awk -v l="$len" 'BEGIN { printf "%.4f", l / 4 }')"
+  for n in "${notes[@]}"; do
+    if [ "$n" != "-" ]; then
+      voices+=(sine "$n")
+      delays+=("$(awk -v b="$beat" -v i="$i" 'BEGIN { printf "%.4f", b * i }')")
+    fi
+    i=$((i + 1))
+  done
+  if [ ${#voices[@]} -eq 0 ]; then
+    s -n -r 44100 -c 1 "$file" trim 0 "$len"
+    return
+  fi
+  s -n -r 44100 -c "$((${#voices[@]} / 2))" "$file" synth "$beat" "${voices[@]}" \
+    fade q 0.02 "$beat" 0.12 delay "${delays[@]}" remix - pad 0 "$len" trim 0 "$len" gain -9
+}
+
+bar() {  # bar FILE SECONDS CHORD[/TUNE] PAD_WAVE ARP_WAVE ARP_GAIN
+  local file="$1" len="$2" chord="${3%%/*}" padwave="$4" arpwave="$5" arpgain="$6"
+  local melody=""
+  [ "$3" != "$chord" ] && melody="${3#*/}"
   IFS=: read -r -a notes <<<"$chord"
   local pad=() arp=() delays=() i
   for n in "${notes[@]}"; do pad+=("$padwave" "$n"); done
@@ -53,7 +75,12 @@ bar() {  # bar FILE SECONDS CHORD PAD_WAVE ARP_WAVE ARP_GAIN
   local root="${notes[0]}"
   s -n -r 44100 -c 1 "$work/bass.wav" synth "$len" triangle "${root%?}2" fade q 0.05 "$len" 0.4 \
     gain -10
-  s -m "$work/pad.wav" "$work/arp.wav" "$work/bass.wav" "$file"
+  if [ -n "$melody" ]; then
+    tune "$work/tune.wav" "$len" "$melody"
+    s -m "$work/pad.wav" "$work/arp.wav" "$work/bass.wav" "$work/tune.wav" "$file"
+  else
+    s -m "$work/pad.wav" "$work/arp.wav" "$work/bass.wav" "$file"
+  fi
 }
 
 song() {  # song OUT BPM PAD_WAVE ARP_WAVE ARP_GAIN CHORD...
@@ -70,12 +97,24 @@ song() {  # song OUT BPM PAD_WAVE ARP_WAVE ARP_GAIN CHORD...
   s "$work/song.wav" -c 2 "$outfile" reverb 40 50 70 norm -3
 }
 
-bgm_1() { song "$1" 70 sine pluck -4 A3:C4:E4 F3:A3:C4 C4:E4:G4 G3:B3:D4 A3:C4:E4 F3:A3:C4 D3:F3:A3 E3:G#3:B3; }
+bgm_1() {  # the title
+  song "$1" 70 sine pluck -6 A3:C4:E4/E5,D5,C5,E5 F3:A3:C4/F5,E5,C5,A4 C4:E4:G4/G4,C5,E5,G5 \
+    G3:B3:D4/F5,D5,B4,G4 A3:C4:E4/A4,C5,E5,A5 F3:A3:C4/G5,F5,E5,C5 D3:F3:A3/D5,F5,A5,F5 \
+    E3:G#3:B3/E5,-,G#4,B4
+}
 bgm_2() { song "$1" 76 sine pluck -3 C4:E4:G4 A3:C4:E4 F3:A3:C4 G3:B3:D4 C4:E4:G4 E3:G3:B3 F3:A3:C4 G3:B3:D4; }
 bgm_3() { song "$1" 64 triangle sine -8 F3:A3:C4 D3:F3:A3 A#3:D4:F4 C4:E4:G4 F3:A3:C4 D3:F3:A3 G3:A#3:D4 C4:E4:G4; }
-bgm_4() { song "$1" 72 sine triangle -7 G3:B3:D4 E3:G3:B3 C4:E4:G4 D4:F#4:A4 G3:B3:D4 B3:D4:F#4 C4:E4:G4 D4:F#4:A4; }
+bgm_4() {  # Akari
+  song "$1" 72 sine triangle -9 G3:B3:D4/B4,D5,G5,D5 E3:G3:B3/D5,E5,G5,E5 C4:E4:G4/E5,D5,C5,G4 \
+    D4:F#4:A4/A4,B4,C5,D5 G3:B3:D4/B4,-,D5,G5 B3:D4:F#4/F#5,D5,B4,D5 C4:E4:G4/E5,G5,E5,C5 \
+    D4:F#4:A4/D5,-,A4,-
+}
 bgm_6() { song "$1" 112 sawtooth square -16 E3:G3:B3 C3:E3:G3 E3:G3:B3 B2:D#3:F#3 E3:G3:B3 C3:E3:G3 A2:C3:E3 B2:D#3:F#3; }
-bgm_7() { song "$1" 84 sine pluck -3 D4:F#4:A4 A3:C#4:E4 B3:D4:F#4 G3:B3:D4 D4:F#4:A4 A3:C#4:E4 G3:B3:D4 A3:C#4:E4; }
+bgm_7() {  # dawn
+  song "$1" 84 sine pluck -5 D4:F#4:A4/F#5,A5,D6,A5 A3:C#4:E4/E5,A5,C#6,A5 B3:D4:F#4/D5,F#5,B5,F#5 \
+    G3:B3:D4/D5,G5,B5,G5 D4:F#4:A4/A5,F#5,D5,F#5 A3:C#4:E4/E5,C#5,A4,C#5 G3:B3:D4/B4,D5,G5,B5 \
+    A3:C#4:E4/A5,-,E5,-
+}
 
 bgm_5() {  # the storm: a low minor drone under wind
   song "$work/tones.wav" 60 sawtooth sine -12 D3:F3:A3 A#2:D3:F3 G2:A#2:D3 A2:C#3:E3
