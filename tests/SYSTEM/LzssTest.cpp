@@ -6,21 +6,17 @@
 #include <vector>
 
 #include "CLASS/SYSTEM/Lzss.h"
-#include "CLASS/SYSTEM/QVMemoryStream.h"
-#include "support/TestSupport.h"
 
 namespace qv {
 namespace {
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& packed) {
-  qvtest::TempDir dir;
-  const std::string path = (dir / "e.lzss").string();
-  qvtest::WriteFile(path, packed);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  QVMemoryStream s;
-  LzssDecode(f, static_cast<uint32_t>(packed.size()), s.Ring(), s);
-  std::fclose(f);
-  return {s.Data(), s.Data() + s.Size()};
+  uint8_t ring[kLzssWindow] = {};
+  std::vector<uint8_t> out(LzssDecodedSize(packed.data(), packed.size()) + kLzssSlack);
+  LzssDecoder decoder(packed.data(), packed.size(), ring);
+  EXPECT_TRUE(decoder.Decode(out.data(), out.size()));
+  out.resize(decoder.Written());
+  return out;
 }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }

@@ -1,51 +1,105 @@
-// LZSS decoding straight into a stream, and a hash-chain encoder for the tools.
+// LZSS decoding into a flat buffer beside the window, and a hash-chain encoder for the tools.
 #include "CLASS/SYSTEM/Lzss.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "CLASS/SYSTEM/QVMemoryStream.h"
-
 namespace qv {
 
-void LzssDecode(std::FILE* file, uint32_t storedSize, uint8_t* ring, QVMemoryStream& out) {
-  std::memset(ring, ' ', kLzssStart);
-  unsigned r = kLzssStart;
-  uint32_t consumed = 0;
-  // The next compressed byte, or -1 when the entry or the file has ended.
-  auto next = [&]() -> int {
-    if (consumed >= storedSize) return -1;
-    const int c = std::getc(file);
-    if (c != EOF) ++consumed;
-    return c == EOF ? -1 : c;
-  };
-  auto emit = [&](uint8_t c) {
-    out.Write(&c, 1);
-    ring[r] = c;
-    r = (r + 1) & (kLzssWindow - 1);
-  };
-  unsigned flags = 0;
-  for (;;) {
-    flags >>= 1;
-    if ((flags & 0x100) == 0) {
-      const int c = next();
-      if (c < 0) break;
-      flags = static_cast<unsigned>(c) | 0xFF00;
-    }
-    if ((flags & 1) != 0) {
-      const int c = next();
-      if (c < 0) break;
-      emit(static_cast<uint8_t>(c));
-    } else {
-      const int i = next();
-      if (i < 0) break;
-      const int j = next();
-      if (j < 0) break;
-      const unsigned offset = static_cast<unsigned>(i) | (static_cast<unsigned>(j) & 0xF0) << 4;
-      const unsigned length = (static_cast<unsigned>(j) & 0x0F) + 2;
-      for (unsigned k = 0; k <= length; ++k) emit(ring[(offset + k) & (kLzssWindow - 1)]);
+namespace {
+
+// Output room that one group of eight items can take: no item writes more than 18 bytes from
+// where it starts, over-copy included.
+constexpr size_t kGroupRoom = 8 * kLzssMaxMatch;
+
+unsigned ReferenceLength(uint8_t j) { return (j & 0x0Fu) + 3; }
+
+// Walks the items from ip: literal(byte) and reference(i, j) for each whole item, in order; an
+// item cut off by the end is dropped. Before each group it asks more(ip) and stops at false.
+// Returns where it stopped.
+template <typename More, typename Literal, typename Reference>
+const uint8_t* ForEachItem(const uint8_t* ip, const uint8_t* end, More more, Literal literal,
+                           Reference reference) {
+  while (ip < end && more(ip)) {
+    unsigned flags = *ip++;
+    for (int item = 0; item < 8; ++item, flags >>= 1) {
+      if ((flags & 1) != 0) {
+        if (ip == end) return ip;
+        literal(*ip++);
+      } else {
+        if (end - ip < 2) return end;
+        reference(ip[0], ip[1]);
+        ip += 2;
+      }
     }
   }
+  return ip;
+}
+
+}  // namespace
+
+size_t LzssDecodedSize(const uint8_t* in, size_t inSize) {
+  size_t total = 0;
+  ForEachItem(
+      in, in + inSize, [](const uint8_t*) { return true; }, [&](uint8_t) { ++total; },
+      [&](uint8_t, uint8_t j) { total += ReferenceLength(j); });
+  return total;
+}
+
+LzssDecoder::LzssDecoder(const uint8_t* in, size_t inSize, uint8_t* ring)
+    : ip_(in), end_(in + inSize), ring_(ring) {
+  std::memset(ring, ' ', kLzssStart);
+}
+
+bool LzssDecoder::Decode(uint8_t* out, size_t capacity) {
+  uint8_t* op = out + written_;
+  // Until the rest is known to fit, each group first makes sure of its room.
+  auto more = [&](const uint8_t* ip) {
+    const size_t written = static_cast<size_t>(op - out);
+    if (fits_ || capacity - written >= kGroupRoom) return true;
+    needed_ = written + LzssDecodedSize(ip, static_cast<size_t>(end_ - ip)) + kLzssSlack;
+    fits_ = needed_ <= capacity;
+    return fits_;
+  };
+  auto literal = [&](uint8_t c) { *op++ = c; };
+  auto reference = [&](uint8_t i, uint8_t j) {
+    const unsigned offset = i | (j & 0xF0u) << 4;
+    const unsigned length = ReferenceLength(j);
+    const size_t written = static_cast<size_t>(op - out);
+    const size_t r = (kLzssStart + written) & (kLzssWindow - 1);
+    // Ring position offset was last written this many bytes ago (4096 when it is r itself).
+    const size_t distance = ((r - offset - 1) & (kLzssWindow - 1)) + 1;
+    if (distance <= written) {
+      const uint8_t* src = op - distance;
+      if (distance >= 16) {
+        // All 18 bytes: those past length are written again later or fall in the slack.
+        std::memcpy(op, src, 16);
+        std::memcpy(op + 16, src + 16, 2);
+      } else if (distance == 1) {
+        std::memset(op, *src, kLzssMaxMatch);
+      } else {
+        for (unsigned k = 0; k < length; ++k) op[k] = src[k];
+      }
+    } else {
+      // The source starts in the window as it was before this entry.
+      for (unsigned k = 0; k < length; ++k) {
+        op[k] = written + k >= distance ? out[written + k - distance]
+                                        : ring_[(offset + k) & (kLzssWindow - 1)];
+      }
+    }
+    op += length;
+  };
+  ip_ = ForEachItem(ip_, end_, more, literal, reference);
+  written_ = static_cast<size_t>(op - out);
+  if (ip_ != end_) return false;
+
+  // The window ends as if every byte had gone through it: it holds the last 4096 bytes.
+  const size_t first = written_ > kLzssWindow ? written_ - kLzssWindow : 0;
+  const size_t at = (kLzssStart + first) & (kLzssWindow - 1);
+  const size_t head = std::min(written_ - first, kLzssWindow - at);
+  std::memcpy(ring_ + at, out + first, head);
+  std::memcpy(ring_, out + first + head, written_ - first - head);
+  return true;
 }
 
 namespace {

@@ -6,23 +6,47 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace qv {
 
-class QVMemoryStream;
+inline constexpr size_t kLzssWindow = 4096;
+inline constexpr size_t kLzssMaxMatch = 18;
+inline constexpr size_t kLzssStart = kLzssWindow - kLzssMaxMatch;  // 4078
+// Bytes past the decoded end that LzssDecoder may scribble on: a reference copies 18 bytes
+// whatever its length.
+inline constexpr size_t kLzssSlack = 15;
 
-inline constexpr int kLzssWindow = 4096;
-inline constexpr int kLzssMaxMatch = 18;
-inline constexpr int kLzssStart = kLzssWindow - kLzssMaxMatch;  // 4078
+// Exact number of bytes that these compressed bytes decode to; an item cut off by the end of
+// the input gives nothing.
+size_t LzssDecodedSize(const uint8_t* in, size_t inSize);
 
-// Decodes from the file's position until storedSize compressed bytes are used or the file ends,
-// appending through out.Write. ring is the stream's 4096-byte window; only its first 4078 bytes
-// are reset.
-void LzssDecode(std::FILE* file, uint32_t storedSize, uint8_t* ring, QVMemoryStream& out);
+// Decodes one entry in place into a buffer that the caller grows when asked.
+//
+// ring is the 4096-byte window that persists between entries: its first 4078 bytes start as
+// spaces, the rest keep what the previous entry left there, and once the entry is decoded it
+// holds what a byte-by-byte decoder would leave in it. The input and the ring are borrowed.
+class LzssDecoder {
+ public:
+  LzssDecoder(const uint8_t* in, size_t inSize, uint8_t* ring);
 
-// Compresses data so that LzssDecode gives it back exactly.
+  // Goes on decoding into out, which holds the Written() bytes decoded so far and capacity
+  // bytes in all. True when the entry is done; false when out must first grow to Needed()
+  // bytes (Written() bytes kept), which then holds the whole rest.
+  [[nodiscard]] bool Decode(uint8_t* out, size_t capacity);
+  size_t Written() const { return written_; }
+  size_t Needed() const { return needed_; }
+
+ private:
+  const uint8_t* ip_;
+  const uint8_t* end_;
+  uint8_t* ring_;
+  size_t written_ = 0;
+  size_t needed_ = 0;
+  bool fits_ = false;
+};
+
+// Compresses data so that LzssDecoder gives it back exactly.
 std::vector<uint8_t> LzssEncode(const uint8_t* data, size_t size);
 
 }  // namespace qv

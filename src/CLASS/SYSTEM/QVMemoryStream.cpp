@@ -2,6 +2,7 @@
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 
 #include <cstring>
+#include <memory>
 
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/Lzss.h"
@@ -112,8 +113,15 @@ bool QVMemoryStream::LoadArchiveEntry(PakReader& pak, const ArchiveEntry& entry)
     return false;
   }
   if (entry.method == kPakLzss) {
-    LzssDecode(f, entry.storedSize, ring_, *this);
-    position_ = 0;
+    // One read of the compressed bytes, then decoding in place; the buffer grows at most once,
+    // to the exact size, when the entry does not fit.
+    std::unique_ptr<uint8_t[]> packed(new uint8_t[entry.available]);
+    const size_t got = std::fread(packed.get(), 1, entry.available, f);
+    LzssDecoder decoder(packed.get(), got, ring_);
+    while (!decoder.Decode(data_, static_cast<size_t>(capacity_))) {
+      if (!GrowFor(static_cast<int64_t>(decoder.Needed()))) return false;
+    }
+    size_ = static_cast<int32_t>(decoder.Written());
     return true;
   }
   if (!GrowFor(entry.available)) return false;
