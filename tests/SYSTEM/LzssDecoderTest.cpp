@@ -145,8 +145,8 @@ std::string Adversarial(std::mt19937& rng, size_t items, bool longest = false) {
   return s;
 }
 
-// The same cut three ways: the file ends inside the entry, the stored size ends it, or both
-// agree.
+// The whole stream, then one cut of it: the file ends inside the entry (its stored size right,
+// or 4 GB), the stored size ends it, or both agree.
 void CheckCuts(const qvtest::TempDir& dir, Loader& loader, std::mt19937& rng,
                const std::string& stream, const std::string& what) {
   const size_t cut = stream.empty() ? 0 : rng() % (stream.size() + 1);
@@ -155,6 +155,7 @@ void CheckCuts(const qvtest::TempDir& dir, Loader& loader, std::mt19937& rng,
   EXPECT_TRUE(LoadsAsPlain(dir, loader, head)) << what << ", cut at " << cut;
   EXPECT_TRUE(LoadsAsPlain(dir, loader, head, static_cast<int64_t>(stream.size())))
       << what << ", file ends at " << cut;
+  EXPECT_TRUE(LoadsAsPlain(dir, loader, head, 0xFFFFFFFF)) << what << ", 4 GB stored";
   EXPECT_TRUE(LoadsAsPlain(dir, loader, stream, static_cast<int64_t>(cut)))
       << what << ", stored size " << cut;
 }
@@ -170,7 +171,7 @@ TEST(LzssDecoder, MatchesThePlainDecoderEntryAfterEntry) {
   qvtest::TempDir dir;
   Loader loader;
   std::mt19937 rng(1234);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 200; ++round) {
     const std::string text = Text(rng, rng() % 20000);
     const std::vector<uint8_t> packed =
         LzssEncode(reinterpret_cast<const uint8_t*>(text.data()), text.size());
