@@ -107,42 +107,67 @@ std::string RandomBytes(std::mt19937& rng, size_t n) {
   return s;
 }
 
+// Writes a compressed stream item by item, keeping count of the bytes it decodes to.
+class ItemWriter {
+ public:
+  void Literal(uint8_t c) {
+    Begin(true);
+    bytes_.push_back(static_cast<char>(c));
+    ++written_;
+  }
+  // offset is taken modulo the window; length 3 to 18.
+  void Reference(size_t offset, size_t length) {
+    Begin(false);
+    offset &= kMask;
+    bytes_.push_back(static_cast<char>(offset & 0xFF));
+    bytes_.push_back(static_cast<char>((offset >> 4 & 0xF0) | (length - 3)));
+    written_ += length;
+  }
+  // Where the next decoded byte goes in the window.
+  size_t WritePosition() const { return (kLzssStart + written_) & kMask; }
+  size_t Written() const { return written_; }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  void Begin(bool literal) {
+    if (items_ % 8 == 0) {
+      flagAt_ = bytes_.size();
+      bytes_.push_back('\0');
+    }
+    if (literal) bytes_[flagAt_] = static_cast<char>(bytes_[flagAt_] | 1 << (items_ % 8));
+    ++items_;
+  }
+
+  std::string bytes_;
+  size_t items_ = 0;
+  size_t flagAt_ = 0;
+  size_t written_ = 0;
+};
+
 // Items that stress the window: references overlapping their own output, reaching into the
 // initial spaces or the unreset tail, lying a whole window back, or starting before the entry
 // and running into it. longest makes every reference 18 bytes long.
 std::string Adversarial(std::mt19937& rng, size_t items, bool longest = false) {
-  std::string s;
-  size_t written = 0;
-  size_t flagAt = 0;
+  ItemWriter w;
   for (size_t n = 0; n < items; ++n) {
-    if (n % 8 == 0) {
-      flagAt = s.size();
-      s.push_back('\0');
-    }
     const unsigned kind = rng() % 8;
     if (kind == 0) {
-      s[flagAt] = static_cast<char>(s[flagAt] | 1 << (n % 8));
-      s.push_back(static_cast<char>(rng()));
-      ++written;
+      w.Literal(static_cast<uint8_t>(rng()));
       continue;
     }
-    const unsigned r = (kLzssStart + written) & kMask;
-    const unsigned nibble = longest ? 15 : rng() % 16;
-    unsigned offset = 0;
+    const size_t r = w.WritePosition();
+    size_t offset = 0;
     switch (kind) {
       case 1:
       case 2: offset = r - 1 - rng() % kLzssMaxMatch; break;       // overlapping
       case 3: offset = r; break;                                   // a whole window back
       case 4: offset = kLzssStart + rng() % kLzssMaxMatch; break;  // the unreset tail
-      case 5: offset = r - std::min<size_t>(written + 1 + rng() % 20, kLzssWindow); break;
+      case 5: offset = r - std::min<size_t>(w.Written() + 1 + rng() % 20, kLzssWindow); break;
       default: offset = rng(); break;
     }
-    offset &= kMask;
-    s.push_back(static_cast<char>(offset & 0xFF));
-    s.push_back(static_cast<char>((offset >> 4 & 0xF0) | nibble));
-    written += nibble + 3;
+    w.Reference(offset, longest ? kLzssMaxMatch : 3 + rng() % 16);
   }
-  return s;
+  return w.Bytes();
 }
 
 // The whole stream, then one cut of it: the file ends inside the entry (its stored size right,
@@ -227,29 +252,17 @@ TEST(LzssDecoder, WindowCases) {
 
 // Literals and references of this entry's own output that decode to exactly size bytes.
 std::string ExactOutput(std::mt19937& rng, size_t size) {
-  std::string s;
-  size_t written = 0;
-  size_t flagAt = 0;
-  for (size_t n = 0; written < size; ++n) {
-    if (n % 8 == 0) {
-      flagAt = s.size();
-      s.push_back('\0');
+  ItemWriter w;
+  while (w.Written() < size) {
+    const size_t left = size - w.Written();
+    if (left < 3 || w.Written() == 0 || rng() % 4 == 0) {
+      w.Literal(static_cast<uint8_t>(rng()));
+    } else {
+      const size_t back = 1 + rng() % std::min(w.Written(), kLzssWindow);
+      w.Reference(w.WritePosition() - back, 3 + rng() % (std::min(left, kLzssMaxMatch) - 2));
     }
-    const size_t left = size - written;
-    if (left < 3 || written == 0 || rng() % 4 == 0) {
-      s[flagAt] = static_cast<char>(s[flagAt] | 1 << (n % 8));
-      s.push_back(static_cast<char>(rng()));
-      ++written;
-      continue;
-    }
-    const size_t length = 3 + rng() % (std::min(left, kLzssMaxMatch) - 2);
-    const size_t back = 1 + rng() % std::min(written, kLzssWindow);
-    const size_t offset = (kLzssStart + written - back) & kMask;
-    s.push_back(static_cast<char>(offset & 0xFF));
-    s.push_back(static_cast<char>((offset >> 4 & 0xF0) | (length - 3)));
-    written += length;
   }
-  return s;
+  return w.Bytes();
 }
 
 TEST(LzssDecoder, GrowsTheBufferOnceToTheExactSize) {
