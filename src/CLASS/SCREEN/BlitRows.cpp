@@ -5,22 +5,51 @@ namespace qv {
 
 namespace {
 
-BlitPath activePath = BlitPath::Table;
-const BlitKernels* active = &TableKernels();
+const BlitKernels& KernelsOf(BlitPath path) {
+  switch (path) {
+    case BlitPath::Sse2: return Sse2Kernels();
+    case BlitPath::Avx2: return Avx2Kernels();
+    default: return TableKernels();
+  }
+}
+
+BlitPath Fastest() {
+  if (BlitPathSupported(BlitPath::Avx2)) return BlitPath::Avx2;
+  if (BlitPathSupported(BlitPath::Sse2)) return BlitPath::Sse2;
+  return BlitPath::Table;
+}
+
+// Chosen on first use, so blits during static initialisation find it too.
+struct Active {
+  BlitPath path;
+  const BlitKernels* kernels;
+};
+Active& Current() {
+  static Active active = {Fastest(), &KernelsOf(Fastest())};
+  return active;
+}
 
 }  // namespace
 
-bool BlitPathSupported(BlitPath path) { return path == BlitPath::Table; }
+bool BlitPathSupported(BlitPath path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case BlitPath::Sse2: return __builtin_cpu_init(), __builtin_cpu_supports("sse2");
+    case BlitPath::Avx2: return __builtin_cpu_init(), __builtin_cpu_supports("avx2");
+#endif
+    case BlitPath::Table: return true;
+    default: return false;
+  }
+}
 
 bool SetBlitPath(BlitPath path) {
   if (!BlitPathSupported(path)) return false;
-  activePath = path;
-  active = &TableKernels();
+  Current() = {path, &KernelsOf(path)};
   return true;
 }
 
-BlitPath ActiveBlitPath() { return activePath; }
+BlitPath ActiveBlitPath() { return Current().path; }
 
-RowKernel ActiveRowKernel(BlendOp op) { return active->rows[static_cast<int>(op)]; }
+RowKernel ActiveRowKernel(BlendOp op) { return Current().kernels->rows[static_cast<int>(op)]; }
 
 }  // namespace qv

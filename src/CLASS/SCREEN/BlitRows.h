@@ -19,9 +19,15 @@ enum class BlitPath : uint8_t { Table, Sse2, Avx2 };
 
 struct BlitKernels {
   RowKernel rows[kBlendOpCount];
+  // out[i] = floor(a[i] * b[i] / 255) as the path computes it inside its kernels, so that its
+  // identity with MulTable can be checked for every pair.
+  void (*mul)(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n);
 };
 
 const BlitKernels& TableKernels();
+// The SIMD paths' kernels; call them only where BlitPathSupported says so.
+const BlitKernels& Sse2Kernels();
+const BlitKernels& Avx2Kernels();
 // False when this CPU cannot run the path.
 bool BlitPathSupported(BlitPath path);
 // Chooses the kernels every blit uses; false (and no change) for an unsupported path. At start

@@ -14,14 +14,27 @@ inline uint16_t Mix(uint16_t s, uint16_t d, uint8_t ks, uint8_t kd) {
                     static_cast<uint8_t>(Mul(ks, Blue8(s)) + Mul(kd, Blue8(d))));
 }
 
-inline uint16_t Add(uint16_t s, uint16_t d, uint8_t k) {
-  return PackRGB565(AddScaled(Red8(d), Red8(s), k), AddScaled(Green8(d), Green8(s), k),
-                    AddScaled(Blue8(d), Blue8(s), k));
+// The additive and subtractive steps work on channels; the level variants blend the stepped
+// channels with the destination's before packing.
+using ScaledStep = uint8_t (*)(uint8_t d, uint8_t s, uint8_t k);
+
+template <ScaledStep step>
+inline uint16_t Scaled(uint16_t s, uint16_t d, uint8_t k) {
+  return PackRGB565(step(Red8(d), Red8(s), k), step(Green8(d), Green8(s), k),
+                    step(Blue8(d), Blue8(s), k));
 }
 
-inline uint16_t Sub(uint16_t s, uint16_t d, uint8_t k) {
-  return PackRGB565(SubScaled(Red8(d), Red8(s), k), SubScaled(Green8(d), Green8(s), k),
-                    SubScaled(Blue8(d), Blue8(s), k));
+template <ScaledStep step>
+inline uint8_t ScaledLevelChannel(uint8_t d, uint8_t s, uint8_t k, uint8_t level, uint8_t take) {
+  return static_cast<uint8_t>(Mul(level, d) + Mul(take, step(d, s, k)));
+}
+
+template <ScaledStep step>
+inline uint16_t ScaledLevel(uint16_t s, uint16_t d, uint8_t k, uint8_t level) {
+  const auto take = static_cast<uint8_t>(255 - level);
+  return PackRGB565(ScaledLevelChannel<step>(Red8(d), Red8(s), k, level, take),
+                    ScaledLevelChannel<step>(Green8(d), Green8(s), k, level, take),
+                    ScaledLevelChannel<step>(Blue8(d), Blue8(s), k, level, take));
 }
 
 void RowBlend(const uint16_t* s, const uint8_t*, uint16_t* d, int32_t n, uint8_t level) {
@@ -51,26 +64,28 @@ void RowAlphaLevel(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n, 
   }
 }
 
-using ScaledOp = uint16_t (*)(uint16_t s, uint16_t d, uint8_t k);
-
-template <ScaledOp op>
+template <ScaledStep step>
 void RowScaled(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n, uint8_t) {
   for (int32_t i = 0; i < n; ++i) {
-    if (a[i] != 255) d[i] = op(s[i], d[i], static_cast<uint8_t>(255 - a[i]));
+    if (a[i] != 255) d[i] = Scaled<step>(s[i], d[i], static_cast<uint8_t>(255 - a[i]));
   }
 }
 
-template <ScaledOp op>
+template <ScaledStep step>
 void RowScaledLevel(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n, uint8_t level) {
-  const auto take = static_cast<uint8_t>(255 - level);
   for (int32_t i = 0; i < n; ++i) {
-    if (a[i] != 255)
-      d[i] = Mix(op(s[i], d[i], static_cast<uint8_t>(255 - a[i])), d[i], take, level);
+    if (a[i] != 255) d[i] = ScaledLevel<step>(s[i], d[i], static_cast<uint8_t>(255 - a[i]), level);
   }
 }
 
-constexpr BlitKernels kTable = {{RowBlend, RowAlpha, RowAlphaLevel, RowScaled<Add>,
-                                 RowScaledLevel<Add>, RowScaled<Sub>, RowScaledLevel<Sub>}};
+void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) out[i] = Mul(a[i], b[i]);
+}
+
+constexpr BlitKernels kTable = {
+    {RowBlend, RowAlpha, RowAlphaLevel, RowScaled<AddScaled>, RowScaledLevel<AddScaled>,
+     RowScaled<SubScaled>, RowScaledLevel<SubScaled>},
+    MulRow};
 
 }  // namespace
 

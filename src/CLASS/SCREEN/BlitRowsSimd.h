@@ -1,0 +1,152 @@
+// The SIMD row kernels, written once over a vector traits type and instantiated per instruction
+// set (included only by the files of the paths, which define QV_SIMD_TARGET first).
+#pragma once
+
+#include <cstdint>
+
+#include "CLASS/SCREEN/BlitRows.h"
+
+// Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
+// Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
+// Eq and Select(mask, ifSet, ifClear), all on 16-bit lanes.
+namespace qv::simd {
+
+// floor(a * b / 255) for a * b <= 65535: (x * 0x8081) >> 23.
+template <class S>
+QV_SIMD_TARGET inline typename S::V Mul(typename S::V a, typename S::V b) {
+  return S::template Srl<7>(S::MulHi(S::MulLo(a, b), S::Set1(0x8081)));
+}
+
+template <class S>
+struct Rgb {
+  typename S::V r, g, b;
+};
+
+// Red8, Green8 and Blue8 of each pixel.
+template <class S>
+QV_SIMD_TARGET inline Rgb<S> Unpack(typename S::V p) {
+  const auto r5 = S::template Srl<11>(p);
+  const auto g6 = S::And(S::template Srl<5>(p), S::Set1(0x3F));
+  const auto b5 = S::And(p, S::Set1(0x1F));
+  return {S::Or(S::template Sll<3>(r5), S::template Srl<2>(r5)),
+          S::Or(S::template Sll<2>(g6), S::template Srl<4>(g6)),
+          S::Or(S::template Sll<3>(b5), S::template Srl<2>(b5))};
+}
+
+template <class S>
+QV_SIMD_TARGET inline typename S::V Pack(const Rgb<S>& c) {
+  return S::Or(S::Or(S::template Sll<8>(S::And(c.r, S::Set1(0xF8))),
+                     S::template Sll<3>(S::And(c.g, S::Set1(0xFC)))),
+               S::template Srl<3>(c.b));
+}
+
+// mul(ks, s) + mul(kd, d) per channel.
+template <class S>
+QV_SIMD_TARGET inline Rgb<S> Mix(const Rgb<S>& s, const Rgb<S>& d, typename S::V ks,
+                                 typename S::V kd) {
+  return {S::Add(Mul<S>(ks, s.r), Mul<S>(kd, d.r)), S::Add(Mul<S>(ks, s.g), Mul<S>(kd, d.g)),
+          S::Add(Mul<S>(ks, s.b), Mul<S>(kd, d.b))};
+}
+
+// min(255, d + mul(k, s)) and max(0, d - (255 - mul(k, s))).
+template <class S>
+struct AddStep {
+  QV_SIMD_TARGET static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
+    return S::Min(S::Add(d, Mul<S>(k, s)), S::Set1(255));
+  }
+};
+template <class S>
+struct SubStep {
+  QV_SIMD_TARGET static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
+    return S::Max(S::Sub(d, S::Sub(S::Set1(255), Mul<S>(k, s))), S::Set1(0));
+  }
+};
+
+template <class S, class Step>
+QV_SIMD_TARGET inline Rgb<S> Scaled(const Rgb<S>& s, const Rgb<S>& d, typename S::V k) {
+  return {Step::Channel(d.r, s.r, k), Step::Channel(d.g, s.g, k), Step::Channel(d.b, s.b, k)};
+}
+
+// Each op maps (source pixels, their transparencies, destination pixels, level) to the new
+// destination pixels. The general formulas give the table path's special cases by themselves
+// (mul(255, x) = x, mul(0, x) = 0) except where an op masks transparency 255 explicitly.
+template <class S>
+struct BlendOpV {
+  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V, typename S::V d,
+                                            typename S::V level) {
+    return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), S::Sub(S::Set1(255), level), level));
+  }
+};
+
+template <class S>
+struct AlphaOpV {
+  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
+                                            typename S::V) {
+    return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), S::Sub(S::Set1(255), t), t));
+  }
+};
+
+template <class S>
+struct AlphaLevelOpV {
+  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
+                                            typename S::V level) {
+    const auto full = S::Set1(255);
+    const auto o = Mul<S>(S::Sub(full, level), S::Sub(full, t));
+    return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), o, S::Sub(full, o)));
+  }
+};
+
+template <class S, class Step, bool kLevel>
+struct ScaledOpV {
+  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
+                                            typename S::V level) {
+    const auto full = S::Set1(255);
+    const Rgb<S> dc = Unpack<S>(d);
+    Rgb<S> out = Scaled<S, Step>(Unpack<S>(s), dc, S::Sub(full, t));
+    if constexpr (kLevel) out = Mix<S>(dc, out, level, S::Sub(full, level));
+    return S::Select(S::Eq(t, full), d, Pack<S>(out));
+  }
+};
+
+template <class S, class Op>
+QV_SIMD_TARGET void Row(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n, uint8_t level,
+                        RowKernel tail) {
+  const auto lv = S::Set1(level);
+  int32_t i = 0;
+  for (; i + S::kLanes <= n; i += S::kLanes) {
+    const auto t = a != nullptr ? S::LoadAlpha(a + i) : lv;
+    S::Store(d + i, Op::Apply(S::Load(s + i), t, S::Load(d + i), lv));
+  }
+  if (i < n) tail(s + i, a != nullptr ? a + i : nullptr, d + i, n - i, level);
+}
+
+// The kernel table of one instruction set, with the table path finishing each row's tail.
+template <class S>
+struct Kernels {
+  template <class Op, BlendOp kOp>
+  QV_SIMD_TARGET static void Run(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n,
+                                 uint8_t level) {
+    Row<S, Op>(s, a, d, n, level, TableKernels().rows[static_cast<int>(kOp)]);
+  }
+  QV_SIMD_TARGET static void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
+    uint16_t lanes[S::kLanes];
+    int32_t i = 0;
+    for (; i + S::kLanes <= n; i += S::kLanes) {
+      S::Store(lanes, Mul<S>(S::LoadAlpha(a + i), S::LoadAlpha(b + i)));
+      for (int k = 0; k < S::kLanes; ++k) out[i + k] = static_cast<uint8_t>(lanes[k]);
+    }
+    if (i < n) TableKernels().mul(a + i, b + i, out + i, n - i);
+  }
+  static constexpr BlitKernels kTable = {{
+                                             Run<BlendOpV<S>, BlendOp::Blend>,
+                                             Run<AlphaOpV<S>, BlendOp::Alpha>,
+                                             Run<AlphaLevelOpV<S>, BlendOp::AlphaLevel>,
+                                             Run<ScaledOpV<S, AddStep<S>, false>, BlendOp::Add>,
+                                             Run<ScaledOpV<S, AddStep<S>, true>, BlendOp::AddLevel>,
+                                             Run<ScaledOpV<S, SubStep<S>, false>, BlendOp::Sub>,
+                                             Run<ScaledOpV<S, SubStep<S>, true>, BlendOp::SubLevel>,
+                                         },
+                                         MulRow};
+};
+
+}  // namespace qv::simd

@@ -1,0 +1,141 @@
+// The SIMD paths give the table path's bytes: every multiply pair, every transparency over
+// every pixel, and every member on random surfaces with odd, clipped rectangles.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/BlitRows.h"
+#include "CLASS/SCREEN/QVBlit.h"
+#include "ScreenFixtures.h"
+
+namespace {
+
+using qv::BlitPath;
+using qv::QVDIBBuf16;
+
+struct Path {
+  BlitPath path;
+  const char* name;
+  const qv::BlitKernels& (*kernels)();
+};
+const Path kPaths[] = {{BlitPath::Sse2, "SSE2", qv::Sse2Kernels},
+                       {BlitPath::Avx2, "AVX2", qv::Avx2Kernels}};
+
+class BlitPaths : public testing::TestWithParam<Path> {
+ protected:
+  static void SetUpTestSuite() { qv::BuildBlendTables(); }
+  void SetUp() override {
+    if (!qv::BlitPathSupported(GetParam().path)) GTEST_SKIP() << "this CPU lacks the path";
+  }
+  void TearDown() override { (void)qv::SetBlitPath(saved_); }
+  const BlitPath saved_ = qv::ActiveBlitPath();
+};
+
+TEST_P(BlitPaths, MultiplyMatchesTheTableForEveryPair) {
+  std::vector<uint8_t> a(65536), b(65536), out(65536);
+  for (int i = 0; i < 65536; ++i) {
+    a[i] = static_cast<uint8_t>(i >> 8);
+    b[i] = static_cast<uint8_t>(i);
+  }
+  GetParam().kernels().mul(a.data(), b.data(), out.data(), 65536);
+  for (int i = 0; i < 65536; ++i) ASSERT_EQ(out[i], qv::MulTable[a[i]][b[i]]) << i;
+}
+
+// Every source pixel under sixteen transparencies, every transparency over 4096 pixels, over
+// varied destinations, for each row kernel at levels that cover the ends and the middle.
+TEST_P(BlitPaths, RowKernelsMatchForEveryPixelAndTransparency) {
+  constexpr int32_t kRow = 65536 + 13;  // an odd length leaves a tail for the table path
+  std::vector<uint16_t> s(kRow), d0(kRow), expected, actual;
+  std::vector<uint8_t> t(kRow);
+  for (int32_t i = 0; i < kRow; ++i) {
+    s[i] = static_cast<uint16_t>(i);
+    d0[i] = static_cast<uint16_t>(i * 40503u + 12345u);
+  }
+  const qv::BlitKernels& table = qv::TableKernels();
+  const qv::BlitKernels& fast = GetParam().kernels();
+  for (int op = 0; op < qv::kBlendOpCount; ++op) {
+    const bool levelled = op == 0 || op == 2 || op == 4 || op == 6;
+    for (int level : levelled ? std::vector<int>{0, 1, 128, 255} : std::vector<int>{0}) {
+      for (int k = 0; k < 16; ++k) {
+        for (int32_t i = 0; i < kRow; ++i) t[i] = static_cast<uint8_t>(i * 97 + (i >> 8) + 16 * k);
+        expected = d0;
+        actual = d0;
+        table.rows[op](s.data(), t.data(), expected.data(), kRow, static_cast<uint8_t>(level));
+        fast.rows[op](s.data(), t.data(), actual.data(), kRow, static_cast<uint8_t>(level));
+        if (expected != actual) {
+          const auto at = std::mismatch(expected.begin(), expected.end(), actual.begin());
+          const auto i = at.first - expected.begin();
+          FAIL() << GetParam().name << " op " << op << " level " << level << " t " << int{t[i]}
+                 << " s " << s[i] << " d " << d0[i] << ": " << *at.first << " expected, "
+                 << *at.second << " got";
+        }
+      }
+    }
+  }
+}
+
+// Draws with every member on the active path.
+void DrawEveryMember(const QVDIBBuf16& src, QVDIBBuf16& dst, int dx, int dy, int w, int h, int sx,
+                     int sy, uint8_t level, int member) {
+  switch (member) {
+    case 0: qv::BltBlend(src, dst, dx, dy, w, h, sx, sy, level); break;
+    case 1: qv::BltAlpha(src, dst, dx, dy, w, h, sx, sy); break;
+    case 2: qv::BltAlphaLevel(src, dst, dx, dy, w, h, sx, sy, level); break;
+    case 3: qv::BltAdd(src, dst, dx, dy, w, h, sx, sy); break;
+    case 4: qv::BltAddLevel(src, dst, dx, dy, w, h, sx, sy, level); break;
+    case 5: qv::BltSub(src, dst, dx, dy, w, h, sx, sy); break;
+    case 6: qv::BltSubLevel(src, dst, dx, dy, w, h, sx, sy, level); break;
+    case 7: qv::BltZoomAlpha(src, dst, dx, dy, w, h); break;
+    case 8: qv::BltZoomAlphaLevel(src, dst, dx, dy, w, h, level); break;
+    case 9: qv::BltZoomAdd(src, dst, dx, dy, w, h); break;
+    case 10: qv::BltZoomAddLevel(src, dst, dx, dy, w, h, level); break;
+    case 11: qv::BltZoomSub(src, dst, dx, dy, w, h); break;
+    case 12: qv::BltZoomSubLevel(src, dst, dx, dy, w, h, level); break;
+    default: break;
+  }
+}
+constexpr int kMembers = 13;
+
+TEST_P(BlitPaths, EveryMemberMatchesOnRandomSurfaces) {
+  std::mt19937 rng(2024);
+  auto range = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 60; ++round) {
+    QVDIBBuf16 src, a, b;
+    const int sw = range(1, 97), sh = range(1, 41);
+    qvtest::RandomSurface(src, sw, sh, round % 5 != 0, rng());
+    const int dw = range(1, 131), dh = range(1, 50);
+    const uint32_t seed = rng();
+    const int dx = range(-sw, dw), dy = range(-sh, dh);
+    const int w = range(-2, 2 * sw), h = range(-2, 2 * sh);
+    const int sx = range(-3, sw), sy = range(-3, sh);
+    const auto level = static_cast<uint8_t>(range(0, 255));
+    for (int member = 0; member < kMembers; ++member) {
+      qvtest::RandomSurface(a, dw, dh, false, seed);
+      qvtest::RandomSurface(b, dw, dh, false, seed);
+      ASSERT_TRUE(qv::SetBlitPath(BlitPath::Table));
+      DrawEveryMember(src, a, dx, dy, w, h, sx, sy, level, member);
+      ASSERT_TRUE(qv::SetBlitPath(GetParam().path));
+      DrawEveryMember(src, b, dx, dy, w, h, sx, sy, level, member);
+      ASSERT_TRUE(std::equal(a.Pixels(), a.Pixels() + a.SizePixels(), b.Pixels()))
+          << GetParam().name << " member " << member << " round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Simd, BlitPaths, testing::ValuesIn(kPaths),
+                         [](const testing::TestParamInfo<Path>& info) { return info.param.name; });
+
+TEST(BlitPathChoice, FastestSupportedIsActiveAndTableAlwaysWorks) {
+  EXPECT_TRUE(qv::BlitPathSupported(BlitPath::Table));
+  const BlitPath active = qv::ActiveBlitPath();
+  EXPECT_TRUE(qv::BlitPathSupported(active));
+  if (qv::BlitPathSupported(BlitPath::Avx2)) {
+    EXPECT_EQ(active, BlitPath::Avx2);
+  }
+  EXPECT_TRUE(qv::SetBlitPath(BlitPath::Table));
+  EXPECT_EQ(qv::ActiveBlitPath(), BlitPath::Table);
+  EXPECT_TRUE(qv::SetBlitPath(active));
+}
+
+}  // namespace
