@@ -1,0 +1,271 @@
+// Full-frame blits and effects on every path, beside memcpy of a frame, pixman and SDL, with
+// a closing table of ratios and of how many pixels the peers get wrong.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/BlitRows.h"
+#include "CLASS/SCREEN/QVBlit.h"
+#include "CLASS/SCREEN/QVSprite.h"
+#include "CLASS/SCREEN/QVTextOut16.h"
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+
+// A full-screen sprite whose alpha plane mixes opaque, invisible and partial regions.
+struct Frame {
+  qv::QVDIBBuf16 background, sprite, half, target;
+  Frame() {
+    qv::BuildBlendTables();
+    std::mt19937 rng(5);
+    background.Create(kW, kH, 0);
+    for (int i = 0; i < background.SizePixels(); ++i)
+      background.Pixels()[i] = static_cast<uint16_t>(rng());
+    sprite.Create(kW, kH, 1);
+    half.Create(kW / 2, kH / 2, 1);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        *sprite.PixelPtr(x, y) = static_cast<uint16_t>(rng());
+        const int region = ((x / 40) + (y / 30)) % 3;  // 0 opaque, 1 invisible, 2 partial
+        *sprite.AlphaPtr(x, y) = region == 0 ? 0 : region == 1 ? 255 : static_cast<uint8_t>(rng());
+      }
+    }
+    qv::BltCopy(sprite, half, 0, 0, kW / 2, kH / 2, 0, 0);
+    target.Create(kW, kH, 0);
+  }
+};
+
+Frame& F() {
+  static Frame frame;
+  return frame;
+}
+
+bool UsePath(benchmark::State& state, qv::BlitPath path) {
+  if (!qv::SetBlitPath(path)) {
+    state.SkipWithError("this CPU lacks the path");
+    return false;
+  }
+  return true;
+}
+
+template <typename Fn>
+void Run(benchmark::State& state, qv::BlitPath path, Fn&& fn) {
+  if (!UsePath(state, path)) return;
+  Frame& f = F();
+  for (auto _ : state) {
+    fn(f);
+    benchmark::DoNotOptimize(f.target.Pixels());
+    benchmark::ClobberMemory();
+  }
+}
+
+void Memcpy(benchmark::State& state) {
+  Frame& f = F();
+  for (auto _ : state) {
+    std::memcpy(f.target.Pixels(), f.background.Pixels(),
+                static_cast<size_t>(f.target.SizeBytes()));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Memcpy);
+
+void BltAlpha(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::BltAlpha(f.sprite, f.target, 0, 0, kW, kH, 0, 0); });
+}
+void BltAlphaLevel(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path,
+      [](Frame& f) { qv::BltAlphaLevel(f.sprite, f.target, 0, 0, kW, kH, 0, 0, 100); });
+}
+void BltAddLevel(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::BltAddLevel(f.sprite, f.target, 0, 0, kW, kH, 0, 0, 100); });
+}
+void BltSubLevel(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::BltSubLevel(f.sprite, f.target, 0, 0, kW, kH, 0, 0, 100); });
+}
+void BltBlend(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::BltBlend(f.background, f.target, 0, 0, kW, kH, 0, 0, 100); });
+}
+void BltZoomAlpha2x(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::BltZoomAlpha(f.half, f.target, 0, 0, kW, kH); });
+}
+void ColourEffectSepia(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::ApplyColourEffect(f.target, 1); });
+}
+void Tint(benchmark::State& state, qv::BlitPath path) {
+  Run(state, path, [](Frame& f) { qv::ApplyTint(f.target, 40, 80, 160, 100); });
+}
+
+// A typical frame: an opaque background, four full-screen sprites with alpha, one text sprite.
+void DrawAll(benchmark::State& state, qv::BlitPath path) {
+  static qv::QVSprite* sprites = [] {
+    auto* s = new qv::QVSprite;
+    qv::QVTextOut16 text;
+    (void)text.SetFont("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", 20, 1);
+    s->SetFill(0, kW, kH, 30, 60, 90);
+    s->ShowSlot(0);
+    for (int i = 1; i <= 4; ++i) {
+      s->SetFill(i, 1, 1, 0, 0, 0);  // an image slot to copy the sprite into
+    }
+    s->SetText(5, text, "\x8A\xBF\x8E\x9A\x82\xCC\x83\x65\x83\x58\x83\x67LL\x82\xA0", 2, 255, 255,
+               255);
+    s->SetPosition(5, 40, 340);
+    return s;
+  }();
+  static qv::QVDIBBuf16* images[4] = {};
+  (void)images;
+  // The four sprites: the shared picture drawn by each slot's own mode and level.
+  if (!UsePath(state, path)) return;
+  Frame& f = F();
+  for (auto _ : state) {
+    sprites->DrawAll(f.target);
+    for (int i = 0; i < 4; ++i) {
+      qv::BltAlphaLevel(f.sprite, f.target, 0, 0, kW, kH, 0, 0, static_cast<uint8_t>(i * 40));
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+#define QV_PATHS(fn)                                 \
+  BENCHMARK_CAPTURE(fn, table, qv::BlitPath::Table); \
+  BENCHMARK_CAPTURE(fn, sse2, qv::BlitPath::Sse2);   \
+  BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2)
+
+QV_PATHS(BltAlpha);
+QV_PATHS(BltAlphaLevel);
+QV_PATHS(BltAddLevel);
+QV_PATHS(BltSubLevel);
+QV_PATHS(BltBlend);
+QV_PATHS(BltZoomAlpha2x);
+QV_PATHS(DrawAll);
+QV_PATHS(ColourEffectSepia);
+QV_PATHS(Tint);
+
+// The peers draw the same sprite as premultiplied a8r8g8b8 over r5g6b5.
+std::vector<uint32_t> Argb() {
+  const Frame& f = F();
+  std::vector<uint32_t> argb(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const uint16_t p = *f.sprite.PixelPtr(x, y);
+      const uint32_t a = 255 - *f.sprite.AlphaPtr(x, y);
+      argb[y * kW + x] = a << 24 | (qv::Red8(p) * a / 255) << 16 | (qv::Green8(p) * a / 255) << 8 |
+                         qv::Blue8(p) * a / 255;
+    }
+  }
+  return argb;
+}
+
+void PixmanOver(benchmark::State& state) {
+  std::vector<uint32_t> argb = Argb();
+  Frame& f = F();
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, argb.data(), kW * 4);
+  pixman_image_t* dst = pixman_image_create_bits(
+      PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(f.target.Pixels()), kW * 2);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+BENCHMARK(PixmanOver);
+
+void SdlBlend(benchmark::State& state) {
+  std::vector<uint32_t> argb = Argb();
+  Frame& f = F();
+  // SDL blends straight (not premultiplied) colour.
+  for (int i = 0; i < kW * kH; ++i) {
+    const uint16_t p = f.sprite.Pixels()[i];
+    argb[i] = (argb[i] & 0xFF000000u) | qv::Red8(p) << 16 | qv::Green8(p) << 8 | qv::Blue8(p);
+  }
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(f.target.Pixels(), kW, kH, 16, kW * 2,
+                                                        SDL_PIXELFORMAT_RGB565);
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  for (auto _ : state) {
+    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(dst);
+}
+BENCHMARK(SdlBlend);
+
+// Keeps every run's time per iteration for the closing table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  std::map<std::string, double> times;
+};
+
+// Share of pixels where a peer's OVER differs from the exact BltAlpha.
+double PeerMismatch(bool sdl) {
+  Frame& f = F();
+  std::vector<uint32_t> argb = Argb();
+  qv::QVDIBBuf16 exact, peer;
+  exact.Create(kW, kH, 0);
+  peer.Create(kW, kH, 0);
+  qv::BltCopy(f.background, exact, 0, 0, kW, kH, 0, 0);
+  qv::BltCopy(f.background, peer, 0, 0, kW, kH, 0, 0);
+  qv::BltAlpha(f.sprite, exact, 0, 0, kW, kH, 0, 0);
+  if (sdl) {
+    for (int i = 0; i < kW * kH; ++i) {
+      const uint16_t p = f.sprite.Pixels()[i];
+      argb[i] = (argb[i] & 0xFF000000u) | qv::Red8(p) << 16 | qv::Green8(p) << 8 | qv::Blue8(p);
+    }
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), kW, kH, 32, kW * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(peer.Pixels(), kW, kH, 16, kW * 2,
+                                                          SDL_PIXELFORMAT_RGB565);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+  } else {
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, argb.data(), kW * 4);
+    pixman_image_t* dst = pixman_image_create_bits(
+        PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(peer.Pixels()), kW * 2);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+  }
+  int differ = 0;
+  for (int i = 0; i < kW * kH; ++i) differ += exact.Pixels()[i] != peer.Pixels()[i];
+  return 100.0 * differ / (kW * kH);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto memcpyTime = reporter.times.find("Memcpy");
+  const auto pixmanTime = reporter.times.find("PixmanOver");
+  if (memcpyTime == reporter.times.end() || pixmanTime == reporter.times.end()) return 0;
+  std::printf("\n%-28s %12s %10s %10s\n", "per 640x480 frame", "time (us)", "x memcpy", "x pixman");
+  for (const auto& [name, t] : reporter.times) {
+    std::printf("%-28s %12.1f %10.2f %10.2f\n", name.c_str(), t / 1000.0, t / memcpyTime->second,
+                t / pixmanTime->second);
+  }
+  std::printf("\npixels that differ from the exact BltAlpha: pixman %.1f %%, SDL %.1f %%\n",
+              PeerMismatch(false), PeerMismatch(true));
+  return 0;
+}
