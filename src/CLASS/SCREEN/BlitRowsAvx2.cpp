@@ -15,36 +15,37 @@ namespace {
 struct Avx2 {
   using V = __m256i;
   static constexpr int32_t kLanes = 16;
-  QV_SIMD_TARGET static V Load(const uint16_t* p) {
+  QV_SIMD_INLINE static V Load(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
-  QV_SIMD_TARGET static void Store(uint16_t* p, V v) {
+  QV_SIMD_INLINE static void Store(uint16_t* p, V v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
   }
-  QV_SIMD_TARGET static V LoadAlpha(const uint8_t* p) {
+  QV_SIMD_INLINE static V LoadAlpha(const uint8_t* p) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   }
-  QV_SIMD_TARGET static V Set1(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-  QV_SIMD_TARGET static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
-  QV_SIMD_TARGET static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
-  QV_SIMD_TARGET static V And(V a, V b) { return _mm256_and_si256(a, b); }
-  QV_SIMD_TARGET static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  QV_SIMD_INLINE static V Set1(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  QV_SIMD_INLINE static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+  QV_SIMD_INLINE static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+  QV_SIMD_INLINE static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  QV_SIMD_INLINE static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   template <int n>
-  QV_SIMD_TARGET static V Srl(V a) {
+  QV_SIMD_INLINE static V Srl(V a) {
     return _mm256_srli_epi16(a, n);
   }
   template <int n>
-  QV_SIMD_TARGET static V Sll(V a) {
+  QV_SIMD_INLINE static V Sll(V a) {
     return _mm256_slli_epi16(a, n);
   }
-  QV_SIMD_TARGET static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
-  QV_SIMD_TARGET static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-  QV_SIMD_TARGET static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
-  QV_SIMD_TARGET static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
-  QV_SIMD_TARGET static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
-  QV_SIMD_TARGET static V Select(V mask, V ifSet, V ifClear) {
+  QV_SIMD_INLINE static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  QV_SIMD_INLINE static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+  QV_SIMD_INLINE static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
+  QV_SIMD_INLINE static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
+  QV_SIMD_INLINE static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+  QV_SIMD_INLINE static V Select(V mask, V ifSet, V ifClear) {
     return _mm256_blendv_epi8(ifClear, ifSet, mask);
   }
+  QV_SIMD_INLINE static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
 };
 
 }  // namespace

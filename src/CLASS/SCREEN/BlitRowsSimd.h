@@ -8,12 +8,15 @@
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// Eq and Select(mask, ifSet, ifClear), all on 16-bit lanes.
+// Eq, Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes.
+// Helpers are forced inline: vectors passed to out-of-line calls go through memory.
+#define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
+
 namespace qv::simd {
 
 // floor(a * b / 255) for a * b <= 65535: (x * 0x8081) >> 23.
 template <class S>
-QV_SIMD_TARGET inline typename S::V Mul(typename S::V a, typename S::V b) {
+QV_SIMD_INLINE typename S::V Mul(typename S::V a, typename S::V b) {
   return S::template Srl<7>(S::MulHi(S::MulLo(a, b), S::Set1(0x8081)));
 }
 
@@ -22,19 +25,20 @@ struct Rgb {
   typename S::V r, g, b;
 };
 
-// Red8, Green8 and Blue8 of each pixel.
+// Red8, Green8 and Blue8 of each pixel. Widening a field by repeating its top bits is a
+// multiplication by 33 / 4 (five bits) or 65 / 16 (six bits) rounded down, done as the high half
+// of a product with the field still in place: red (r << 11) * 264 >> 16, green (g << 5) * 8320
+// >> 16, blue (b << 11) * 264 >> 16 after moving it up.
 template <class S>
-QV_SIMD_TARGET inline Rgb<S> Unpack(typename S::V p) {
-  const auto r5 = S::template Srl<11>(p);
-  const auto g6 = S::And(S::template Srl<5>(p), S::Set1(0x3F));
-  const auto b5 = S::And(p, S::Set1(0x1F));
-  return {S::Or(S::template Sll<3>(r5), S::template Srl<2>(r5)),
-          S::Or(S::template Sll<2>(g6), S::template Srl<4>(g6)),
-          S::Or(S::template Sll<3>(b5), S::template Srl<2>(b5))};
+QV_SIMD_INLINE Rgb<S> Unpack(typename S::V p) {
+  const auto top5 = S::Set1(0xF800);
+  const auto five = S::Set1(264);
+  return {S::MulHi(S::And(p, top5), five), S::MulHi(S::And(p, S::Set1(0x07E0)), S::Set1(8320)),
+          S::MulHi(S::template Sll<11>(p), five)};
 }
 
 template <class S>
-QV_SIMD_TARGET inline typename S::V Pack(const Rgb<S>& c) {
+QV_SIMD_INLINE typename S::V Pack(const Rgb<S>& c) {
   return S::Or(S::Or(S::template Sll<8>(S::And(c.r, S::Set1(0xF8))),
                      S::template Sll<3>(S::And(c.g, S::Set1(0xFC)))),
                S::template Srl<3>(c.b));
@@ -42,8 +46,7 @@ QV_SIMD_TARGET inline typename S::V Pack(const Rgb<S>& c) {
 
 // mul(ks, s) + mul(kd, d) per channel.
 template <class S>
-QV_SIMD_TARGET inline Rgb<S> Mix(const Rgb<S>& s, const Rgb<S>& d, typename S::V ks,
-                                 typename S::V kd) {
+QV_SIMD_INLINE Rgb<S> Mix(const Rgb<S>& s, const Rgb<S>& d, typename S::V ks, typename S::V kd) {
   return {S::Add(Mul<S>(ks, s.r), Mul<S>(kd, d.r)), S::Add(Mul<S>(ks, s.g), Mul<S>(kd, d.g)),
           S::Add(Mul<S>(ks, s.b), Mul<S>(kd, d.b))};
 }
@@ -51,28 +54,32 @@ QV_SIMD_TARGET inline Rgb<S> Mix(const Rgb<S>& s, const Rgb<S>& d, typename S::V
 // min(255, d + mul(k, s)) and max(0, d - (255 - mul(k, s))).
 template <class S>
 struct AddStep {
-  QV_SIMD_TARGET static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
+  QV_SIMD_INLINE static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
     return S::Min(S::Add(d, Mul<S>(k, s)), S::Set1(255));
   }
 };
 template <class S>
 struct SubStep {
-  QV_SIMD_TARGET static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
+  QV_SIMD_INLINE static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
     return S::Max(S::Sub(d, S::Sub(S::Set1(255), Mul<S>(k, s))), S::Set1(0));
   }
 };
 
 template <class S, class Step>
-QV_SIMD_TARGET inline Rgb<S> Scaled(const Rgb<S>& s, const Rgb<S>& d, typename S::V k) {
+QV_SIMD_INLINE Rgb<S> Scaled(const Rgb<S>& s, const Rgb<S>& d, typename S::V k) {
   return {Step::Channel(d.r, s.r, k), Step::Channel(d.g, s.g, k), Step::Channel(d.b, s.b, k)};
 }
 
 // Each op maps (source pixels, their transparencies, destination pixels, level) to the new
 // destination pixels. The general formulas give the table path's special cases by themselves
 // (mul(255, x) = x, mul(0, x) = 0) except where an op masks transparency 255 explicitly.
+// Every op leaves pixels of transparency 255 as they are, and BltAlpha copies opaque ones, so
+// whole vectors of either kind take a short cut.
 template <class S>
 struct BlendOpV {
-  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V, typename S::V d,
+  static constexpr bool kSkipsInvisible = false;
+  static constexpr bool kCopiesOpaque = false;
+  QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V, typename S::V d,
                                             typename S::V level) {
     return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), S::Sub(S::Set1(255), level), level));
   }
@@ -80,7 +87,9 @@ struct BlendOpV {
 
 template <class S>
 struct AlphaOpV {
-  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
+  static constexpr bool kSkipsInvisible = true;
+  static constexpr bool kCopiesOpaque = true;
+  QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
                                             typename S::V) {
     return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), S::Sub(S::Set1(255), t), t));
   }
@@ -88,7 +97,9 @@ struct AlphaOpV {
 
 template <class S>
 struct AlphaLevelOpV {
-  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
+  static constexpr bool kSkipsInvisible = true;
+  static constexpr bool kCopiesOpaque = false;
+  QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
                                             typename S::V level) {
     const auto full = S::Set1(255);
     const auto o = Mul<S>(S::Sub(full, level), S::Sub(full, t));
@@ -98,7 +109,9 @@ struct AlphaLevelOpV {
 
 template <class S, class Step, bool kLevel>
 struct ScaledOpV {
-  QV_SIMD_TARGET static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
+  static constexpr bool kSkipsInvisible = true;
+  static constexpr bool kCopiesOpaque = false;
+  QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
                                             typename S::V level) {
     const auto full = S::Set1(255);
     const Rgb<S> dc = Unpack<S>(d);
@@ -115,6 +128,15 @@ QV_SIMD_TARGET void Row(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_
   int32_t i = 0;
   for (; i + S::kLanes <= n; i += S::kLanes) {
     const auto t = a != nullptr ? S::LoadAlpha(a + i) : lv;
+    if constexpr (Op::kSkipsInvisible) {
+      if (S::All(S::Eq(t, S::Set1(255)))) continue;
+    }
+    if constexpr (Op::kCopiesOpaque) {
+      if (S::All(S::Eq(t, S::Set1(0)))) {
+        S::Store(d + i, S::Load(s + i));
+        continue;
+      }
+    }
     S::Store(d + i, Op::Apply(S::Load(s + i), t, S::Load(d + i), lv));
   }
   if (i < n) tail(s + i, a != nullptr ? a + i : nullptr, d + i, n - i, level);
