@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/BlitRows.h"
@@ -75,6 +76,36 @@ TEST_P(BlitPaths, RowKernelsMatchForEveryPixelAndTransparency) {
   }
 }
 
+TEST_P(BlitPaths, EffectsMatchForEveryPixel) {
+  constexpr int32_t kRow = 65536 + 7;
+  std::vector<uint16_t> pixels(kRow), mask(kRow);
+  for (int32_t i = 0; i < kRow; ++i) {
+    pixels[i] = static_cast<uint16_t>(i);
+    mask[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+  }
+  const qv::BlitKernels& table = qv::TableKernels();
+  const qv::BlitKernels& fast = GetParam().kernels();
+  for (int type = -1; type <= 5; ++type) {
+    std::vector<uint16_t> expected = pixels, actual = pixels;
+    table.colourEffect(expected.data(), kRow, type);
+    fast.colourEffect(actual.data(), kRow, type);
+    ASSERT_EQ(expected, actual) << GetParam().name << " effect " << type;
+  }
+  struct Tint {
+    uint8_t keep, r, g, b, threshold;
+  };
+  for (const Tint& t : {Tint{255, 0, 0, 0, 0}, Tint{0, 255, 128, 7, 1}, Tint{100, 154, 0, 38, 128},
+                        Tint{128, 127, 127, 127, 255}, Tint{1, 254, 3, 100, 200}}) {
+    for (const uint16_t* m : {static_cast<const uint16_t*>(nullptr), std::as_const(mask).data()}) {
+      std::vector<uint16_t> expected = pixels, actual = pixels;
+      table.tint(expected.data(), m, kRow, t.keep, t.r, t.g, t.b, t.threshold);
+      fast.tint(actual.data(), m, kRow, t.keep, t.r, t.g, t.b, t.threshold);
+      ASSERT_EQ(expected, actual) << GetParam().name << " tint keep " << int{t.keep}
+                                  << (m ? " masked" : "");
+    }
+  }
+}
+
 // Draws with every member on the active path.
 void DrawEveryMember(const QVDIBBuf16& src, QVDIBBuf16& dst, int dx, int dy, int w, int h, int sx,
                      int sy, uint8_t level, int member) {
@@ -92,10 +123,12 @@ void DrawEveryMember(const QVDIBBuf16& src, QVDIBBuf16& dst, int dx, int dy, int
     case 10: qv::BltZoomAddLevel(src, dst, dx, dy, w, h, level); break;
     case 11: qv::BltZoomSub(src, dst, dx, dy, w, h); break;
     case 12: qv::BltZoomSubLevel(src, dst, dx, dy, w, h, level); break;
+    case 13: qv::BltMaskTint(src, dst, dx, dy, 200, 100, 50, level); break;
+    case 14: qv::BltZoom(src, dst, dx, dy, w, h); break;
     default: break;
   }
 }
-constexpr int kMembers = 13;
+constexpr int kMembers = 15;
 
 TEST_P(BlitPaths, EveryMemberMatchesOnRandomSurfaces) {
   std::mt19937 rng(2024);
@@ -104,6 +137,13 @@ TEST_P(BlitPaths, EveryMemberMatchesOnRandomSurfaces) {
     QVDIBBuf16 src, a, b;
     const int sw = range(1, 97), sh = range(1, 41);
     qvtest::RandomSurface(src, sw, sh, round % 5 != 0, rng());
+    if (round % 2 == 1 && src.HasAlpha()) {
+      // Runs of one transparency, as sprite images have, take the kernels' short cuts.
+      for (int32_t i = 0; i < src.AlphaSize(); ++i) {
+        const int run = (i / 23) % 3;
+        src.Alpha()[i] = run == 0 ? 0 : run == 1 ? 255 : src.Alpha()[i];
+      }
+    }
     const int dw = range(1, 131), dh = range(1, 50);
     const uint32_t seed = rng();
     const int dx = range(-sw, dw), dy = range(-sh, dh);

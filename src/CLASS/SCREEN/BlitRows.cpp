@@ -52,4 +52,6 @@ BlitPath ActiveBlitPath() { return Current().path; }
 
 RowKernel ActiveRowKernel(BlendOp op) { return Current().kernels->rows[static_cast<int>(op)]; }
 
+const BlitKernels& ActiveKernels() { return *Current().kernels; }
+
 }  // namespace qv

@@ -19,6 +19,13 @@ enum class BlitPath : uint8_t { Table, Sse2, Avx2 };
 
 struct BlitKernels {
   RowKernel rows[kBlendOpCount];
+  // Rewrites n pixels with colour effect 0 (monochrome), 1 (sepia), 2 (invert) or
+  // 3 (monochrome-invert); other types change nothing.
+  void (*colourEffect)(uint16_t* p, int32_t n, int type);
+  // Each channel c of n pixels becomes mul(keep, c) + add; with a mask, only pixels whose mask
+  // pixel has a red level below threshold change.
+  void (*tint)(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep, uint8_t addRed,
+               uint8_t addGreen, uint8_t addBlue, uint8_t threshold);
   // out[i] = floor(a[i] * b[i] / 255) as the path computes it inside its kernels, so that its
   // identity with MulTable can be checked for every pair.
   void (*mul)(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n);
@@ -35,5 +42,6 @@ bool BlitPathSupported(BlitPath path);
 [[nodiscard]] bool SetBlitPath(BlitPath path);
 BlitPath ActiveBlitPath();
 RowKernel ActiveRowKernel(BlendOp op);
+const BlitKernels& ActiveKernels();
 
 }  // namespace qv

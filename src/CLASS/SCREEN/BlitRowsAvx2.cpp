@@ -42,6 +42,7 @@ struct Avx2 {
   QV_SIMD_INLINE static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
   QV_SIMD_INLINE static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
   QV_SIMD_INLINE static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+  QV_SIMD_INLINE static V Less(V a, V b) { return _mm256_cmpgt_epi16(b, a); }
   QV_SIMD_INLINE static V Select(V mask, V ifSet, V ifClear) {
     return _mm256_blendv_epi8(ifClear, ifSet, mask);
   }

@@ -8,7 +8,7 @@
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// Eq, Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes.
+// Eq, Less (signed), Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes.
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
@@ -142,6 +142,27 @@ QV_SIMD_TARGET void Row(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_
   if (i < n) tail(s + i, a != nullptr ? a + i : nullptr, d + i, n - i, level);
 }
 
+template <class S, int kType>
+QV_SIMD_INLINE typename S::V ColourEffect(typename S::V p) {
+  const Rgb<S> c = Unpack<S>(p);
+  const auto full = S::Set1(255);
+  if constexpr (kType == 2)
+    return Pack<S>({S::Sub(full, c.r), S::Sub(full, c.g), S::Sub(full, c.b)});
+  auto y =
+      S::Add(S::Add(S::template Srl<2>(c.r), S::template Srl<1>(c.g)), S::template Srl<3>(c.b));
+  if constexpr (kType == 1) return Pack<S>({y, Mul<S>(S::Set1(224), y), Mul<S>(S::Set1(204), y)});
+  if constexpr (kType == 3) y = S::Sub(full, y);
+  return Pack<S>({y, y, y});
+}
+
+template <class S, int kType>
+QV_SIMD_TARGET void ColourEffectRow(uint16_t* p, int32_t n) {
+  int32_t i = 0;
+  for (; i + S::kLanes <= n; i += S::kLanes)
+    S::Store(p + i, ColourEffect<S, kType>(S::Load(p + i)));
+  if (i < n) TableKernels().colourEffect(p + i, n - i, kType);
+}
+
 // The kernel table of one instruction set, with the table path finishing each row's tail.
 template <class S>
 struct Kernels {
@@ -159,16 +180,52 @@ struct Kernels {
     }
     if (i < n) TableKernels().mul(a + i, b + i, out + i, n - i);
   }
-  static constexpr BlitKernels kTable = {{
-                                             Run<BlendOpV<S>, BlendOp::Blend>,
-                                             Run<AlphaOpV<S>, BlendOp::Alpha>,
-                                             Run<AlphaLevelOpV<S>, BlendOp::AlphaLevel>,
-                                             Run<ScaledOpV<S, AddStep<S>, false>, BlendOp::Add>,
-                                             Run<ScaledOpV<S, AddStep<S>, true>, BlendOp::AddLevel>,
-                                             Run<ScaledOpV<S, SubStep<S>, false>, BlendOp::Sub>,
-                                             Run<ScaledOpV<S, SubStep<S>, true>, BlendOp::SubLevel>,
-                                         },
-                                         MulRow};
+  QV_SIMD_TARGET static void ColourEffects(uint16_t* p, int32_t n, int type) {
+    switch (type) {
+      case 0: return ColourEffectRow<S, 0>(p, n);
+      case 1: return ColourEffectRow<S, 1>(p, n);
+      case 2: return ColourEffectRow<S, 2>(p, n);
+      case 3: return ColourEffectRow<S, 3>(p, n);
+      default: return;
+    }
+  }
+  QV_SIMD_TARGET static void Tint(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep,
+                                  uint8_t addRed, uint8_t addGreen, uint8_t addBlue,
+                                  uint8_t threshold) {
+    const auto k = S::Set1(keep);
+    const Rgb<S> add = {S::Set1(addRed), S::Set1(addGreen), S::Set1(addBlue)};
+    const auto limit = S::Set1(threshold);
+    int32_t i = 0;
+    for (; i + S::kLanes <= n; i += S::kLanes) {
+      const auto d = S::Load(p + i);
+      const Rgb<S> c = Unpack<S>(d);
+      const auto out = Pack<S>({S::Add(Mul<S>(k, c.r), add.r), S::Add(Mul<S>(k, c.g), add.g),
+                                S::Add(Mul<S>(k, c.b), add.b)});
+      if (mask == nullptr) {
+        S::Store(p + i, out);
+      } else {
+        const auto red = Unpack<S>(S::Load(mask + i)).r;
+        S::Store(p + i, S::Select(S::Less(red, limit), out, d));
+      }
+    }
+    if (i < n) {
+      TableKernels().tint(p + i, mask != nullptr ? mask + i : nullptr, n - i, keep, addRed,
+                          addGreen, addBlue, threshold);
+    }
+  }
+  // clang-format off
+  static constexpr BlitKernels kTable = {
+      {Run<BlendOpV<S>, BlendOp::Blend>,
+       Run<AlphaOpV<S>, BlendOp::Alpha>,
+       Run<AlphaLevelOpV<S>, BlendOp::AlphaLevel>,
+       Run<ScaledOpV<S, AddStep<S>, false>, BlendOp::Add>,
+       Run<ScaledOpV<S, AddStep<S>, true>, BlendOp::AddLevel>,
+       Run<ScaledOpV<S, SubStep<S>, false>, BlendOp::Sub>,
+       Run<ScaledOpV<S, SubStep<S>, true>, BlendOp::SubLevel>},
+      ColourEffects,
+      Tint,
+      MulRow};
+  // clang-format on
 };
 
 }  // namespace qv::simd

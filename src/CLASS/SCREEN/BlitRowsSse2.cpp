@@ -43,6 +43,7 @@ struct Sse2 {
   QV_SIMD_INLINE static V Min(V a, V b) { return _mm_min_epi16(a, b); }
   QV_SIMD_INLINE static V Max(V a, V b) { return _mm_max_epi16(a, b); }
   QV_SIMD_INLINE static V Eq(V a, V b) { return _mm_cmpeq_epi16(a, b); }
+  QV_SIMD_INLINE static V Less(V a, V b) { return _mm_cmplt_epi16(a, b); }
   QV_SIMD_INLINE static V Select(V mask, V ifSet, V ifClear) {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
   }

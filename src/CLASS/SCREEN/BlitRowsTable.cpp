@@ -78,6 +78,57 @@ void RowScaledLevel(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n,
   }
 }
 
+template <typename PixelFn>
+void MapRow(uint16_t* p, int32_t n, PixelFn&& fn) {
+  for (int32_t i = 0; i < n; ++i) p[i] = fn(p[i]);
+}
+
+// (R >> 2) + (G >> 1) + (B >> 3): at most 221.
+inline uint8_t Luma(uint16_t p) {
+  return static_cast<uint8_t>((Red8(p) >> 2) + (Green8(p) >> 1) + (Blue8(p) >> 3));
+}
+
+void ColourEffectRow(uint16_t* p, int32_t n, int type) {
+  switch (type) {
+    case 0:
+      MapRow(p, n, [](uint16_t x) {
+        const uint8_t y = Luma(x);
+        return PackRGB565(y, y, y);
+      });
+      break;
+    case 1:
+      MapRow(p, n, [](uint16_t x) {
+        const uint8_t y = Luma(x);
+        return PackRGB565(y, Mul(224, y), Mul(204, y));
+      });
+      break;
+    case 2:
+      MapRow(p, n, [](uint16_t x) {
+        return PackRGB565(static_cast<uint8_t>(255 - Red8(x)),
+                          static_cast<uint8_t>(255 - Green8(x)),
+                          static_cast<uint8_t>(255 - Blue8(x)));
+      });
+      break;
+    case 3:
+      MapRow(p, n, [](uint16_t x) {
+        const auto y = static_cast<uint8_t>(255 - Luma(x));
+        return PackRGB565(y, y, y);
+      });
+      break;
+    default: break;
+  }
+}
+
+void TintRow(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep, uint8_t addRed,
+             uint8_t addGreen, uint8_t addBlue, uint8_t threshold) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (mask != nullptr && Red8(mask[i]) >= threshold) continue;
+    p[i] = PackRGB565(static_cast<uint8_t>(Mul(keep, Red8(p[i])) + addRed),
+                      static_cast<uint8_t>(Mul(keep, Green8(p[i])) + addGreen),
+                      static_cast<uint8_t>(Mul(keep, Blue8(p[i])) + addBlue));
+  }
+}
+
 void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
   for (int32_t i = 0; i < n; ++i) out[i] = Mul(a[i], b[i]);
 }
@@ -85,6 +136,8 @@ void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
 constexpr BlitKernels kTable = {
     {RowBlend, RowAlpha, RowAlphaLevel, RowScaled<AddScaled>, RowScaledLevel<AddScaled>,
      RowScaled<SubScaled>, RowScaledLevel<SubScaled>},
+    ColourEffectRow,
+    TintRow,
     MulRow};
 
 }  // namespace

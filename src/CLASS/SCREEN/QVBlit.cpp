@@ -106,15 +106,26 @@ void WalkZoom(const QVDIB16& src, const ZoomWalk& z, RowFn&& rowFn) {
   }
 }
 
+// Destination rows that sample the same source row as the one before them repeat it.
 void ZoomCopy(const QVDIB16& src, QVDIB16& dst, const ZoomWalk& z) {
+  int previousSy = -1;
+  const uint16_t* previous = nullptr;
   WalkZoom(src, z, [&](int sy, int dy, int64_t run) {
-    const uint16_t* s = src.PixelPtr(0, sy);
     uint16_t* d = dst.PixelPtr(static_cast<int>(z.dx), dy);
-    int64_t fx = z.startX;
-    for (int64_t i = 0; i < run; ++i, fx += z.stepX) d[i] = s[fx >> 16];
+    if (sy == previousSy) {
+      std::memcpy(d, previous, static_cast<size_t>(run) * 2);
+    } else {
+      const uint16_t* s = src.PixelPtr(0, sy);
+      int64_t fx = z.startX;
+      for (int64_t i = 0; i < run; ++i, fx += z.stepX) d[i] = s[fx >> 16];
+    }
+    previousSy = sy;
+    previous = d;
   });
 }
 
+// The sampled pixels and transparencies of a row are gathered once and blended by the row
+// kernel; rows sampling the same source row reuse them when the row fits the buffer.
 void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh, BlendOp op,
                uint8_t level) {
   ZoomWalk z;
@@ -124,30 +135,27 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
     return;
   }
   const RowKernel kernel = ActiveRowKernel(op);
-  constexpr int32_t kChunk = 512;
-  uint16_t pixels[kChunk];
-  uint8_t alpha[kChunk];
+  constexpr int32_t kBuffer = 2048;
+  uint16_t pixels[kBuffer];
+  uint8_t alpha[kBuffer];
+  int gatheredSy = -1;
   WalkZoom(src, z, [&](int sy, int dy, int64_t run) {
     const uint16_t* s = src.PixelPtr(0, sy);
     const uint8_t* a = src.AlphaPtr(0, sy);
     uint16_t* d = dst.PixelPtr(static_cast<int>(z.dx), dy);
-    int64_t fx = z.startX;
-    for (int64_t done = 0; done < run; done += kChunk) {
-      const auto n = static_cast<int32_t>(std::min<int64_t>(kChunk, run - done));
-      for (int32_t i = 0; i < n; ++i, fx += z.stepX) {
-        pixels[i] = s[fx >> 16];
-        alpha[i] = a[fx >> 16];
+    for (int64_t done = 0; done < run; done += kBuffer) {
+      const auto n = static_cast<int32_t>(std::min<int64_t>(kBuffer, run - done));
+      if (run > kBuffer || sy != gatheredSy) {
+        int64_t fx = z.startX + done * z.stepX;
+        for (int32_t i = 0; i < n; ++i, fx += z.stepX) {
+          pixels[i] = s[fx >> 16];
+          alpha[i] = a[fx >> 16];
+        }
+        gatheredSy = run > kBuffer ? -1 : sy;
       }
       kernel(pixels, alpha, d + done, n, level);
     }
   });
-}
-
-template <typename PixelFn>
-void MapPixels(QVDIB16& surface, PixelFn&& fn) {
-  uint16_t* p = surface.Pixels();
-  const int32_t n = surface.SizePixels();
-  for (int32_t i = 0; i < n; ++i) p[i] = fn(p[i]);
 }
 
 }  // namespace
@@ -239,63 +247,25 @@ void FillColour(QVDIB16& surface, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void ApplyColourEffect(QVDIB16& surface, int type) {
-  const auto luma = [](uint16_t p) {
-    return static_cast<uint8_t>((Red8(p) >> 2) + (Green8(p) >> 1) + (Blue8(p) >> 3));
-  };
-  switch (type) {
-    case 0:
-      MapPixels(surface, [&](uint16_t p) {
-        const uint8_t y = luma(p);
-        return PackRGB565(y, y, y);
-      });
-      break;
-    case 1:
-      MapPixels(surface, [&](uint16_t p) {
-        const uint8_t y = luma(p);
-        return PackRGB565(y, Mul(224, y), Mul(204, y));
-      });
-      break;
-    case 2:
-      MapPixels(surface, [](uint16_t p) {
-        return PackRGB565(static_cast<uint8_t>(255 - Red8(p)),
-                          static_cast<uint8_t>(255 - Green8(p)),
-                          static_cast<uint8_t>(255 - Blue8(p)));
-      });
-      break;
-    case 3:
-      MapPixels(surface, [&](uint16_t p) {
-        const auto y = static_cast<uint8_t>(255 - luma(p));
-        return PackRGB565(y, y, y);
-      });
-      break;
-    default: break;
-  }
+  ActiveKernels().colourEffect(surface.Pixels(), surface.SizePixels(), type);
 }
 
 void ApplyTint(QVDIB16& surface, uint8_t r, uint8_t g, uint8_t b, uint8_t level) {
   const auto tint = static_cast<uint8_t>(255 - level);
-  const uint8_t tr = Mul(tint, r), tg = Mul(tint, g), tb = Mul(tint, b);
-  MapPixels(surface, [&](uint16_t p) {
-    return PackRGB565(static_cast<uint8_t>(Mul(level, Red8(p)) + tr),
-                      static_cast<uint8_t>(Mul(level, Green8(p)) + tg),
-                      static_cast<uint8_t>(Mul(level, Blue8(p)) + tb));
-  });
+  ActiveKernels().tint(surface.Pixels(), nullptr, surface.SizePixels(), level, Mul(tint, r),
+                       Mul(tint, g), Mul(tint, b), 0);
 }
 
 void BltMaskTint(const QVDIB16& mask, QVDIB16& dst, int dx, int dy, uint8_t r, uint8_t g, uint8_t b,
                  uint8_t threshold) {
   Rect rect{dx, dy, mask.GetWidth(), mask.GetHeight(), 0, 0};
   if (!ClipUnit(mask, dst, rect)) return;
-  const uint8_t tr = Mul(155, r), tg = Mul(155, g), tb = Mul(155, b);
+  const BlitKernels& kernels = ActiveKernels();
   for (int64_t row = 0; row < rect.h; ++row) {
-    const uint16_t* m = mask.PixelPtr(static_cast<int>(rect.sx), static_cast<int>(rect.sy + row));
-    uint16_t* d = dst.PixelPtr(static_cast<int>(rect.dx), static_cast<int>(rect.dy + row));
-    for (int64_t i = 0; i < rect.w; ++i) {
-      if (Red8(m[i]) >= threshold) continue;
-      d[i] = PackRGB565(static_cast<uint8_t>(Mul(100, Red8(d[i])) + tr),
-                        static_cast<uint8_t>(Mul(100, Green8(d[i])) + tg),
-                        static_cast<uint8_t>(Mul(100, Blue8(d[i])) + tb));
-    }
+    kernels.tint(dst.PixelPtr(static_cast<int>(rect.dx), static_cast<int>(rect.dy + row)),
+                 mask.PixelPtr(static_cast<int>(rect.sx), static_cast<int>(rect.sy + row)),
+                 static_cast<int32_t>(rect.w), 100, Mul(155, r), Mul(155, g), Mul(155, b),
+                 threshold);
   }
 }
 
