@@ -25,7 +25,9 @@ size_t LzssDecodedSize(const uint8_t* in, size_t inSize);
 //
 // ring is the 4096-byte window that persists between entries: its first 4078 bytes start as
 // spaces, the rest keep what the previous entry left there, and once the entry is decoded it
-// holds what a byte-by-byte decoder would leave in it. The input and the ring are borrowed.
+// holds what a byte-by-byte decoder would leave in it. While decoding the ring is only read: a
+// reference whose source lies in this entry's output copies from out. The input and the ring
+// are borrowed.
 class LzssDecoder {
  public:
   LzssDecoder(const uint8_t* in, size_t inSize, uint8_t* ring);

@@ -42,8 +42,9 @@ class QVMemoryStream {
   // Replaces the content with the whole file; false (and empty) when missing or empty.
   [[nodiscard]] bool LoadFile(const QVString& path);
   // Replaces the content with the first entry of that name in a .pak archive whose method is
-  // stored or LZSS; false (and empty) when the archive or the entry is missing. An entry cut
-  // short by the end of the file yields the bytes that are there.
+  // stored or LZSS; false (and empty) when the archive or the entry is missing, or when the
+  // entry decodes to more than a stream can hold. An entry cut short by the end of the file
+  // yields the bytes that are there.
   [[nodiscard]] bool LoadArchiveEntry(const QVString& archivePath, const QVString& entryName);
   // Replaces the content with an entry found by that reader; false for an unknown method.
   [[nodiscard]] bool LoadArchiveEntry(PakReader& pak, const ArchiveEntry& entry);
