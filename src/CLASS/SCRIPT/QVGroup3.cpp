@@ -1,16 +1,146 @@
-// QVGroup3: dispatch of the text commands and the message window's operations.
+// QVGroup3: the message block, its page waits and the message window's operations.
 #include "CLASS/SCRIPT/QVGroup3.h"
+
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SOUND/SoundManager.h"
 
 namespace qv {
 
-void QVGroup3::SetContext() {}
+namespace {
+constexpr int kBlinkPeriod = 60;  // frames: the icon shows for 31, then hides for 30
+constexpr int kBlinkHide = 30;
+}  // namespace
+
+void QVGroup3::SetContext() {
+  message.SetArea(84, 343, 566, 450, 10, 40);
+  message.Reset();
+  windowShown = 0;
+  hasName = 0;
+  newPage = 1;
+}
 
 void QVGroup3::Execute(QVText& text) {
-  switch (text.GetCode()) {
-    default: break;  // code 0 文章表示 does nothing, code 1 台詞表示 shows a message block
+  // Code 0 (文章表示) does nothing: its lines are then passed over as group 0 records.
+  if (text.GetCode() == 1) ShowMessage(text);
+}
+
+void QVGroup3::ShowMessage(QVText& text) {
+  if (text.HasArg(1)) PlayVoice(text.ArgString(1));
+  if (newPage != 0) {
+    ShowComposition();
+    DrawWindowImage();
+    windowShown = 1;
+  } else if (windowShown == 0) {
+    // The unfinished page comes back as it was.
+    ShowWindow();
+    PresentScreen();
+  }
+  // A name given while a page continues is ignored.
+  if (text.HasArg(0) && newPage != 0) {
+    name = text.ArgString(0);
+    message.ShowName(name, true);
+    hasName = 1;
+  } else {
+    PresentScreen();
+  }
+  QVString lines;
+  for (;;) {
+    text.Fetch();
+    if (text.GetGroup() != 0) return;
+    if (text.GetCode() == 1) break;
+    if (text.GetCode() != 2) return;
+    // Records are split at ASCII commas, so a text line ends at its first one.
+    if (text.HasArg(0)) lines = lines + text.ArgString(0);
+  }
+  TextStop stop;
+  if (newPage != 0) {
+    pageText = lines;
+    stop = message.ShowText(pageText, true);
+    newPage = 0;
+  } else {
+    pageText = pageText + lines;
+    stop = message.ShowText(pageText, true);
+  }
+  StopAt(text, stop);
+}
+
+void QVGroup3::StopAt(QVText& text, TextStop stop) {
+  if (stop == TextStop::None) {
+    text.SetStatus(ScriptStatus::Run);
+    return;
+  }
+  text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
+  PrepareClickCursor(message.MarkerX(), message.MarkerY());
+  blinkCounter = 0;
+}
+
+void QVGroup3::HideWindow() {
+  if (windowShown == 0) return;
+  ShowComposition();
+  windowShown = 0;
+}
+
+void QVGroup3::ShowWindow() {
+  ShowComposition();
+  DrawWindowImage();
+  windowShown = 1;
+  if (hasName != 0) {
+    message.RedrawWithName(name, pageText);
+  } else {
+    message.Redraw(pageText);
   }
 }
 
-void QVGroup3::HideWindow() {}
+void QVGroup3::Reset() {
+  message.Reset();
+  windowShown = 0;
+  hasName = 0;
+  newPage = 1;
+}
+
+void QVGroup3::PageWaitTick(QVText& text) {
+  if (skipMode == 1 || TakeLeftClick()) {
+    DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
+    ContinueText(text);
+  } else {
+    Blink();
+  }
+}
+
+void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(pageText, true)); }
+
+void QVGroup3::MessageWaitTick(QVText& text) {
+  if (skipMode == 1 || TakeLeftClick()) {
+    // The frame and the finished text stay until the next message or a hide.
+    DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
+    text.SetStatus(ScriptStatus::Run);
+    hasName = 0;
+    message.Reset();
+    newPage = 1;
+  } else {
+    Blink();
+  }
+}
+
+void QVGroup3::Blink() {
+  if (blinkCounter == 0) {
+    DrawClickCursor(message.MarkerX(), message.MarkerY(), 0);
+    blinkCounter = kBlinkPeriod;
+  } else {
+    if (blinkCounter == kBlinkHide) DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
+    --blinkCounter;
+  }
+}
+
+void QVGroup3::RestoreClickIcon() { PrepareClickCursor(message.MarkerX(), message.MarkerY()); }
+
+QVString QVGroup3::SpeakerName() const { return hasName != 0 ? name : QVString(""); }
+
+void QVGroup3::SetSpeakerName(const QVString& speaker) {
+  name = speaker;
+  hasName = speaker.Length() != 0 ? 1 : 0;
+}
 
 }  // namespace qv

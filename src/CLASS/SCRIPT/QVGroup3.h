@@ -1,24 +1,59 @@
-// QVGroup3: the text commands of group 3 and the message window they own.
+// QVGroup3: the text commands of group 3 and the message window they own: the frame, the page
+// text, the speaker's name and the blinking click-wait icon.
 #pragma once
 
 #include <cstdint>
 
+#include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCRIPT/QVText.h"
+#include "CLASS/SYSTEM/QVString.h"
 
 namespace qv {
 
+// A message block is 台詞表示 with its text lines and [/]; the waits for the reader's clicks run
+// frame by frame through the interpreter's status (PageWait, MessageWait). Drawing needs the
+// screen module. The fields are the state a save records and restores.
 class QVGroup3 {
  public:
-  // Sets up the message window once the main window exists.
+  // Sets up the message area once the screen module exists.
   void SetContext();
   void Execute(QVText& text);
-  // Paints the composed scene over the message window while it is shown.
+
+  // Paints the composed scene over the message window while it is shown; presents nothing.
   void HideWindow();
-  // True when the next message starts a fresh page.
-  bool IsNewPage() const { return newPage_ != 0; }
+  // The window frame with the page drawn again as far as it had got; presents nothing.
+  void ShowWindow();
+  // Forgets the page and the name; the next message starts a fresh page.
+  void Reset();
+  bool IsNewPage() const { return newPage != 0; }
+
+  // Per-frame handlers of the statuses PageWait and MessageWait; a click (or fast-forward)
+  // goes on with the page or ends the message, otherwise the icon blinks.
+  void PageWaitTick(QVText& text);
+  void MessageWaitTick(QVText& text);
+  // Shows the rest of the page and sets the status by where it stopped.
+  void ContinueText(QVText& text);
+  // Keeps the background under the icon at the marker again (after ShowWindow).
+  void RestoreClickIcon();
+
+  // The speaker's name, empty when the page has none; setting the empty name means none.
+  QVString SpeakerName() const;
+  void SetSpeakerName(const QVString& speaker);
+  int32_t TextPosition() const { return message.TextPosition(); }
+  void SetTextPosition(int32_t position) { message.SetTextPosition(position); }
+
+  QVMessageOut message;
+  uint8_t windowShown = 0;
+  QVString pageText;  // all lines of the page so far, control codes included
+  uint8_t hasName = 0;
+  QVString name;
+  uint8_t newPage = 1;
+  int32_t blinkCounter = 0;
 
  private:
-  uint8_t newPage_ = 1;
+  void ShowMessage(QVText& text);
+  void StopAt(QVText& text, TextStop stop);
+  void Blink();
 };
 
 }  // namespace qv

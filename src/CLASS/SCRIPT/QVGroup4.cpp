@@ -9,4 +9,10 @@ void QVGroup4::Execute(QVText& text, QVGroup6& /*variables*/) {
   }
 }
 
+void QVGroup4::ChoiceTick(QVText& /*text*/) {}
+
+void QVGroup4::RedrawChoice(QVText& /*text*/) {}
+
+void QVGroup4::Reset() {}
+
 }  // namespace qv

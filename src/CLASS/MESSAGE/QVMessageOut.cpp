@@ -1,0 +1,304 @@
+// QVMessageOut: the walk over a page, its control codes, line breaking and the typewriter.
+#include "CLASS/MESSAGE/QVMessageOut.h"
+
+#include <algorithm>
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+
+namespace qv {
+
+namespace {
+
+constexpr uint8_t kColourTable[8][3] = {{0, 24, 80},     {192, 192, 192}, {255, 128, 255},
+                                        {255, 128, 128}, {128, 128, 255}, {128, 255, 128},
+                                        {255, 255, 128}, {255, 255, 255}};
+constexpr int32_t kRestoreDelay = 9999;
+
+// A lead byte with nothing after it is passed over as a single byte.
+bool TwoByteAt(const QVString& s, int32_t p) {
+  return IsSjisLeadByte(s.ByteAt(p)) && s.ByteAt(p + 1) != 0;
+}
+
+bool CodeAt(const QVString& s, int32_t p, const char (&code)[3]) {
+  return s.ByteAt(p) == static_cast<uint8_t>(code[0]) &&
+         s.ByteAt(p + 1) == static_cast<uint8_t>(code[1]);
+}
+
+// The count digits at p, fewer where the text ends, read as atoi reads them.
+int32_t NumberAt(const QVString& s, int32_t p, int32_t count) {
+  return s.Substring(p, std::clamp(s.Length() - p, 0, count)).ToInt();
+}
+
+// Closing punctuation may end past the right edge: 、 。 」 ） 』.
+bool Hangs(const QVString& piece) {
+  if (piece.ByteAt(0) != 0x81) return false;
+  const uint8_t trail = piece.ByteAt(1);
+  return trail == 0x41 || trail == 0x42 || trail == 0x76 || trail == 0x6A || trail == 0x78;
+}
+
+// The span from position up to the next "R:", two-byte characters never being taken for it;
+// position moves past that "R:". A span that is never closed runs to the end of the text.
+QVString RubyPart(const QVString& text, int32_t& position) {
+  const int32_t start = position;
+  int32_t p = start;
+  while (text.ByteAt(p) != 0 && !CodeAt(text, p, "R:")) p += TwoByteAt(text, p) ? 2 : 1;
+  position = text.ByteAt(p) != 0 ? p + 2 : p;
+  return text.Substring(start, p - start);
+}
+
+}  // namespace
+
+void QVMessageOut::SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           int32_t lineGap, int32_t delay) {
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  cursorX_ = left;
+  cursorY_ = top;
+  lineGap_ = lineGap;
+  defaultDelay_ = delay;
+  delay_ = delay;
+  markerWidth_ = mainText().LineHeight();
+}
+
+void QVMessageOut::Reset() {
+  cursorX_ = left_;
+  cursorY_ = top_;
+  markerX_ = 0;
+  markerY_ = 0;
+  SetColour(0);
+  delay_ = defaultDelay_;
+  textPosition_ = 0;
+  emphasisDots_ = 0;
+}
+
+void QVMessageOut::SetColour(int32_t n) {
+  if (n < 0 || n > 7) return;
+  std::copy(kColourTable[n], kColourTable[n] + 3, colour_);
+}
+
+void QVMessageOut::SetDelay(int32_t ms, bool typewriter) {
+  // Text drawn without delay becomes visible before the typewriter resumes.
+  if (typewriter && delay_ == 0) PresentScreen();
+  delay_ = ms == kRestoreDelay ? defaultDelay_ : std::max(ms, 0);
+}
+
+TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
+  bool instant = false;
+  if (effectsOn == 0 || skipMode == 1) {
+    instant = true;
+    typewriter = false;
+  }
+  Step step = Step::Next;
+  while (step == Step::Next && text.ByteAt(textPosition_) != 0) {
+    if (skipMode == 0) {
+      PollInput();
+      // The latch is taken even when there is no typewriter to cut short.
+      if (TakeLeftClick()) {
+        if (typewriter) {
+          instant = true;
+          typewriter = false;
+        }
+      } else if (typewriter && (inputBits & kInputCtrl) != 0) {
+        instant = true;
+        typewriter = false;
+        SetSkipMode(1);
+      }
+    }
+    step = StepAt(text, typewriter);
+  }
+  if (step == Step::Quit) return TextStop::None;
+  // Whatever was drawn without being presented is shown, however the page stopped.
+  if (instant || (typewriter && delay_ == 0)) PresentScreen();
+  if (step == Step::PageEnd) return TextStop::PageEnd;
+  if (step == Step::MessageEnd) return TextStop::MessageEnd;
+  return TextStop::None;
+}
+
+void QVMessageOut::Redraw(const QVString& text) {
+  const int32_t end = textPosition_;
+  Reset();
+  WalkForRedraw(text, end);
+}
+
+void QVMessageOut::RedrawWithName(const QVString& name, const QVString& text) {
+  const int32_t end = textPosition_;
+  Reset();
+  DrawName(name, 0, 0, 0);
+  LineAdvance();
+  WalkForRedraw(text, end);
+}
+
+void QVMessageOut::ShowName(const QVString& name, bool typewriter) {
+  DrawName(name, 0, 24, 80);
+  if (typewriter) {
+    PresentScreen();
+    (void)WaitFrame(static_cast<uint32_t>(delay_));
+  }
+  LineAdvance();
+}
+
+void QVMessageOut::WalkForRedraw(const QVString& text, int32_t end) {
+  while (textPosition_ < end && text.ByteAt(textPosition_) != 0) {
+    const Step step = StepAt(text, false);
+    if (step == Step::Full || step == Step::MessageEnd) return;
+  }
+}
+
+QVMessageOut::Step QVMessageOut::StepAt(const QVString& text, bool typewriter) {
+  const int32_t p = textPosition_;
+  if (TwoByteAt(text, p)) return DrawCharAt(text, typewriter);
+  if (CodeAt(text, p, "F:")) {
+    SetColour(NumberAt(text, p + 2, 2));
+    textPosition_ += 4;
+  } else if (CodeAt(text, p, "T:")) {
+    Insert(VariableStore().GetString(NumberAt(text, p + 2, 2)), typewriter);
+    textPosition_ += 4;
+  } else if (CodeAt(text, p, "R:")) {
+    textPosition_ += 2;
+    Ruby(text, typewriter);
+  } else if (CodeAt(text, p, "!?") || CodeAt(text, p, "!!")) {
+    HalfWidthPair(text.Substring(p, 2), typewriter);
+    textPosition_ += 2;
+  } else if (CodeAt(text, p, "W:")) {
+    SetDelay(NumberAt(text, p + 2, 4), typewriter);
+    textPosition_ += 6;
+  } else if (CodeAt(text, p, "K:")) {
+    emphasisDots_ = emphasisDots_ != 0 ? 0 : 1;
+    textPosition_ += 2;
+  } else if (CodeAt(text, p, "LL")) {
+    LineAdvance();
+    if (cursorY_ > bottom_) return Step::Full;
+    textPosition_ += 2;
+  } else if (CodeAt(text, p, ">>") || CodeAt(text, p, ">#")) {
+    PlaceMarker();
+    textPosition_ += 2;
+    return text.ByteAt(p + 1) == '>' ? Step::PageEnd : Step::MessageEnd;
+  } else {
+    textPosition_ += 1;
+  }
+  return Step::Next;
+}
+
+QVMessageOut::Step QVMessageOut::DrawCharAt(const QVString& text, bool typewriter) {
+  const QVString piece = text.Substring(textPosition_, 2);
+  const int32_t w = mainText().TextWidth(piece);
+  if (cursorX_ + w > right_ && !Hangs(piece)) {
+    LineAdvance();
+    if (cursorY_ > bottom_) return Step::Full;
+  }
+  DrawPiece(piece);
+  int32_t extra = 0;
+  if (emphasisDots_ == 1) {
+    const int32_t rubyHeight = smallText().LineHeight();
+    smallText().DrawString(screenSurface(), cursorX_ + (w - rubyHeight) / 2,
+                           cursorY_ - rubyHeight + 1, "\x81\x45", colour_[0], colour_[1],
+                           colour_[2]);  // ・
+    extra = rubyHeight - 1;
+  }
+  if (typewriter && delay_ != 0) {
+    PresentRect(cursorX_ - 1, cursorY_ - 1 - extra, w + 3, mainText().LineHeight() + 3 + extra);
+    if (WaitFrame(static_cast<uint32_t>(delay_))) return Step::Quit;
+  }
+  textPosition_ += 2;
+  cursorX_ += w;
+  return Step::Next;
+}
+
+void QVMessageOut::Insert(const QVString& text, bool typewriter) {
+  for (int32_t i = 0; i <= text.Length();) {
+    if (!TwoByteAt(text, i)) {
+      ++i;
+      continue;
+    }
+    const QVString piece = text.Substring(i, 2);
+    const int32_t w = mainText().TextWidth(piece);
+    if (cursorX_ + w > right_) {
+      LineAdvance();
+      if (cursorY_ > bottom_) return;
+    }
+    DrawPiece(piece);
+    if (typewriter && delay_ != 0) {
+      PresentRect(cursorX_ - 1, cursorY_ - 1, w + 3, mainText().LineHeight() + 3);
+      (void)WaitFrame(static_cast<uint32_t>(delay_));
+    }
+    cursorX_ += w;
+    i += 2;
+  }
+}
+
+void QVMessageOut::Ruby(const QVString& text, bool typewriter) {
+  const QVString base = RubyPart(text, textPosition_);
+  const QVString reading = RubyPart(text, textPosition_);
+  const int32_t baseWidth = mainText().TextWidth(base);
+  const int32_t readingWidth = smallText().TextWidth(reading);
+  const int32_t rubyHeight = smallText().LineHeight();
+  // Placed before the base is drawn: a base that wraps leaves its reading on the line before.
+  int32_t rubyX = cursorX_ + (baseWidth - readingWidth) / 2;
+  const int32_t firstRubyY = cursorY_ - rubyHeight + 1;
+  int32_t rubyY = firstRubyY;
+  if (readingWidth > baseWidth && rubyX < left_) rubyX = left_;
+  Insert(base, typewriter);
+  for (int32_t i = 0; i < reading.Length();) {
+    if (!TwoByteAt(reading, i)) {
+      ++i;
+      continue;
+    }
+    const QVString piece = reading.Substring(i, 2);
+    const int32_t w = smallText().TextWidth(piece);
+    if (rubyX + w > right_) {
+      rubyX = left_;
+      rubyY = firstRubyY + mainText().LineHeight() + rubyHeight - 1;
+      if (rubyY > bottom_) break;
+    }
+    smallText().DrawString(screenSurface(), rubyX, rubyY, piece, colour_[0], colour_[1],
+                           colour_[2]);
+    rubyX += w;
+    i += 2;
+  }
+  if (typewriter && delay_ != 0) {
+    PresentScreen();
+    (void)WaitFrame(static_cast<uint32_t>(delay_));
+  }
+}
+
+void QVMessageOut::HalfWidthPair(const QVString& pair, bool typewriter) {
+  cursorX_ += mainText().DrawString(screenSurface(), cursorX_, cursorY_, pair, colour_[0],
+                                    colour_[1], colour_[2]);
+  if (typewriter && delay_ != 0) {
+    PresentScreen();
+    (void)WaitFrame(static_cast<uint32_t>(delay_));
+  }
+}
+
+void QVMessageOut::DrawName(const QVString& name, uint8_t r, uint8_t g, uint8_t b) {
+  const QVString line = QVString("\x81\x79") + name + QVString("\x81\x7A");  // 【 name 】
+  mainText().DrawString(screenSurface(), left_ - markerWidth_, top_, line, r, g, b);
+}
+
+void QVMessageOut::LineAdvance() {
+  cursorX_ = left_;
+  cursorY_ += mainText().LineHeight() + lineGap_;
+}
+
+void QVMessageOut::PlaceMarker() {
+  if (cursorX_ + markerWidth_ > right_) {
+    markerX_ = left_;
+    markerY_ = cursorY_ + mainText().LineHeight() + lineGap_;
+  } else {
+    markerX_ = cursorX_;
+    markerY_ = cursorY_;
+  }
+}
+
+void QVMessageOut::DrawPiece(const QVString& piece) {
+  mainText().DrawString(screenSurface(), cursorX_, cursorY_, piece, colour_[0], colour_[1],
+                        colour_[2]);
+}
+
+}  // namespace qv
