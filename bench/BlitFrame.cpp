@@ -5,6 +5,7 @@
 #include <pixman.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -16,31 +17,45 @@
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
 
 namespace {
 
 constexpr int kW = 640;
 constexpr int kH = 480;
 
-// A full-screen sprite whose alpha plane mixes opaque, invisible and partial regions.
+// A full-screen sprite (.qvg bytes) whose alpha plane mixes opaque, invisible and partial
+// regions, as character art does.
+std::vector<uint8_t> SpriteFile(int w, int h) {
+  std::mt19937 rng(5);
+  std::vector<uint8_t> f = {110, 1, 0, 0};
+  for (int32_t v : {w, h}) {
+    for (int k = 0; k < 4; ++k) f.push_back(static_cast<uint8_t>(v >> (8 * k)));
+  }
+  for (int i = 0; i < 768; ++i) f.push_back(static_cast<uint8_t>(rng()));
+  for (int i = 0; i < w * h; ++i) f.push_back(static_cast<uint8_t>(rng()));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int region = ((x / 40) + (y / 30)) % 3;  // 0 opaque, 1 invisible, 2 partial
+      f.push_back(region == 0 ? 0 : region == 1 ? 255 : static_cast<uint8_t>(rng()));
+    }
+  }
+  return f;
+}
+
 struct Frame {
+  qv::QVMemoryStream file, halfFile;
   qv::QVDIBBuf16 background, sprite, half, target;
   Frame() {
     qv::BuildBlendTables();
-    std::mt19937 rng(5);
+    std::mt19937 rng(6);
     background.Create(kW, kH, 0);
     for (int i = 0; i < background.SizePixels(); ++i)
       background.Pixels()[i] = static_cast<uint16_t>(rng());
-    sprite.Create(kW, kH, 1);
-    half.Create(kW / 2, kH / 2, 1);
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) {
-        *sprite.PixelPtr(x, y) = static_cast<uint16_t>(rng());
-        const int region = ((x / 40) + (y / 30)) % 3;  // 0 opaque, 1 invisible, 2 partial
-        *sprite.AlphaPtr(x, y) = region == 0 ? 0 : region == 1 ? 255 : static_cast<uint8_t>(rng());
-      }
-    }
-    qv::BltCopy(sprite, half, 0, 0, kW / 2, kH / 2, 0, 0);
+    const std::vector<uint8_t> bytes = SpriteFile(kW, kH), halfBytes = SpriteFile(kW / 2, kH / 2);
+    file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    halfFile.Write(halfBytes.data(), static_cast<int32_t>(halfBytes.size()));
+    if (!sprite.LoadFromStream(file) || !half.LoadFromStream(halfFile)) std::abort();
     target.Create(kW, kH, 0);
   }
 };
@@ -105,32 +120,29 @@ void Tint(benchmark::State& state, qv::BlitPath path) {
   Run(state, path, [](Frame& f) { qv::ApplyTint(f.target, 40, 80, 160, 100); });
 }
 
-// A typical frame: an opaque background, four full-screen sprites with alpha, one text sprite.
+// A typical frame: an opaque background, four full-screen sprites with alpha (two of them at
+// a transparency level), one outlined text sprite.
 void DrawAll(benchmark::State& state, qv::BlitPath path) {
   static qv::QVSprite* sprites = [] {
-    auto* s = new qv::QVSprite;
+    auto* set = new qv::QVSprite;
     qv::QVTextOut16 text;
     (void)text.SetFont("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", 20, 1);
-    s->SetFill(0, kW, kH, 30, 60, 90);
-    s->ShowSlot(0);
+    set->SetFill(0, kW, kH, 30, 60, 90);
+    set->ShowSlot(0);
     for (int i = 1; i <= 4; ++i) {
-      s->SetFill(i, 1, 1, 0, 0, 0);  // an image slot to copy the sprite into
+      set->LoadImage(i, "sprite", F().file);
+      set->SetLevel(i, i % 2 == 0 ? 80 : 0);
+      set->SetPosition(i, 0, 0);
     }
-    s->SetText(5, text, "\x8A\xBF\x8E\x9A\x82\xCC\x83\x65\x83\x58\x83\x67LL\x82\xA0", 2, 255, 255,
-               255);
-    s->SetPosition(5, 40, 340);
-    return s;
+    set->SetText(5, text, "\x8A\xBF\x8E\x9A\x82\xCC\x83\x65\x83\x58\x83\x67LL\x82\xA0", 2, 255, 255,
+                 255);
+    set->SetPosition(5, 40, 340);
+    return set;
   }();
-  static qv::QVDIBBuf16* images[4] = {};
-  (void)images;
-  // The four sprites: the shared picture drawn by each slot's own mode and level.
   if (!UsePath(state, path)) return;
   Frame& f = F();
   for (auto _ : state) {
     sprites->DrawAll(f.target);
-    for (int i = 0; i < 4; ++i) {
-      qv::BltAlphaLevel(f.sprite, f.target, 0, 0, kW, kH, 0, 0, static_cast<uint8_t>(i * 40));
-    }
     benchmark::ClobberMemory();
   }
 }
