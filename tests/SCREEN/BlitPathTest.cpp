@@ -163,6 +163,34 @@ TEST_P(BlitPaths, EveryMemberMatchesOnRandomSurfaces) {
   }
 }
 
+// Whole frames enlarged and shrunk, placed partly outside: the sampled rows reach the source's
+// last row and column, where the gather must not read past the surface.
+TEST_P(BlitPaths, ZoomMatchesAtFrameSizes) {
+  struct Case {
+    int sw, sh, dx, dy, dw, dh;
+  };
+  const Case cases[] = {{320, 240, 0, 0, 640, 480},  {200, 150, -37, -5, 640, 480},
+                        {640, 480, 11, 7, 300, 200}, {33, 17, -100, 200, 1000, 100},
+                        {640, 480, 0, 0, 640, 480},  {7, 480, 630, 0, 17, 480}};
+  std::mt19937 rng(8);
+  for (const Case& c : cases) {
+    QVDIBBuf16 src, a, b;
+    qvtest::RandomSurface(src, c.sw, c.sh, true, rng());
+    const uint32_t seed = rng();
+    for (int member : {7, 8, 10, 12}) {
+      qvtest::RandomSurface(a, 640, 480, false, seed);
+      qvtest::RandomSurface(b, 640, 480, false, seed);
+      ASSERT_TRUE(qv::SetBlitPath(BlitPath::Table));
+      DrawEveryMember(src, a, c.dx, c.dy, c.dw, c.dh, 0, 0, 90, member);
+      ASSERT_TRUE(qv::SetBlitPath(GetParam().path));
+      DrawEveryMember(src, b, c.dx, c.dy, c.dw, c.dh, 0, 0, 90, member);
+      ASSERT_TRUE(std::equal(a.Pixels(), a.Pixels() + a.SizePixels(), b.Pixels()))
+          << GetParam().name << " " << c.sw << "x" << c.sh << " into " << c.dw << "x" << c.dh
+          << " member " << member;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Simd, BlitPaths, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<Path>& info) { return info.param.name; });
 

@@ -7,8 +7,8 @@
 #include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "PLATFORM/PngFile.h"
-#include "support/PresentRecorder.h"
 #include "ScreenFixtures.h"
+#include "support/PresentRecorder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
-#include "support/PresentRecorder.h"
 #include "ScreenFixtures.h"
+#include "support/PresentRecorder.h"
 
 namespace {
 

@@ -14,6 +14,8 @@ constexpr int kBlendOpCount = 7;
 using RowKernel = void (*)(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n,
                            uint8_t level);
 
+constexpr int32_t kGatherSlack = 16;
+
 // The plain path is the reference; the others must give identical bytes.
 enum class BlitPath : uint8_t { Table, Sse2, Avx2 };
 
@@ -26,6 +28,11 @@ struct BlitKernels {
   // pixel has a red level below threshold change.
   void (*tint)(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep, uint8_t addRed,
                uint8_t addGreen, uint8_t addBlue, uint8_t threshold);
+  // pixels[i] = s[columns[i]] and alpha[i] = a[columns[i]] for n non-decreasing columns. A path
+  // may read up to kGatherSlack bytes past the last addressed pixel and byte, so callers pass
+  // rows that have them inside their surface.
+  void (*gather)(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
+                 uint8_t* alpha, int32_t n);
   // out[i] = floor(a[i] * b[i] / 255) as the path computes it inside its kernels, so that its
   // identity with MulTable can be checked for every pair.
   void (*mul)(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n);

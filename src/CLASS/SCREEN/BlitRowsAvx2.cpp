@@ -47,6 +47,32 @@ struct Avx2 {
     return _mm256_blendv_epi8(ifClear, ifSet, mask);
   }
   QV_SIMD_INLINE static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
+  // Eight samples at a time from a window of eight pixels when they lie in one (enlarging),
+  // picked by byte shuffles; wider spreads one by one.
+  QV_SIMD_TARGET static void Gather(const uint16_t* s, const uint8_t* a, const int32_t* columns,
+                                    uint16_t* pixels, uint8_t* alpha, int32_t n) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const int32_t base = columns[i];
+      if (columns[i + 7] - base > 7) {
+        TableKernels().gather(s, a, columns + i, pixels + i, alpha + i, 8);
+        continue;
+      }
+      const __m128i b = _mm_set1_epi32(base);
+      const __m128i offsets = _mm_packs_epi32(
+          _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i)), b),
+          _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i + 4)), b));
+      // Pixel k takes bytes 2 o and 2 o + 1 of the window.
+      const __m128i pixelPick =
+          _mm_add_epi16(_mm_mullo_epi16(offsets, _mm_set1_epi16(0x0202)), _mm_set1_epi16(0x0100));
+      const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_shuffle_epi8(window, pixelPick));
+      const __m128i alphaWindow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + base));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i),
+                       _mm_shuffle_epi8(alphaWindow, _mm_packus_epi16(offsets, offsets)));
+    }
+    if (i < n) TableKernels().gather(s, a, columns + i, pixels + i, alpha + i, n - i);
+  }
 };
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// Eq, Less (signed), Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes.
+// Eq, Less (signed), Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes; and the
+// path's Gather kernel.
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
@@ -224,6 +225,7 @@ struct Kernels {
        Run<ScaledOpV<S, SubStep<S>, true>, BlendOp::SubLevel>},
       ColourEffects,
       Tint,
+      S::Gather,
       MulRow};
   // clang-format on
 };

@@ -48,6 +48,11 @@ struct Sse2 {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
   }
   QV_SIMD_INLINE static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+  // SSE2 has no gather.
+  static void Gather(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
+                     uint8_t* alpha, int32_t n) {
+    TableKernels().gather(s, a, columns, pixels, alpha, n);
+  }
 };
 
 }  // namespace

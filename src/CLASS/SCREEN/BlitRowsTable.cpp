@@ -129,6 +129,14 @@ void TintRow(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep, uint8_t
   }
 }
 
+void GatherRow(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
+               uint8_t* alpha, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    pixels[i] = s[columns[i]];
+    alpha[i] = a[columns[i]];
+  }
+}
+
 void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
   for (int32_t i = 0; i < n; ++i) out[i] = Mul(a[i], b[i]);
 }
@@ -138,6 +146,7 @@ constexpr BlitKernels kTable = {
      RowScaled<SubScaled>, RowScaledLevel<SubScaled>},
     ColourEffectRow,
     TintRow,
+    GatherRow,
     MulRow};
 
 }  // namespace

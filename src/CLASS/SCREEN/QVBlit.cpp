@@ -134,25 +134,37 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
     ZoomCopy(src, dst, z);
     return;
   }
-  const RowKernel kernel = ActiveRowKernel(op);
+  const BlitKernels& kernels = ActiveKernels();
+  const RowKernel kernel = kernels.rows[static_cast<int>(op)];
   constexpr int32_t kBuffer = 2048;
   uint16_t pixels[kBuffer];
   uint8_t alpha[kBuffer];
+  int32_t columns[kBuffer];
+  int64_t columnsFrom = -1;  // the first destination column of the column table
   int gatheredSy = -1;
+  const auto* pixelEnd = reinterpret_cast<const uint8_t*>(src.Pixels() + src.SizePixels());
+  const uint8_t* alphaEnd = src.Alpha() + src.AlphaSize();
   WalkZoom(src, z, [&](int sy, int dy, int64_t run) {
     const uint16_t* s = src.PixelPtr(0, sy);
     const uint8_t* a = src.AlphaPtr(0, sy);
     uint16_t* d = dst.PixelPtr(static_cast<int>(z.dx), dy);
     for (int64_t done = 0; done < run; done += kBuffer) {
       const auto n = static_cast<int32_t>(std::min<int64_t>(kBuffer, run - done));
-      if (run > kBuffer || sy != gatheredSy) {
-        int64_t fx = z.startX + done * z.stepX;
-        for (int32_t i = 0; i < n; ++i, fx += z.stepX) {
-          pixels[i] = s[fx >> 16];
-          alpha[i] = a[fx >> 16];
-        }
-        gatheredSy = run > kBuffer ? -1 : sy;
+      if (run <= kBuffer && sy == gatheredSy) {
+        kernel(pixels, alpha, d, n, level);
+        continue;
       }
+      if (columnsFrom != done) {
+        int64_t fx = z.startX + done * z.stepX;
+        for (int32_t i = 0; i < n; ++i, fx += z.stepX) columns[i] = static_cast<int32_t>(fx >> 16);
+        columnsFrom = done;
+      }
+      const int32_t last = columns[n - 1];
+      const bool roomy =
+          reinterpret_cast<const uint8_t*>(s + last) + 2 + kGatherSlack <= pixelEnd &&
+          a + last + 1 + kGatherSlack <= alphaEnd;
+      (roomy ? kernels.gather : TableKernels().gather)(s, a, columns, pixels, alpha, n);
+      gatheredSy = run > kBuffer ? -1 : sy;
       kernel(pixels, alpha, d + done, n, level);
     }
   });
