@@ -33,6 +33,12 @@ int32_t NumberAt(const QVString& s, int32_t p, int32_t count) {
   return s.Substring(p, std::clamp(s.Length() - p, 0, count)).ToInt();
 }
 
+// Steps that draw: a character, an inserted string, ruby and the exclamation pairs.
+bool DrawsAt(const QVString& s, int32_t p) {
+  return TwoByteAt(s, p) || CodeAt(s, p, "T:") || CodeAt(s, p, "R:") || CodeAt(s, p, "!?") ||
+         CodeAt(s, p, "!!");
+}
+
 // Closing punctuation may end past the right edge: 、 。 」 ） 』.
 bool Hangs(const QVString& piece) {
   if (piece.ByteAt(0) != 0x81) return false;
@@ -152,6 +158,8 @@ void QVMessageOut::WalkForRedraw(const QVString& text, int32_t end) {
 
 QVMessageOut::Step QVMessageOut::StepAt(const QVString& text, bool typewriter) {
   const int32_t p = textPosition_;
+  // Once a line would start below the area nothing more is drawn, however the walk goes on.
+  if (cursorY_ > bottom_ && DrawsAt(text, p)) return Step::Full;
   if (TwoByteAt(text, p)) return DrawCharAt(text, typewriter);
   if (CodeAt(text, p, "F:")) {
     SetColour(NumberAt(text, p + 2, 2));

@@ -1,0 +1,77 @@
+// The message window tests' host, screen set-up and picture comparison.
+#include "MessageFixture.h"
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "CLASS/SCREEN/QVBlit.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+
+namespace qvtest {
+
+qv::QVString Sjis(const std::string& utf8) {
+  bool ok = false;
+  const std::string sjis = qv::Utf8ToSjis(utf8, &ok);
+  EXPECT_TRUE(ok) << utf8;
+  return qv::QVString(sjis.c_str());
+}
+
+void MessageHost::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
+                          int dstX, int dstY) {
+  PresentRecorder::Present(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
+  shown.push_back({now, srcX, srcY, w, h});
+}
+
+int MessageHost::AsyncKeyState(qv::Key key) {
+  return key == qv::Key::Ctrl && ctrlHeld ? 0x8000 : 0;
+}
+
+void MessageTest::SetUp() {
+  qv::InitScreen();
+  qv::FillScreen(kGrey, kGrey, kGrey);
+  qv::effectsOn = 1;
+  qv::skipMode = 0;
+  qv::windowActive = 1;
+  qv::quitRequested = 0;
+  qv::ClearLatches();
+  qv::SetSleepAllowed(1);
+  qv::ResetFrameClock();
+  qv::VariableStore().ClearGame();
+}
+
+void MessageTest::TearDown() {
+  qv::ExitScreen();
+  qv::windowActive = 0;
+  qv::quitRequested = 0;
+  qv::skipMode = 0;
+  qv::SetSleepAllowed(0);
+  qv::ClearLatches();
+}
+
+void MessageTest::Snapshot(qv::QVDIBBuf16& picture) {
+  picture.Create(640, 480, 0);
+  qv::BltCopy(qv::screenSurface(), picture, 0, 0, 640, 480, 0, 0);
+}
+
+void MessageTest::Draw(qv::QVDIBBuf16& picture, int x, int y, const std::string& utf8,
+                       const uint8_t (&rgb)[3], bool ruby) {
+  qv::QVTextOut16& font = ruby ? qv::smallText() : qv::mainText();
+  font.DrawString(picture, x, y, Sjis(utf8), rgb[0], rgb[1], rgb[2]);
+}
+
+testing::AssertionResult MessageTest::ScreenIs(const qv::QVDIBBuf16& picture) {
+  const qv::QVDC16& screen = qv::screenSurface();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint16_t got = *screen.PixelPtr(x, y), want = *picture.PixelPtr(x, y);
+      if (got != want) {
+        return testing::AssertionFailure() << "first difference at (" << x << ", " << y
+                                           << "): " << got << " instead of " << want;
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace qvtest
