@@ -56,13 +56,19 @@ QV_SIMD_INLINE Rgb<S> Mix(const Rgb<S>& s, const Rgb<S>& d, typename S::V ks, ty
 template <class S>
 struct AddStep {
   QV_SIMD_INLINE static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
-    return S::Min(S::Add(d, Mul<S>(k, s)), S::Set1(255));
+    return Whole(d, Mul<S>(k, s));
+  }
+  QV_SIMD_INLINE static typename S::V Whole(typename S::V d, typename S::V s) {
+    return S::Min(S::Add(d, s), S::Set1(255));
   }
 };
 template <class S>
 struct SubStep {
   QV_SIMD_INLINE static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
-    return S::Max(S::Sub(d, S::Sub(S::Set1(255), Mul<S>(k, s))), S::Set1(0));
+    return Whole(d, Mul<S>(k, s));
+  }
+  QV_SIMD_INLINE static typename S::V Whole(typename S::V d, typename S::V s) {
+    return S::Max(S::Sub(d, S::Sub(S::Set1(255), s)), S::Set1(0));
   }
 };
 
@@ -120,6 +126,15 @@ struct ScaledOpV {
     if constexpr (kLevel) out = Mix<S>(dc, out, level, S::Sub(full, level));
     return S::Select(S::Eq(t, full), d, Pack<S>(out));
   }
+  // Every pixel opaque: the weight is 255 and mul(255, s) = s.
+  QV_SIMD_INLINE static typename S::V ApplyOpaque(typename S::V s, typename S::V d,
+                                                  typename S::V level) {
+    const Rgb<S> dc = Unpack<S>(d), sc = Unpack<S>(s);
+    const auto full = S::Set1(255);
+    Rgb<S> out = {Step::Whole(dc.r, sc.r), Step::Whole(dc.g, sc.g), Step::Whole(dc.b, sc.b)};
+    if constexpr (kLevel) out = Mix<S>(dc, out, level, S::Sub(full, level));
+    return Pack<S>(out);
+  }
 };
 
 template <class S, class Op>
@@ -135,6 +150,12 @@ QV_SIMD_TARGET void Row(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_
     if constexpr (Op::kCopiesOpaque) {
       if (S::All(S::Eq(t, S::Set1(0)))) {
         S::Store(d + i, S::Load(s + i));
+        continue;
+      }
+    }
+    if constexpr (requires { Op::ApplyOpaque(lv, lv, lv); }) {
+      if (S::All(S::Eq(t, S::Set1(0)))) {
+        S::Store(d + i, Op::ApplyOpaque(S::Load(s + i), S::Load(d + i), lv));
         continue;
       }
     }
