@@ -7,6 +7,7 @@
 #include "APP/CommandLine.h"
 #include "APP/Present.h"
 #include "APP/QVApp.h"
+#include "CLASS/SCREEN/GlyphFace.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   }
   qv::SetBaseDirectory(gameDir.c_str());
   qv::SetSaveDirectory(commandLine.saveDir.c_str());
-  qv::fontFile = commandLine.fontPath;
+  qv::SetFontFile(commandLine.fontPath);
   if (commandLine.headless) return RunHeadless(commandLine);
   return RunWindowed(gameDir, commandLine.saveDir);
 }

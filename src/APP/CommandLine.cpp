@@ -5,8 +5,6 @@
 
 namespace qv {
 
-std::string fontFile;
-
 namespace {
 
 bool ParseNumber(const std::string& s, uint32_t limit, uint32_t& out) {

@@ -31,7 +31,4 @@ struct CommandLine {
 
 const char* UsageText();
 
-// The --font file, kept for the glyph cache; empty for the default face.
-extern std::string fontFile;
-
 }  // namespace qv
