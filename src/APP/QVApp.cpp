@@ -2,12 +2,14 @@
 // and the window procedure.
 #include "APP/QVApp.h"
 
+#include "APP/DisplayMode.h"
 #include "APP/FrameTiming.h"
 #include "APP/HostText.h"
 #include "APP/Input.h"
 #include "APP/Present.h"
 #include "APP/QVJoyPad.h"
 #include "APP/Random.h"
+#include "APP/Settings.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -40,8 +42,8 @@ int QVApp::Run(const char* title) {
   ComputeWindowSize();
   if (!Host().CreateMainWindow(HostText(title))) return 0;
   OnCreate();
-  SetUpMenu();
-  // The settings file is read and applied here once the settings module exists.
+  SetUpMenu(*this);
+  LoadSettings(*this);
   Host().ShowMainWindow();
   const int code = MessageLoop();
   ReleaseEngine();
@@ -71,18 +73,6 @@ void QVApp::ComputeWindowSize() {
   menuBarHeight = Host().MenuBarHeight();
   windowWidth = kPictureWidth;
   windowHeight = kPictureHeight + menuBarHeight;
-}
-
-void QVApp::SetUpMenu() {
-  if (screenWidth > kPictureWidth && screenHeight > kPictureHeight) {
-    Host().ShowMenuBar(true);
-    menuShown = 1;
-    smallScreen = 0;
-  } else {
-    Host().ShowMenuBar(false);
-    menuShown = 0;
-    smallScreen = 1;
-  }
 }
 
 void QVApp::WindowProc(const Message& message) {
@@ -122,8 +112,10 @@ void QVApp::OnCreate() {
 }
 
 void QVApp::OnDestroy() {
-  // The settings file is written here once the settings module exists.
-  if (fullScreen != 0) SwitchDisplayMode();
+  // Written before full screen is left, so that the next run starts the way this one ended. A
+  // file that cannot be written keeps the settings of the previous run.
+  (void)SaveSettings(*this);
+  if (fullScreen != 0) ToggleFullScreen(*this);
   game.ShutDown();
   Host().PostQuit(0);
 }
@@ -152,46 +144,26 @@ void QVApp::OnClose() {
 }
 
 void QVApp::OnKeyDown(Key key) {
-  if (key == Key::F1) SwitchDisplayMode();
+  if (key == Key::F1) SwitchDisplayMode(*this);
 }
 
 void QVApp::OnCommand(int id) {
   switch (id) {
-    case kMenuDisplayMode: SwitchDisplayMode(); break;
+    case kMenuDisplayMode: SwitchDisplayMode(*this); break;
+    case kMenuBgm:
+    case kMenuSoundEffects:
+    case kMenuVoices:
+    case kMenuEffects: ToggleSetting(id); break;
     case kMenuVersion: ShowVersion(); break;
     case kMenuExit: OnClose(); break;
-    default: break;  // the setting toggles come with the settings module
+    default: break;  // the joypad item only carries the JOY setting's check mark
   }
 }
 
 void QVApp::OnMouseMove(int32_t x, int32_t y) {
-  // In the popup modes the menu bar hides at any movement and shows at the top edge.
-  if (fullScreen != 0 || smallScreen != 0) {
-    if (menuShown != 0) {
-      presentOffset = 0;
-      Host().ShowMenuBar(false);
-      menuShown = 0;
-    } else if (y <= 0) {
-      presentOffset = menuBarHeight;
-      Host().ShowMenuBar(true);
-      menuShown = 1;
-    }
-  }
+  AutoHideMenuBar(*this, y);
   mouseX = x;
   mouseY = y;
-}
-
-void QVApp::SwitchDisplayMode() {
-  if (smallScreen != 0) return;
-  if (fullScreen == 0) {
-    if (Host().EnterFullScreen()) fullScreen = 1;
-  } else {
-    Host().LeaveFullScreen();
-    fullScreen = 0;
-  }
-  Host().ShowMenuBar(fullScreen == 0);
-  menuShown = fullScreen == 0 ? 1 : 0;
-  if (fullScreen == 0) presentOffset = 0;
 }
 
 void QVApp::ShowVersion() {

@@ -4,21 +4,12 @@
 
 #include <cstdint>
 
+#include "APP/QVMenu.h"
 #include "CLASS/SYSTEM/QVString.h"
 #include "GAME/QVGame.h"
 #include "PLATFORM/Platform.h"
 
 namespace qv {
-
-// Menu command ids.
-inline constexpr int kMenuDisplayMode = 105;
-inline constexpr int kMenuBgm = 107;
-inline constexpr int kMenuSoundEffects = 108;
-inline constexpr int kMenuVoices = 109;
-inline constexpr int kMenuEffects = 111;
-inline constexpr int kMenuJoypad = 113;
-inline constexpr int kMenuVersion = 115;
-inline constexpr int kMenuExit = 119;
 
 class QVApp {
  public:
@@ -46,8 +37,6 @@ class QVApp {
   void OnKeyDown(Key key);
   void OnCommand(int id);
   void OnMouseMove(int32_t x, int32_t y);
-  // F1 and menu item 105: full screen on or off; nothing on a small desktop.
-  void SwitchDisplayMode();
 
   int32_t menuBarHeight = 0;
   uint8_t menuShown = 0;
@@ -63,7 +52,6 @@ class QVApp {
   void ComputeWindowSize();
   int MessageLoop();
   void ReleaseEngine();
-  void SetUpMenu();
   void ShowVersion();
 
   bool windowDestroyed_ = false;

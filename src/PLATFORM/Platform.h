@@ -61,6 +61,13 @@ struct AudioDevice {
 
 enum class MessageBoxKind : uint8_t { Ok, OkCancel };
 
+// The windowed picture's scale: the window opens at `steps` times 640x480 (with the menu strip),
+// and when the player resizes it the picture keeps to whole steps unless `free` is set.
+struct WindowScale {
+  int steps = 1;
+  bool free = false;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -102,14 +109,26 @@ class Platform {
 
   // --- menu bar and display modes ----------------------------------------------------------------
   virtual void SetMenuBar(const std::vector<MenuItem>& items) = 0;
+  // Attaches or removes the bar; in the full-screen and popup modes the bar covers the picture's
+  // top rows and the client area starts below it. A change on a shown window posts Paint.
   virtual void ShowMenuBar(bool shown) = 0;
   virtual void CheckMenuItem(int id, bool checked) = 0;
   virtual bool IsMenuItemChecked(int id) = 0;
-  // Height in pixels of the menu strip above the picture.
+  // Height of the menu strip in pixels of the 640x480 picture.
   virtual int MenuBarHeight() = 0;
   virtual void DesktopSize(int& width, int& height) = 0;
+  // Full screen: the window covers the desktop without a border, the picture scaled with its
+  // aspect kept. False when the window stays as it was.
   [[nodiscard]] virtual bool EnterFullScreen() = 0;
   virtual void LeaveFullScreen() = 0;
+  // The windowed scale now (in full screen the one the window returns to); false when the host
+  // has no window that scales, as by default.
+  virtual bool GetWindowScale(WindowScale& out) {
+    (void)out;
+    return false;
+  }
+  // Resizes the window to the scale, as far as the desktop holds it; nothing by default.
+  virtual void SetWindowScale(const WindowScale& scale) { (void)scale; }
 
   // --- audio -----------------------------------------------------------------------------------
   // Opens the device; onBufferDone is the completion notice. False when there is no device.

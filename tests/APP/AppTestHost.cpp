@@ -4,6 +4,9 @@
 #include "APP/FrameTiming.h"
 #include "APP/Input.h"
 #include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
 #include "GAME/QVGame.h"
 #include "PLATFORM/Trace.h"
 
@@ -18,6 +21,10 @@ void ResetProgramState() {
   qv::mouseY = 0;
   qv::inputBits = 0;
   qv::windowActive = 0;
+  qv::bgmOn = 1;
+  qv::pcmOn = 0;
+  qv::voiceOn = 0;
+  qv::effectsOn = 1;
   qv::joypadOn = 0;
   qv::presentOffset = 0;
   qv::sceneNumber = 0;
@@ -29,6 +36,9 @@ void ResetProgramState() {
 void AppTest::Start(const std::string& events, qv::HeadlessOptions options) {
   ResetProgramState();
   trace_.clear();
+  game_ = std::make_unique<TempDir>();
+  qv::SetSaveDirectory("");
+  qv::SetBaseDirectory(game_->Base().c_str());
   host_ = std::make_unique<AppTestHost>();
   std::string error;
   ASSERT_TRUE(qv::ParseEventFile(events, options.events, error)) << error;

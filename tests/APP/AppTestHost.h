@@ -1,5 +1,5 @@
-// A headless host for the application tests, with a joystick the test sets, and the reset of the
-// program-wide state between tests.
+// A headless host for the application tests, with a joystick, a full screen that can fail and a
+// scalable window as the test sets them, and the reset of the program-wide state between tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PLATFORM/headless/HeadlessPlatform.h"
+#include "support/TestSupport.h"
 
 namespace qvtest {
 
@@ -20,11 +21,26 @@ class AppTestHost : public qv::HeadlessPlatform {
     out = *joystick;
     return true;
   }
+  bool EnterFullScreen() override {
+    return !fullScreenFails && qv::HeadlessPlatform::EnterFullScreen();
+  }
+  bool GetWindowScale(qv::WindowScale& out) override {
+    if (!windowScale) return false;
+    out = *windowScale;
+    return true;
+  }
+  void SetWindowScale(const qv::WindowScale& scale) override {
+    if (windowScale) windowScale = scale;
+  }
+
   std::optional<qv::JoystickReading> joystick;
+  bool fullScreenFails = false;
+  std::optional<qv::WindowScale> windowScale;  // none: a host without a window that scales
 };
 
-// Installs a fresh host with the events and a trace collector, and resets every program-wide
-// flag; a test may start again for each case of a table.
+// Installs a fresh host with the events and a trace collector, resets every program-wide flag
+// and makes a fresh folder the game directory (so files written at shut-down stay private); a
+// test may start again for each case of a table.
 class AppTest : public ::testing::Test {
  protected:
   void Start(const std::string& events, qv::HeadlessOptions options = {});
@@ -32,6 +48,7 @@ class AppTest : public ::testing::Test {
   bool Traced(const std::string& part) const;
   AppTestHost& host() { return *host_; }
 
+  std::unique_ptr<TempDir> game_;
   std::unique_ptr<AppTestHost> host_;
   std::vector<std::string> trace_;
 };

@@ -177,6 +177,7 @@ void HeadlessPlatform::SetWindowTitle(const std::string& titleUtf8) {
 
 // Like a window that is shown: it becomes active and is asked for its picture.
 void HeadlessPlatform::ShowMainWindow() {
+  windowShown_ = true;
   Post(MessageId::Activate, 0, 0, 1);
   Post(MessageId::Paint);
 }
@@ -269,16 +270,24 @@ void HeadlessPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
   }
 }
 
-void HeadlessPlatform::ShowMenuBar(bool) {}
+// The client area moves with the bar, so a shown window is asked for its picture again.
+void HeadlessPlatform::ShowMenuBar(bool shown) {
+  Trace("menubar", {{"shown", shown ? 1 : 0}});
+  if (shown != menuShown_ && windowShown_) Post(MessageId::Paint);
+  menuShown_ = shown;
+}
 
-void HeadlessPlatform::CheckMenuItem(int id, bool checked) { menuChecks_[id] = checked; }
+void HeadlessPlatform::CheckMenuItem(int id, bool checked) {
+  Trace("menucheck", {{"id", id}, {"checked", checked ? 1 : 0}});
+  menuChecks_[id] = checked;
+}
 
 bool HeadlessPlatform::IsMenuItemChecked(int id) {
   const auto it = menuChecks_.find(id);
   return it != menuChecks_.end() && it->second;
 }
 
-int HeadlessPlatform::MenuBarHeight() { return 0; }
+int HeadlessPlatform::MenuBarHeight() { return kMenuBarHeight; }
 
 void HeadlessPlatform::DesktopSize(int& width, int& height) {
   width = options_.desktopWidth;

@@ -44,6 +44,7 @@ class HeadlessPlatform : public Platform {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
   static constexpr uint32_t kGraceMs = 60000;
+  static constexpr int kMenuBarHeight = 20;  // as tall as the real window's strip
 
   HeadlessPlatform() = default;
   ~HeadlessPlatform() override;
@@ -113,6 +114,8 @@ class HeadlessPlatform : public Platform {
   bool answerOkAlways_ = false;  // after quit
   std::vector<uint16_t> picture_ = std::vector<uint16_t>(kWidth * kHeight, 0);
   std::map<int, bool> menuChecks_;
+  bool menuShown_ = false;
+  bool windowShown_ = false;
   bool failed_ = false;
   bool finalTaken_ = false;
   std::mutex traceMutex_;

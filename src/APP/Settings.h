@@ -1,0 +1,28 @@
+// The settings file "System.ini": the switches of section "SYS" (0 means on), read once after the
+// window exists and written once at shut-down, and the menu's check items that change them.
+//
+// Section "QV" is this player's own: the window's SCALE (whole steps of 640x480) and FIT (1: the
+// picture scales freely between the steps), kept only by hosts with a window that scales.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+class QVApp;
+
+// Reads settingsPath and applies it: FULL=0 switches to full screen (not in the small-screen
+// mode) and removes the menu bar when that worked; BGM, PCM, VOICE, EFF and JOY set their flags
+// and check their items. A missing file, section or key gives the defaults (windowed, music,
+// effects, voices and screen effects on, joypad off).
+void LoadSettings(QVApp& app);
+// Writes FULL and the five switches, and the window scale, into settingsPath, keeping the rest
+// of the file. False when it cannot be written, or when the file exists but could not be read
+// (it is then left as it is).
+[[nodiscard]] bool SaveSettings(const QVApp& app);
+// Menu items 107, 108, 109 and 111: flips the check mark and the flag. The music acts at once
+// (stopped, or started again from its beginning); the others count from the next sound, page or
+// transition. Other ids do nothing.
+void ToggleSetting(int id);
+
+}  // namespace qv

@@ -1,0 +1,246 @@
+// The settings file's round trip through a run of the application, the menu's check items and
+// what their switches change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "APP/Input.h"
+#include "APP/QVApp.h"
+#include "APP/Settings.h"
+#include "AppTestHost.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/ScreenTransitions.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "support/TestSupport.h"
+
+namespace qv {
+namespace {
+
+constexpr int kCheckItems[] = {kMenuBgm, kMenuSoundEffects, kMenuVoices, kMenuEffects, kMenuJoypad};
+
+class SettingsTest : public qvtest::AppTest {
+ protected:
+  void TearDown() override {
+    app_.reset();
+    AppTest::TearDown();
+  }
+  // A fresh application whose game folder holds System.ini with this text (none when null).
+  QVApp& StartApp(const char* ini, const std::string& events = "", HeadlessOptions options = {}) {
+    Start(events, options);
+    if (ini != nullptr) qvtest::WriteFile(IniPath(), ini);
+    app_ = std::make_unique<QVApp>();
+    theApp = app_.get();
+    return *app_;
+  }
+  // Run with a quit at 20 ms: start-up, settings, loop, shut-down.
+  void RunApp() { ASSERT_EQ(app_->Run("x"), 0); }
+  std::filesystem::path IniPath() const { return game_->Path() / "System.ini"; }
+  std::string Flags() const {
+    return std::to_string(bgmOn) + std::to_string(pcmOn) + std::to_string(voiceOn) +
+           std::to_string(effectsOn) + std::to_string(joypadOn);
+  }
+  std::string Checks() {
+    std::string checks;
+    for (const int id : kCheckItems) checks += host().IsMenuItemChecked(id) ? '1' : '0';
+    return checks;
+  }
+
+  std::unique_ptr<QVApp> app_;
+};
+
+TEST_F(SettingsTest, WithoutAFileTheDefaultsAreUsedAndWritten) {
+  StartApp(nullptr, "20 quit\n");
+  EXPECT_EQ(Flags(), "10010") << "the built-in values while the game starts up";
+  RunApp();
+  EXPECT_EQ(Flags(), "11110");
+  EXPECT_EQ(Checks(), "11110");
+  EXPECT_EQ(app_->fullScreen, 0);
+  EXPECT_EQ(app_->menuShown, 1);
+  EXPECT_EQ(qvtest::ReadFile(IniPath()),
+            "[SYS]\r\nFULL=1\r\nBGM=0\r\nPCM=0\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n");
+  EXPECT_TRUE(Traced(R"("ev":"write","file":"System.ini","ok":1)"));
+}
+
+TEST_F(SettingsTest, ValuesOtherThanZeroAreOffAndTheRestOfTheFileIsKept) {
+  const struct {
+    const char* ini;
+    const char* flags;
+    bool entered;  // full screen, left again at shut-down
+    const char* written;
+  } cases[] = {
+      {"[SYS]\r\nFULL=1\r\nBGM=1\r\nPCM=2\r\nVOICE=-1\r\nEFF=x1\r\nJOY=0\r\n", "00011", false,
+       "[SYS]\r\nFULL=1\r\nBGM=1\r\nPCM=1\r\nVOICE=1\r\nEFF=0\r\nJOY=0\r\n"},
+      {"; the player's notes\n[sys]\nfont=ＭＳ 明朝\nBOLD = 1\nbgm = 00\n\n[Other]\nFULL=0\n",
+       "11110", false,
+       "; the player's notes\n[sys]\nfont=ＭＳ 明朝\nBOLD = 1\nbgm = 0\nFULL=1\nPCM=0\nVOICE=0\n"
+       "EFF=0\nJOY=1\n\n[Other]\nFULL=0\n"},
+      {"[SYS]\nFULL=0\nEFF=\n", "11110", true,
+       "[SYS]\nFULL=0\nEFF=0\nBGM=0\nPCM=0\nVOICE=0\nJOY=1\n"},
+  };
+  for (const auto& c : cases) {
+    StartApp(c.ini, "20 quit\n");
+    RunApp();
+    EXPECT_EQ(Flags(), c.flags) << c.ini;
+    EXPECT_EQ(Checks(), c.flags) << c.ini;
+    EXPECT_EQ(Traced(R"("ev":"fullscreen","on":1)"), c.entered) << c.ini;
+    EXPECT_EQ(qvtest::ReadFile(IniPath()), c.written) << c.ini;
+  }
+}
+
+TEST_F(SettingsTest, FullZeroSwitchesOnlyWhenItCanAndAClosedFullScreenIsKept) {
+  const struct {
+    const char* name;
+    int desktopWidth, desktopHeight;
+    bool fails;
+    uint8_t fullScreen, menuShown, smallScreen;
+    const char* fullWritten;
+  } cases[] = {
+      {"large desktop", 1024, 768, false, 1, 0, 0, "FULL=0"},
+      {"the switch fails", 1024, 768, true, 0, 1, 0, "FULL=1"},
+      {"640x480 desktop", 640, 480, false, 0, 0, 1, "FULL=1"},
+      {"641x480 desktop", 641, 480, false, 0, 0, 1, "FULL=1"},
+  };
+  for (const auto& c : cases) {
+    HeadlessOptions options;
+    options.desktopWidth = c.desktopWidth;
+    options.desktopHeight = c.desktopHeight;
+    StartApp("[SYS]\r\nFULL=0\r\n", "20 quit\n", options);
+    host().fullScreenFails = c.fails;
+    RunApp();
+    EXPECT_EQ(app_->smallScreen, c.smallScreen) << c.name;
+    EXPECT_EQ(app_->menuShown, c.menuShown) << c.name;
+    EXPECT_EQ(app_->fullScreen, 0) << c.name << ": full screen is left at shut-down";
+    EXPECT_NE(qvtest::ReadFile(IniPath()).find(c.fullWritten), std::string::npos) << c.name;
+    if (c.fullScreen != 0) {
+      EXPECT_TRUE(Traced(R"("ev":"fullscreen","on":0)")) << c.name;
+    }
+  }
+}
+
+TEST_F(SettingsTest, TheMenuAndF1ChangeWhatIsWrittenAtTheEnd) {
+  StartApp(nullptr,
+           "5 menu 107\n"
+           "6 menu 108\n"
+           "7 menu 111\n"
+           "8 menu 113\n"  // the joypad item carries the check mark only
+           "9 menu 105\n"
+           "20 quit\n");
+  RunApp();
+  EXPECT_EQ(qvtest::ReadFile(IniPath()),
+            "[SYS]\r\nFULL=0\r\nBGM=1\r\nPCM=1\r\nVOICE=0\r\nEFF=1\r\nJOY=1\r\n");
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
+  const std::string large = "[SYS]\nBGM=1\n" + std::string(2 << 20, ';');
+  StartApp(nullptr, "20 quit\n");
+  qvtest::WriteFile(IniPath(), large);
+  RunApp();
+  EXPECT_EQ(Flags(), "11110") << "the defaults";
+  EXPECT_EQ(qvtest::ReadFile(IniPath()), large);
+  EXPECT_TRUE(Traced(R"("ev":"write","file":"System.ini","ok":0)"));
+}
+
+TEST_F(SettingsTest, AWindowThatScalesKeepsItsScaleInASectionOfItsOwn) {
+  const struct {
+    const char* ini;
+    WindowScale read;
+    WindowScale atExit;
+    const char* written;
+  } cases[] = {
+      {"", {1, false}, {3, true}, "[SYS]\r\n"},
+      {"[QV]\r\nSCALE=2\r\nFIT=1\r\n", {2, true}, {2, false}, "[QV]\r\nSCALE=2\r\nFIT=0\r\n"},
+  };
+  for (const auto& c : cases) {
+    StartApp(c.ini);
+    host().windowScale = WindowScale{5, false};
+    LoadSettings(*app_);
+    EXPECT_EQ(host().windowScale->steps, c.read.steps) << c.ini;
+    EXPECT_EQ(host().windowScale->free, c.read.free) << c.ini;
+    host().windowScale = c.atExit;
+    ASSERT_TRUE(SaveSettings(*app_));
+    const std::string written = qvtest::ReadFile(IniPath());
+    EXPECT_EQ(written.rfind(c.written, 0), 0u) << written;
+    const std::string scale = "[QV]\r\nSCALE=" + std::to_string(c.atExit.steps) +
+                              "\r\nFIT=" + (c.atExit.free ? "1" : "0") + "\r\n";
+    EXPECT_NE(written.find(scale), std::string::npos) << written;
+  }
+}
+
+TEST_F(SettingsTest, EachCheckItemFlipsItsMarkAndItsSwitch) {
+  const struct {
+    int id;
+    uint8_t* flag;
+  } cases[] = {{kMenuBgm, &bgmOn},
+               {kMenuSoundEffects, &pcmOn},
+               {kMenuVoices, &voiceOn},
+               {kMenuEffects, &effectsOn}};
+  for (const auto& c : cases) {
+    StartApp(nullptr);
+    LoadSettings(*app_);
+    const std::string before = Flags();
+    for (const uint8_t expected : {0, 1}) {
+      app_->WindowProc(Message{MessageId::Command, 0, 0, c.id});
+      EXPECT_EQ(*c.flag, expected) << c.id;
+      EXPECT_EQ(host().IsMenuItemChecked(c.id), expected == 1) << c.id;
+      EXPECT_TRUE(Traced(R"("ev":"menucheck","id":)" + std::to_string(c.id) + R"(,"checked":)" +
+                         std::to_string(expected)))
+          << c.id;
+    }
+    EXPECT_EQ(Flags(), before) << "only its own switch changed and came back: " << c.id;
+  }
+  StartApp(nullptr);
+  LoadSettings(*app_);
+  trace_.clear();
+  app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuJoypad});
+  ToggleSetting(kMenuJoypad);
+  EXPECT_EQ(joypadOn, 0);
+  EXPECT_FALSE(host().IsMenuItemChecked(kMenuJoypad));
+  EXPECT_TRUE(trace_.empty());
+}
+
+TEST_F(SettingsTest, TheMusicStopsAndStartsAgainFromItsBeginning) {
+  StartApp(nullptr);
+  std::filesystem::create_directories(game_->Path() / "Bgm");
+  const qvtest::ProcessResult made = qvtest::RunProcess(
+      "/usr/bin/sox", {"-n", "-r", "44100", "-c", "2", (game_->Path() / "Bgm/3.ogg").string(),
+                       "synth", "4", "sine", "440", "vol", "0.3"});
+  ASSERT_EQ(made.exitCode, 0) << "sox (from the setup script) makes the music: " << made.err;
+  SetUpPaths();
+  InitSound();
+  LoadSettings(*app_);
+  PlayBgm(3);
+  host().SleepMs(1500);
+  EXPECT_GE(GetBgmPosition(), 1000);
+  ToggleSetting(kMenuBgm);
+  EXPECT_EQ(GetBgmPosition(), -1) << "stopped at once";
+  EXPECT_TRUE(Traced(R"("ev":"sound","call":"StopBgm")"));
+  host().SleepMs(500);
+  ToggleSetting(kMenuBgm);
+  EXPECT_TRUE(Traced(R"("ev":"sound","call":"PlayBgm","number":3)"));
+  host().SleepMs(800);
+  const int position = GetBgmPosition();
+  EXPECT_GE(position, 400);
+  EXPECT_LE(position, 800) << "started again from its beginning, not from where it stopped";
+  ExitSound();
+  ReleaseShared();
+}
+
+TEST_F(SettingsTest, ScreenEffectsOffMakesTransitionsInstant) {
+  StartApp(nullptr);
+  InitScreen();
+  LoadSettings(*app_);
+  for (const int animated : {1, 0}) {
+    if (animated == 0) ToggleSetting(kMenuEffects);
+    const uint32_t before = host().NowMs();
+    CrossFade(100);
+    EXPECT_TRUE(Traced(R"("ev":"transition","kind":"fade","ms":100,"music":-1,"animated":)" +
+                       std::to_string(animated)));
+    EXPECT_EQ(host().NowMs() - before >= 100, animated == 1);
+  }
+  ExitScreen();
+}
+
+}  // namespace
+}  // namespace qv
