@@ -9,21 +9,24 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/QVClickableMap.h"
 #include "GAME/SaveData.h"
 #include "PLATFORM/Platform.h"
+#include "PLATFORM/Trace.h"
 
 namespace qv {
 
 int32_t sceneNumber = 0;
 
-QVGame::QVGame() : script(std::make_unique<QVScript>()) {}
+QVGame::QVGame()
+    : clickMap(std::make_unique<QVClickableMap>()), script(std::make_unique<QVScript>()) {}
 
 QVGame::~QVGame() = default;
 
 void QVGame::StartUp() {
   SetSleepAllowed(1);
   ResetFrameClock();
-  // The clickable map reserves its 32 regions here once it exists.
+  clickMap->Reserve(32);
   script->SetContext();
   Host().SetWindowTitle(
       HostText("\x83\x8b\x83\x81\x83\x6d\x83\x65\x83\x58\x83\x67"));  // ルメノテスト
@@ -55,6 +58,7 @@ void QVGame::ShutDown() {
 }
 
 void QVGame::Tick() {
+  const int32_t before = sceneNumber;
   switch (sceneNumber) {
     case 0: PlayIntro(); break;
     case 1: TitleTick(); break;
@@ -65,6 +69,7 @@ void QVGame::Tick() {
     case 7: PictureTick(); break;
     default: break;  // scene 5 and unknown numbers
   }
+  if (sceneNumber != before) Trace("scene", {{"from", before}, {"to", sceneNumber}});
 }
 
 void QVGame::PictureTick() {

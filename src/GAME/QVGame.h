@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
 
 namespace qv {
 
+class QVClickableMap;
 class QVScript;
 
 // The current scene: 0 intro, 1 title, 2 in game, 3 save screen, 4 load screen, 5 none,
@@ -37,10 +39,36 @@ class QVGame {
   void LoadScreenTick();  // scene 4
   void SystemMenuTick();  // scene 6
   void PictureTick();     // scene 7: any click brings the system menu back
-  void OpenSystemMenu();
 
-  std::unique_ptr<QVScript> script;  // the interpreter, owned
-  QVString hoverTexts[14];           // save and load screens
+  // The title (TitleScene.cpp). Ids are those of the click map's regions; -1 is none.
+  void HighlightTitleItem(int32_t id);
+  // Id 0 starts a new game from "0000.vns"; then the picture fades to black with the music.
+  void ChooseTitleItem(int32_t id);
+  // Back to the title from the game: fades out, builds the title again and sets scene 1.
+  void ShowTitle();
+
+  // The game (InGameScene.cpp): runs the interpreter until it waits, or lets its wait handle
+  // the input; returns the status afterwards.
+  ScriptStatus StepScript();
+
+  // The system menu (SystemMenu.cpp), drawn over the game picture with the main font.
+  void OpenSystemMenu();
+  void HighlightMenuItem(int32_t id);
+  // Back to the game: the message window or the choice comes back, scene 2.
+  void CloseSystemMenu();
+  void ChooseMenuItem(int32_t id);
+  // mainText on the screen surface.
+  void DrawText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b);
+  int TextWidth(const QVString& text);
+
+  // The save and load screens, entered from the system menu with the menu on the screen and the
+  // click map free for their regions (SaveScreens.cpp).
+  void EnterSaveScreen();
+  void EnterLoadScreen();
+
+  std::unique_ptr<QVClickableMap> clickMap;  // the regions of the menu on screen, owned
+  std::unique_ptr<QVScript> script;          // the interpreter, owned
+  QVString hoverTexts[14];                   // save and load screens
   uint8_t slotUsed[12] = {};
   int32_t savePage = 0;
   uint8_t hoverOn = 0;

@@ -1,10 +1,148 @@
 // The intro and the title menu (scenes 0 and 1).
+#include "GAME/TitleScene.h"
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/ScreenTransitions.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "GAME/QVClickableMap.h"
 #include "GAME/QVGame.h"
 
 namespace qv {
 
-void QVGame::PlayIntro() {}
+uint8_t titleHoverOn = 0;
+int32_t titleHoverIndex = -1;
 
-void QVGame::TitleTick() {}
+namespace {
+
+constexpr const char* kTitlePicture = "tai.qvg";
+constexpr const char* kButtons[] = {"tb1.qvg", "tb2.qvg", "tb3.qvg", "tb4.qvg"};
+constexpr int kButtonTop[] = {165, 235, 305, 375};
+
+// The picture from "Graphic" as the background, faded in over ms; false when it is missing.
+bool FadeInBackground(const char* file, uint32_t ms) {
+  if (!LoadResource("Graphic", file)) return false;
+  LoadBackground(file, *loadBuffer);
+  ComposeSprites();
+  ComposeToNext();
+  CrossFade(ms);
+  return true;
+}
+
+// The four buttons in slots 1 to 4, centred; the screen opaque as the highlight copy in
+// nextBuffer, then at level 128 as the normal copy in prevBuffer, which stays on screen.
+void BuildButtons(QVClickableMap& map) {
+  for (int n = 1; n <= 4; ++n) {
+    if (!LoadResource("Graphic", kButtons[n - 1])) continue;
+    LoadSprite(n, kButtons[n - 1], *loadBuffer);
+    SetSpritePosition(n, (640 - GetSpriteWidth(n)) / 2, kButtonTop[n - 1]);
+  }
+  ComposeSprites();
+  ShowComposition();
+  SaveScreenToNext();
+  for (int n = 1; n <= 4; ++n) SetSpriteLevel(n, 128);
+  ComposeSprites();
+  ShowComposition();
+  SaveScreenToPrev();
+  PresentScreen();
+  map.Clear();
+  map.Add(kStartLeft, kStartTop, kStartRight, kStartBottom, 0);
+}
+
+}  // namespace
+
+void QVGame::PlayIntro() {
+  if (LoadResource("System", "logo.qvg")) {
+    LoadBackground("logo.qvg", *loadBuffer);
+    ComposeSprites();
+    ComposeToNext();
+    CrossFade(1750);
+    if (quitRequested != 0) return;
+  }
+  PlaySe("logo.ogg", 0);
+  // Counted from the end of the last frame wait, which here is the start-up.
+  (void)WaitFrame(3500);
+  FillNext(255, 255, 255);
+  CrossFade(1750);
+  if (quitRequested != 0) return;
+  if (FadeInBackground(kTitlePicture, 1750) && quitRequested != 0) return;
+  BuildButtons(*clickMap);
+  sceneNumber = 1;
+  ClearLatches();
+  PlayBgm(1);
+}
+
+void QVGame::TitleTick() {
+  const int32_t index = clickMap->HitTest(mouseX, mouseY);
+  if (index != -1) {
+    if (titleHoverOn == 1 && index != titleHoverIndex) {
+      HighlightTitleItem(-1);
+      HighlightTitleItem(clickMap->IdAt(index));
+    } else if (titleHoverOn == 0) {
+      HighlightTitleItem(clickMap->IdAt(index));
+    }
+    titleHoverOn = 1;
+    titleHoverIndex = index;
+    if (TakeLeftClick()) ChooseTitleItem(clickMap->IdAt(index));
+  } else if (titleHoverOn == 1) {
+    HighlightTitleItem(-1);
+    titleHoverOn = 0;
+    titleHoverIndex = -1;
+  }
+  ClearLatches();
+  (void)WaitFrame(16);
+}
+
+void QVGame::HighlightTitleItem(int32_t id) {
+  if (id == -1) {
+    // The normal copy under all four buttons.
+    RestoreRectFromPrev(190, 175, 280, 305);
+    PresentRect(190, 175, 280, 305);
+  } else if (id == 0) {
+    RestoreRectFromNext(190, 165, 280, 80);
+    PresentRect(190, 165, 280, 80);
+  }
+}
+
+void QVGame::ChooseTitleItem(int32_t id) {
+  PlaySe("click.ogg", 0);
+  switch (id) {
+    case 0:
+      if (LoadResource("Script", "0000.vns")) {
+        script->LoadScript(*loadBuffer);
+        // The flow commands' SetScriptNumber(0) is called here once they land.
+      } else {
+        // Nothing to run: the game scene ends at once and the title comes back.
+        script->SetStatus(ScriptStatus::End);
+      }
+      for (int slot = 0; slot < 32; ++slot) ClearSprite(slot);
+      VariableStore().ClearGame();
+      sceneNumber = 2;
+      break;
+    case 1: sceneNumber = 3; break;
+    case 2: sceneNumber = 4; break;
+    case 3: sceneNumber = 5; break;
+    default: break;
+  }
+  HideAllSprites();
+  SetBackgroundColour(0, 0, 0);
+  FillNext(0, 0, 0);
+  CrossFadeWithMusic(1000, 0);
+}
+
+void QVGame::ShowTitle() {
+  HideAllSprites();
+  FillNext(0, 0, 0);
+  CrossFadeWithMusic(1500, 0);
+  (void)FadeInBackground(kTitlePicture, 1500);
+  PlayBgm(1);
+  BuildButtons(*clickMap);
+  sceneNumber = 1;
+}
 
 }  // namespace qv

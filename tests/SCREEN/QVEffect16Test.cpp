@@ -106,6 +106,40 @@ TEST_F(Effect, CrossFadeMixesEachChannel) {
   }
 }
 
+// Per channel mul(255 - w, from) + mul(w, to) of the widened channels, packed again.
+uint16_t Formula(uint16_t from, uint16_t to, uint8_t w) {
+  const auto mix = [w](uint8_t f, uint8_t t) {
+    return static_cast<uint8_t>(qv::Mul(static_cast<uint8_t>(255 - w), f) + qv::Mul(w, t));
+  };
+  return PackRGB565(mix(qv::Red8(from), qv::Red8(to)), mix(qv::Green8(from), qv::Green8(to)),
+                    mix(qv::Blue8(from), qv::Blue8(to)));
+}
+
+TEST_F(Effect, FramesMatchTheChannelFormulaAtEveryLevel) {
+  qvtest::RandomSurface(from, kW, kH, false, 11);
+  qvtest::RandomSurface(to, kW, kH, false, 12);
+  // The rule value of row y is y % 256, so the rows of a wipe frame take many weights.
+  LoadRule([](int, int y) { return static_cast<uint8_t>(y); });
+  const auto check = [&](const char* what, uint8_t parity, const auto& weightOfRow) {
+    for (int i = 0; i < kW * kH; i += 997) {
+      const int x = i % kW, y = i / kW;
+      if ((x + y) % 2 != parity) continue;
+      ASSERT_EQ(out.Pixels()[i], Formula(from.Pixels()[i], to.Pixels()[i], weightOfRow(y)))
+          << what << " pixel " << x << "," << y;
+    }
+  };
+  // Every third level, the last one too: each level builds its own tables.
+  for (int level = 1; level < 255; level += level == 253 ? 1 : 3) {
+    const auto l = static_cast<uint8_t>(level);
+    const uint8_t fadeHalf = qv::crossFadeParity;
+    effect.CrossFadeFrame(from, to, out, l);
+    check("fade", fadeHalf, [&](int) { return l; });
+    const uint8_t ruleHalf = qv::ruleParity;
+    effect.RuleFrame(from, to, out, l);
+    check("rule", ruleHalf, [&](int y) { return qv::ClampTable[2 * level - (y & 255)]; });
+  }
+}
+
 TEST_F(Effect, RuleWeightsFollowTwiceTheLevelMinusTheRule) {
   // Column x holds rule value x (up to 255), so each even pixel of row 0 shows one weight.
   LoadRule([](int x, int) { return static_cast<uint8_t>(std::min(x, 255)); });

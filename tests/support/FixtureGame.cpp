@@ -1,6 +1,9 @@
 // Pictures, scripts and game folders for the tests.
 #include "support/FixtureGame.h"
 
+#include <gtest/gtest.h>
+
+#include <sstream>
 #include <stdexcept>
 
 #include "CLASS/SCREEN/QVDIB16.h"
@@ -50,6 +53,10 @@ std::vector<uint8_t> RuleQvg(const std::function<uint8_t(int, int)>& ruleOf) {
       ruleOf);
 }
 
+void PrintTo(const Rgb& c, std::ostream* os) {
+  *os << "(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ")";
+}
+
 Rgb Shown(Rgb colour) {
   const uint16_t p = qv::PackRGB565(colour.r, colour.g, colour.b);
   return {qv::Red8(p), qv::Green8(p), qv::Blue8(p)};
@@ -63,6 +70,84 @@ std::string ScriptBytes(const std::vector<std::string>& utf8Lines) {
     if (!ok) throw std::runtime_error("text has no Shift-JIS form: " + line);
   }
   return bytes + "\r\n";
+}
+
+FixtureGame::FixtureGame() : folder_(dir_ / "game") {
+  std::filesystem::create_directories(folder_ / "Script");
+}
+
+void FixtureGame::Script(const std::string& name, const std::vector<std::string>& utf8Lines) {
+  WriteFile(folder_ / "Script" / name, ScriptBytes(utf8Lines));
+}
+
+void FixtureGame::File(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteFile(folder_ / path, bytes);
+}
+
+ProcessResult FixtureGame::Play(const std::string& events, uint32_t runMs,
+                                const std::vector<std::string>& extra) {
+  shots_.clear();
+  std::filesystem::remove_all(dir_ / "shots");
+  WriteFile(dir_ / "events.txt", events);
+  std::vector<std::string> args = {"--headless",
+                                   "--events",
+                                   (dir_ / "events.txt").string(),
+                                   "--trace",
+                                   (dir_ / "trace.jsonl").string(),
+                                   "--screenshot-dir",
+                                   (dir_ / "shots").string(),
+                                   "--run-ms",
+                                   std::to_string(runMs)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back(folder_.string());
+  return RunProcess(QVPLAY_PATH, args);
+}
+
+std::vector<std::string> FixtureGame::TraceLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(dir_ / "trace.jsonl"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool FixtureGame::Traced(const std::string& part) const { return !TraceWith(part).empty(); }
+
+std::vector<std::string> FixtureGame::TraceWith(const std::string& part) const {
+  std::vector<std::string> out;
+  for (const std::string& line : TraceLines()) {
+    if (line.find(part) != std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
+int64_t FixtureGame::TimeOf(const std::string& part) const {
+  const std::vector<std::string> lines = TraceWith(part);
+  if (lines.empty()) return -1;
+  return std::stoll(lines.front().substr(lines.front().find(':') + 1));
+}
+
+bool FixtureGame::HasScreenshot(const std::string& screenshot) const {
+  return std::filesystem::exists(dir_ / "shots" / screenshot);
+}
+
+const qv::RgbaImage& FixtureGame::Screenshot(const std::string& name) {
+  auto it = shots_.find(name);
+  if (it == shots_.end()) {
+    qv::RgbaImage image;
+    EXPECT_TRUE(qv::ReadPng((dir_ / "shots" / name).string(), image)) << name;
+    it = shots_.emplace(name, std::move(image)).first;
+  }
+  return it->second;
+}
+
+Rgb FixtureGame::Pixel(const std::string& screenshot, int x, int y) {
+  const qv::RgbaImage& image = Screenshot(screenshot);
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+    ADD_FAILURE() << screenshot << " has no pixel " << x << "," << y;
+    return {};
+  }
+  const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+  return {p[0], p[1], p[2]};
 }
 
 }  // namespace qvtest

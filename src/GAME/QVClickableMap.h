@@ -1,0 +1,34 @@
+// QVClickableMap: the rectangles and ids of the clickable items of the title and menu screens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace qv {
+
+// Regions are kept in the order added; coordinates are back-buffer pixels.
+class QVClickableMap {
+ public:
+  // Replaces the arrays with room for n regions (none for n <= 0); the count is kept, and only
+  // the regions that fit the new room are looked at.
+  void Reserve(int32_t n);
+  void Clear() { count_ = 0; }
+  // Ignored when the map is full.
+  void Add(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t id);
+  // The index of the first region with left < x < right and top < y < bottom; -1 when none.
+  int32_t HitTest(int32_t x, int32_t y) const;
+  // The id of the region at index; -1 for an index that holds no region.
+  int32_t IdAt(int32_t index) const;
+
+  int32_t Count() const { return count_; }
+  int32_t Capacity() const { return capacity_; }
+
+ private:
+  int32_t Usable() const { return count_ < capacity_ ? count_ : capacity_; }
+
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+  std::unique_ptr<int32_t[]> left_, top_, right_, bottom_, id_;
+};
+
+}  // namespace qv

@@ -1,0 +1,170 @@
+// The system menu (scene 6): drawing it over the game picture, hover, the items' actions.
+#include "GAME/SystemMenu.h"
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "APP/QVApp.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "GAME/QVClickableMap.h"
+#include "GAME/QVGame.h"
+
+namespace qv {
+
+uint8_t menuHoverOn = 0;
+int32_t menuHoverIndex = -1;
+
+const MenuRow kMenu[kMenuRows] = {
+    {"\x83\x5a\x81\x5b\x83\x75\x82\xb7\x82\xe9", true},                   // セーブする
+    {"\x83\x8d\x81\x5b\x83\x68\x82\xb7\x82\xe9", true},                   // ロードする
+    {"\x83\x56\x81\x5b\x83\x93\x83\x58\x83\x4c\x83\x62\x83\x76", false},  // シーンスキップ
+    {"\x91\x81\x91\x97\x82\xe8", true},                                   // 早送り
+    {"\x8e\xa9\x93\xae\x91\x97\x82\xe8", false},                          // 自動送り
+    {"\x83\x6f\x83\x62\x83\x4e\x83\x8d\x83\x4f", false},                  // バックログ
+    {"\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc9\x96\xdf\x82\xe9", true},   // タイトルに戻る
+    {"\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9", true},                   // ゲーム終了
+    {"\x96\xdf\x82\xe9", true},                                           // 戻る
+};
+
+namespace {
+
+constexpr const char* kHeading =
+    "\x81\x7c\x83\x56\x83\x58\x83\x65\x83\x80\x81\x7c";  // －システム－
+
+enum MenuId : int32_t { kSave = 0, kLoad = 1, kFastForward = 3, kTitle = 6, kQuit = 7, kBack = 8 };
+
+}  // namespace
+
+void QVGame::DrawText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b) {
+  (void)mainText().DrawString(screenSurface(), x, y, text, r, g, b);
+}
+
+int QVGame::TextWidth(const QVString& text) { return mainText().TextWidth(text); }
+
+void QVGame::OpenSystemMenu() {
+  if (LoadResource("System", "sysm.qvg")) LoadMenuImage(*loadBuffer);
+  // The game picture without the message window, the menu picture and the heading with the
+  // scene's caption.
+  const auto drawBackdrop = [this] {
+    ShowComposition();
+    DrawMenuImage();
+    DrawText(20, 24, kHeading, 255, 255, 128);
+    // The flow commands' caption is drawn in white at (40 + heading width, 24) once they land.
+  };
+  drawBackdrop();
+  for (int row = 0; row < kMenuRows; ++row) {
+    DrawText(kMenuLeft, MenuRowTop(row), kMenu[row].text, 255, 128, 128);
+  }
+  SaveScreenToNext();
+  drawBackdrop();
+  clickMap->Clear();
+  for (int row = 0; row < kMenuRows; ++row) {
+    const int top = MenuRowTop(row);
+    if (!kMenu[row].active) {
+      DrawText(kMenuLeft, top, kMenu[row].text, 128, 128, 128);
+      continue;
+    }
+    DrawText(kMenuLeft, top, kMenu[row].text, 255, 255, 255);
+    clickMap->Add(kMenuLeft, top, kMenuLeft + TextWidth(kMenu[row].text), top + 20, row);
+  }
+  SaveScreenToPrev();
+  PresentScreen();
+}
+
+void QVGame::HighlightMenuItem(int32_t id) {
+  if (id >= 0 && id < kMenuRows && id != 4 && id != 5) {
+    RestoreRectFromNext(kMenuLeft, MenuRowTop(id), 300, 35);
+    PresentRect(kMenuLeft, MenuRowTop(id), 300, 35);
+  } else {
+    // Every row from the normal copy.
+    RestoreRectFromPrev(170, 70, 300, 350);
+    PresentRect(170, 70, 300, 350);
+  }
+}
+
+void QVGame::SystemMenuTick() {
+  const int32_t index = clickMap->HitTest(mouseX, mouseY);
+  if (index != -1) {
+    if (menuHoverOn == 1 && index != menuHoverIndex) {
+      HighlightMenuItem(-1);
+      HighlightMenuItem(clickMap->IdAt(index));
+    } else if (menuHoverOn == 0) {
+      HighlightMenuItem(clickMap->IdAt(index));
+    }
+    menuHoverOn = 1;
+    menuHoverIndex = index;
+    if (TakeLeftClick()) {
+      ChooseMenuItem(clickMap->IdAt(index));
+      return;
+    }
+  } else if (menuHoverOn == 1) {
+    HighlightMenuItem(-1);
+    menuHoverOn = 0;
+    menuHoverIndex = -1;
+  }
+  if (TakeLeftClick()) {
+    CloseSystemMenu();  // a click beside the items
+  } else if (TakeRightClick()) {
+    ShowComposition();
+    PresentScreen();
+    sceneNumber = 7;
+  }
+  ClearLatches();
+  (void)WaitFrame(16);
+}
+
+void QVGame::CloseSystemMenu() {
+  switch (script->GetStatus()) {
+    case ScriptStatus::PageWait:
+    case ScriptStatus::MessageWait:
+      // The message window's ShowWindow brings the page back here once the text commands land.
+      ShowComposition();
+      break;
+    case ScriptStatus::Choice:
+      // Once the text and flow commands land: the window (ShowWindow) when the choice came with
+      // a message, and RedrawChoice.
+      ShowComposition();
+      break;
+    default:
+      ShowComposition();
+      PresentScreen();
+      break;
+  }
+  PresentScreen();
+  sceneNumber = 2;
+}
+
+void QVGame::ChooseMenuItem(int32_t id) {
+  PlayVoice("click.ogg");
+  switch (id) {
+    case kSave:
+      EnterSaveScreen();
+      sceneNumber = 3;
+      break;
+    case kLoad:
+      EnterLoadScreen();
+      sceneNumber = 4;
+      break;
+    case kFastForward:
+      SetSkipMode(1);
+      CloseSystemMenu();
+      break;
+    case kBack: CloseSystemMenu(); break;
+    case kTitle:
+      // The text and flow commands are reset here once they land.
+      SetSkipMode(0);
+      StopSe();
+      ShowTitle();
+      break;
+    case kQuit:
+      // The same question as the close box; Cancel keeps the menu.
+      if (theApp != nullptr) theApp->OnClose();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace qv
