@@ -28,6 +28,7 @@ TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
   };
   for (const auto& c : cases) {
     Start("");
+    InitScreen();  // the menu is drawn again
     QVGame game;
     sceneNumber = 7;
     leftClickLatch = c.left;
@@ -41,6 +42,7 @@ TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
     EXPECT_EQ(leftClickLatch | rightClickLatch | wheelUpLatch | wheelDownLatch, 0)
         << "the tick ends with the latches cleared";
     EXPECT_EQ(NowMs() - start, 16u) << "and with the frame wait";
+    ExitScreen();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CLASS/SCREEN/BlendTables.h"
@@ -24,6 +25,7 @@ class Effect : public testing::Test {
  protected:
   void SetUp() override {
     qv::BuildBlendTables();
+    effect = std::make_unique<QVEffect16>();
     qv::crossFadeParity = 0;
     qv::ruleParity = 0;
     Fill(from, 0, 0, 0);
@@ -38,10 +40,10 @@ class Effect : public testing::Test {
   // A rule image whose threshold at (x, y) is ruleOf(x, y).
   void LoadRule(const std::function<uint8_t(int, int)>& ruleOf) {
     qvtest::PutBytes(stream, qvtest::MakeQvg(0, kW, kH, ruleOf));
-    effect.LoadRule(stream);
+    effect->LoadRule(stream);
   }
 
-  QVEffect16 effect;
+  std::unique_ptr<QVEffect16> effect;  // made once the blend tables are there
   QVDIBBuf16 from, to, out;
   qv::QVMemoryStream stream;
 };
@@ -54,9 +56,9 @@ TEST_F(Effect, CopyFrameCopiesTheWholeFrame) {
 
 TEST_F(Effect, EndLevelsCopyAWholeFrameAndKeepTheParity) {
   for (auto frame : {&QVEffect16::CrossFadeFrame, &QVEffect16::RuleFrame}) {
-    (effect.*frame)(from, to, out, 255);
+    ((*effect).*frame)(from, to, out, 255);
     for (int i : {0, 1, 640 * 480 - 1}) EXPECT_EQ(out.Pixels()[i], 0xFFFF);
-    (effect.*frame)(from, to, out, 0);
+    ((*effect).*frame)(from, to, out, 0);
     for (int i : {0, 1, 640 * 480 - 1}) EXPECT_EQ(out.Pixels()[i], 0x0000);
   }
   EXPECT_EQ(qv::crossFadeParity, 0);
@@ -64,7 +66,7 @@ TEST_F(Effect, EndLevelsCopyAWholeFrameAndKeepTheParity) {
 }
 
 TEST_F(Effect, CrossFadeUpdatesOneCheckerboardHalfPerFrame) {
-  effect.CrossFadeFrame(from, to, out, 128);
+  effect->CrossFadeFrame(from, to, out, 128);
   EXPECT_EQ(qv::crossFadeParity, 1);
   const uint16_t untouched = PackRGB565(1, 2, 3);
   for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {639, 479}, {2, 0}}) {
@@ -75,7 +77,7 @@ TEST_F(Effect, CrossFadeUpdatesOneCheckerboardHalfPerFrame) {
   }
   // The next frame at the same level does the other half, so every pixel was updated once.
   Fill(from, 0, 0, 0);
-  effect.CrossFadeFrame(from, to, out, 128);
+  effect->CrossFadeFrame(from, to, out, 128);
   EXPECT_EQ(qv::crossFadeParity, 0);
   for (int i = 0; i < 640 * 480; ++i) ASSERT_EQ(out.Pixels()[i], 0x8410) << i;
   EXPECT_EQ(qv::ruleParity, 0) << "the wipes keep a parity of their own";
@@ -101,7 +103,7 @@ TEST_F(Effect, CrossFadeMixesEachChannel) {
     from.Pixels()[0] = c.from;
     to.Pixels()[0] = c.to;
     qv::crossFadeParity = 0;
-    effect.CrossFadeFrame(from, to, out, c.level);
+    effect->CrossFadeFrame(from, to, out, c.level);
     EXPECT_EQ(out.Pixels()[0], c.expected) << "level " << int{c.level};
   }
 }
@@ -132,10 +134,10 @@ TEST_F(Effect, FramesMatchTheChannelFormulaAtEveryLevel) {
   for (int level = 1; level < 255; level += level == 253 ? 1 : 3) {
     const auto l = static_cast<uint8_t>(level);
     const uint8_t fadeHalf = qv::crossFadeParity;
-    effect.CrossFadeFrame(from, to, out, l);
+    effect->CrossFadeFrame(from, to, out, l);
     check("fade", fadeHalf, [&](int) { return l; });
     const uint8_t ruleHalf = qv::ruleParity;
-    effect.RuleFrame(from, to, out, l);
+    effect->RuleFrame(from, to, out, l);
     check("rule", ruleHalf, [&](int y) { return qv::ClampTable[2 * level - (y & 255)]; });
   }
 }
@@ -154,20 +156,20 @@ TEST_F(Effect, RuleWeightsFollowTwiceTheLevelMinusTheRule) {
   for (const Case& c : cases) {
     ASSERT_EQ(c.rule % 2, 0) << "row 0 of parity 0 holds the even columns";
     qv::ruleParity = 0;
-    effect.RuleFrame(from, to, out, c.level);
+    effect->RuleFrame(from, to, out, c.level);
     EXPECT_EQ(At(out, c.rule, 0), PackRGB565(c.weight, c.weight, c.weight))
         << "level " << int{c.level} << " rule " << c.rule;
   }
-  EXPECT_EQ(effect.Rule()[641], 1);
+  EXPECT_EQ(effect->Rule()[641], 1);
 }
 
 TEST_F(Effect, RuleFramesAlternateHalves) {
   LoadRule([](int, int) { return 0; });
-  effect.RuleFrame(from, to, out, 32);
+  effect->RuleFrame(from, to, out, 32);
   EXPECT_EQ(qv::ruleParity, 1);
   EXPECT_EQ(At(out, 0, 0), PackRGB565(64, 64, 64));
   EXPECT_EQ(At(out, 1, 0), PackRGB565(1, 2, 3));
-  effect.RuleFrame(from, to, out, 32);
+  effect->RuleFrame(from, to, out, 32);
   EXPECT_EQ(qv::ruleParity, 0);
   EXPECT_EQ(At(out, 1, 0), PackRGB565(64, 64, 64));
   EXPECT_EQ(qv::crossFadeParity, 0);
@@ -175,7 +177,7 @@ TEST_F(Effect, RuleFramesAlternateHalves) {
 
 TEST_F(Effect, RejectedRuleImagesKeepThePreviousValues) {
   // Before any rule every value is 0: a wipe completes at level 128.
-  effect.RuleFrame(from, to, out, 128);
+  effect->RuleFrame(from, to, out, 128);
   EXPECT_EQ(At(out, 0, 0), 0xFFFF);
 
   LoadRule([](int x, int y) { return static_cast<uint8_t>(x + y); });
@@ -195,14 +197,14 @@ TEST_F(Effect, RejectedRuleImagesKeepThePreviousValues) {
   cases[3].file[0] = 'm';
   for (const Case& c : cases) {
     qvtest::PutBytes(stream, c.file);
-    effect.LoadRule(stream);
-    EXPECT_EQ(effect.Rule()[0], 0) << c.what;
-    EXPECT_EQ(effect.Rule()[641], 2) << c.what;
+    effect->LoadRule(stream);
+    EXPECT_EQ(effect->Rule()[0], 0) << c.what;
+    EXPECT_EQ(effect->Rule()[641], 2) << c.what;
   }
   qvtest::PutBytes(stream, good);
-  effect.LoadRule(stream);
-  EXPECT_EQ(effect.Rule()[641], 9);
-  EXPECT_EQ(effect.Rule()[640 * 480 - 1], 9) << "the last index byte is read too";
+  effect->LoadRule(stream);
+  EXPECT_EQ(effect->Rule()[641], 9);
+  EXPECT_EQ(effect->Rule()[640 * 480 - 1], 9) << "the last index byte is read too";
 }
 
 TEST_F(Effect, SurfacesOfAnotherSizeAreLeftAlone) {
@@ -211,8 +213,8 @@ TEST_F(Effect, SurfacesOfAnotherSizeAreLeftAlone) {
   qv::FillColour(small, 5, 5, 5);
   for (auto frame : {&QVEffect16::CrossFadeFrame, &QVEffect16::RuleFrame}) {
     for (uint8_t level : {0, 100, 255}) {
-      (effect.*frame)(from, to, small, level);
-      (effect.*frame)(small, to, out, level);
+      ((*effect).*frame)(from, to, small, level);
+      ((*effect).*frame)(small, to, out, level);
       EXPECT_EQ(*small.PixelPtr(0, 0), PackRGB565(5, 5, 5));
       EXPECT_EQ(At(out, 0, 0), PackRGB565(1, 2, 3));
     }
