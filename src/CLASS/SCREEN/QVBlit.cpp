@@ -142,8 +142,9 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
   int32_t columns[kBuffer];
   int64_t columnsFrom = -1;  // the first destination column of the column table
   int gatheredSy = -1;
-  const auto* pixelEnd = reinterpret_cast<const uint8_t*>(src.Pixels() + src.SizePixels());
-  const uint8_t* alphaEnd = src.Alpha() + src.AlphaSize();
+  // Bytes from the start of each plane to its end, for the gather's slack.
+  const int64_t pixelBytes = src.SizeBytes();
+  const int64_t alphaBytes = src.AlphaSize();
   WalkZoom(src, z, [&](int sy, int dy, int64_t run) {
     const uint16_t* s = src.PixelPtr(0, sy);
     const uint8_t* a = src.AlphaPtr(0, sy);
@@ -160,9 +161,10 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
         columnsFrom = done;
       }
       const int32_t last = columns[n - 1];
+      const int64_t at = int64_t{sy} * src.PitchPixels() + last;
+      const int64_t alphaAt = int64_t{sy} * src.GetWidth() + last;
       const bool roomy =
-          reinterpret_cast<const uint8_t*>(s + last) + 2 + kGatherSlack <= pixelEnd &&
-          a + last + 1 + kGatherSlack <= alphaEnd;
+          2 * at + 2 + kGatherSlack <= pixelBytes && alphaAt + 1 + kGatherSlack <= alphaBytes;
       (roomy ? kernels.gather : TableKernels().gather)(s, a, columns, pixels, alpha, n);
       gatheredSy = run > kBuffer ? -1 : sy;
       kernel(pixels, alpha, d + done, n, level);
