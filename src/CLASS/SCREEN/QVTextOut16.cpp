@@ -18,9 +18,10 @@ uint32_t GlyphCodePoint(uint16_t code) {
   return (cp == kReplacementChar || cp < 0x20 || cp == 0x7F) ? 0 : cp;
 }
 
-// The outline passes, in drawing order.
-constexpr int kOutline[8][2] = {{1, 0},  {-1, 0}, {1, -1}, {-1, -1},
-                                {0, -1}, {1, 1},  {-1, 1}, {0, 1}};
+// The edge passes, in drawing order.
+constexpr QVTextOut16::EdgeOffset kOutline[8] = {{1, 0},  {-1, 0}, {1, -1}, {-1, -1},
+                                                 {0, -1}, {1, 1},  {-1, 1}, {0, 1}};
+constexpr QVTextOut16::EdgeOffset kShadow[1] = {{2, 2}};
 
 // Keeps o of the destination and blends 255 - o of the ink's own channel bytes.
 inline uint16_t MixColour(uint16_t d, const QVTextOut16::Ink& c, uint8_t o) {
@@ -195,47 +196,38 @@ void QVTextOut16::DrawGlyphAlpha(QVDIB16& surface, const Glyph& glyph, int x, in
   }
 }
 
-int QVTextOut16::DrawChar(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r, uint8_t g,
-                          uint8_t b) {
+int QVTextOut16::DrawWithEdges(QVDIB16& surface, int x, int y, uint16_t code, const Ink& ink,
+                               std::span<const EdgeOffset> edges, GlyphDraw draw) {
   if (fontSize_ == 0) return 0;
   const Glyph glyph = FetchGlyph(code);
-  DrawGlyph(surface, glyph, x, y, Ink(r, g, b));
+  for (const EdgeOffset& e : edges) (this->*draw)(surface, glyph, x + e.dx, y + e.dy, kEdge);
+  (this->*draw)(surface, glyph, x, y, ink);
   return glyph.advance;
+}
+
+int QVTextOut16::DrawChar(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r, uint8_t g,
+                          uint8_t b) {
+  return DrawWithEdges(surface, x, y, code, Ink(r, g, b), {}, &QVTextOut16::DrawGlyph);
 }
 
 int QVTextOut16::DrawCharOutlined(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r,
                                   uint8_t g, uint8_t b) {
-  if (fontSize_ == 0) return 0;
-  const Glyph glyph = FetchGlyph(code);
-  for (const auto& o : kOutline) DrawGlyph(surface, glyph, x + o[0], y + o[1], kEdge);
-  DrawGlyph(surface, glyph, x, y, Ink(r, g, b));
-  return glyph.advance;
+  return DrawWithEdges(surface, x, y, code, Ink(r, g, b), kOutline, &QVTextOut16::DrawGlyph);
 }
 
 int QVTextOut16::DrawCharAlpha(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r, uint8_t g,
                                uint8_t b) {
-  if (fontSize_ == 0) return 0;
-  const Glyph glyph = FetchGlyph(code);
-  DrawGlyphAlpha(surface, glyph, x, y, Ink(r, g, b));
-  return glyph.advance;
+  return DrawWithEdges(surface, x, y, code, Ink(r, g, b), {}, &QVTextOut16::DrawGlyphAlpha);
 }
 
 int QVTextOut16::DrawCharShadowAlpha(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r,
                                      uint8_t g, uint8_t b) {
-  if (fontSize_ == 0) return 0;
-  const Glyph glyph = FetchGlyph(code);
-  DrawGlyphAlpha(surface, glyph, x + 2, y + 2, kEdge);
-  DrawGlyphAlpha(surface, glyph, x, y, Ink(r, g, b));
-  return glyph.advance;
+  return DrawWithEdges(surface, x, y, code, Ink(r, g, b), kShadow, &QVTextOut16::DrawGlyphAlpha);
 }
 
 int QVTextOut16::DrawCharOutlinedAlpha(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r,
                                        uint8_t g, uint8_t b) {
-  if (fontSize_ == 0) return 0;
-  const Glyph glyph = FetchGlyph(code);
-  for (const auto& o : kOutline) DrawGlyphAlpha(surface, glyph, x + o[0], y + o[1], kEdge);
-  DrawGlyphAlpha(surface, glyph, x, y, Ink(r, g, b));
-  return glyph.advance;
+  return DrawWithEdges(surface, x, y, code, Ink(r, g, b), kOutline, &QVTextOut16::DrawGlyphAlpha);
 }
 
 template <typename DrawFn>

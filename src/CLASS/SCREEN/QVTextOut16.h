@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "CLASS/SCREEN/GlyphFace.h"
@@ -67,6 +68,9 @@ class QVTextOut16 {
     uint8_t r, g, b;
     uint16_t packed;
   };
+  struct EdgeOffset {
+    int dx, dy;
+  };
 
  private:
   // Shadows and outlines.
@@ -79,6 +83,10 @@ class QVTextOut16 {
   int Advance4(uint16_t code);
   void DrawGlyph(QVDIB16& surface, const Glyph& glyph, int x, int y, const Ink& colour) const;
   void DrawGlyphAlpha(QVDIB16& surface, const Glyph& glyph, int x, int y, const Ink& colour) const;
+  using GlyphDraw = void (QVTextOut16::*)(QVDIB16&, const Glyph&, int, int, const Ink&) const;
+  // The edge passes in black, then the glyph in its ink; returns the advance.
+  int DrawWithEdges(QVDIB16& surface, int x, int y, uint16_t code, const Ink& ink,
+                    std::span<const EdgeOffset> edges, GlyphDraw draw);
   template <typename DrawFn>
   int DrawText(const QVString& text, DrawFn&& draw);
 
