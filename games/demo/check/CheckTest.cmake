@@ -1,5 +1,6 @@
-# Test of demo_check on a small game folder: each kind of missing file is reported by its line,
-# and a folder that has everything passes.
+# Test of demo_check on a small game folder: each kind of missing file, a message too long for the
+# window and texts too long for a save are reported by their line; a folder that has everything
+# passes.
 # cmake -DCHECK=demo_check -DQVTOOL=qvtool -DWORK=dir -P CheckTest.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
@@ -44,5 +45,14 @@ run_check("[画面切替](500,2)\n[楽曲切替](1000,3)\n[楽曲演奏](1)\n[�
           "0000.vns.txt:1: Bgm/2.ogg is missing\n0000.vns.txt:2: Bgm/3.ogg is missing")
 run_check("[音波再生](rain.ogg,1)\n[台詞表示](名前,v2.ogg)\n本文>#\n[/]\n[脚本交換](12,0)" 1
           "0000.vns.txt:1: Wave/rain.ogg is missing\n0000.vns.txt:2: Wave/v2.ogg is missing\n0000.vns.txt:5: Script/0012.vns is missing")
+set(line24 "あいうえおかきくけこさしすせそたちつてとなにぬね")
+run_check("[台詞表示](名前)\n${line24}${line24}${line24}>>LL続き>#\n[/]\n[台詞表示]\n${line24}${line24}${line24}${line24}>#\n[/]" 1
+          "0000.vns.txt:1: the message does not fit the window; not shown: LL続き>#")
+run_check("[変数代入](名,${line24})\n[台詞表示]\nT:00T:00T:00T:00>#\n[/]\n[台詞表示]\nT:00T:00T:00T:00T:00>#\n[/]" 1
+          "0000.vns.txt:5: the message does not fit the window: an inserted text runs past its end")
+run_check("[選択分岐]\n[文章](あいうえおかきくけこさしすせそたちつてと,1)\n[隠蔽](名,あいうえおかきくけこさしすせそたちつてとな,1)\n[/]" 1
+          "0000.vns.txt:3: a save keeps only 20 full-width characters of this choice item\n0000.vns.txt:3: the choice item is wider than its frame")
+run_check("[場面番号](1,あいうえおかきくけこさしすせそたちつてとなに)\n[場面番号](2,${line24})" 1
+          "0000.vns.txt:2: a save keeps only 23 full-width characters of this caption")
 file(REMOVE "${WORK}/stage/System/c01.qvg")
 run_check("[画面更新]" 1 "the engine: System/c01.qvg is missing")
