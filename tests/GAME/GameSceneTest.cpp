@@ -1,0 +1,289 @@
+// The in-game scene and the system menu, ticked directly: fast-forward, opening the menu, hover,
+// the items, closing, and the bare picture of scene 7.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "GAME/QVClickableMap.h"
+#include "GAME/QVGame.h"
+#include "GAME/SystemMenu.h"
+#include "GAME/TitleScene.h"
+#include "PLATFORM/Trace.h"
+#include "PLATFORM/headless/HeadlessPlatform.h"
+#include "support/FixtureGame.h"
+
+namespace qv {
+namespace {
+
+// Keys held as the test says.
+class KeyHost : public HeadlessPlatform {
+ public:
+  int AsyncKeyState(Key key) override { return held.count(key) != 0 ? 1 : 0; }
+  std::set<Key> held;
+};
+
+void ResetProgramState() {
+  quitRequested = 0;
+  ClearLatches();
+  mouseX = mouseY = 0;
+  inputBits = 0;
+  windowActive = 0;
+  sceneNumber = 0;
+  skipMode = 0;
+  effectsOn = 1;
+  menuHoverOn = 0;
+  menuHoverIndex = -1;
+  titleHoverOn = 0;
+  titleHoverIndex = -1;
+}
+
+class GameScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(host.Open({}, error)) << error;
+    SetHost(&host);
+    SetTraceSink([this](const std::string& line) { trace.push_back(line); });
+    ResetProgramState();
+    SetBaseDirectory(dir.Base().c_str());
+    SetUpPaths();
+    InitScreen();
+    game = std::make_unique<QVGame>();
+    game->StartUp();
+    sceneNumber = 2;
+    windowActive = 1;
+  }
+  void TearDown() override {
+    game.reset();
+    ExitScreen();
+    ReleaseShared();
+    SetBaseDirectory("");
+    SetTraceSink(nullptr);
+    ResetProgramState();
+    SetHost(nullptr);
+  }
+  void Load(const std::vector<std::string>& lines) {
+    const std::string bytes = qvtest::ScriptBytes(lines);
+    QVMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    game->script->LoadScript(stream);
+  }
+  // One tick; the virtual milliseconds it took.
+  uint32_t Tick() {
+    ResetFrameClock();
+    const uint32_t start = NowMs();
+    game->Tick();
+    return NowMs() - start;
+  }
+  bool Traced(const std::string& part) const {
+    for (const std::string& line : trace) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // The centre of the menu row's region.
+  static void PointAtRow(int row) {
+    mouseX = kMenuLeft + 10;
+    mouseY = MenuRowTop(row) + 10;
+  }
+  static uint16_t Colour(uint8_t r, uint8_t g, uint8_t b) { return PackRGB565(r, g, b); }
+  // True when some pixel of the row's band holds the colour in that surface.
+  static bool BandHolds(const QVDIB16& s, int row, uint16_t colour) {
+    for (int y = MenuRowTop(row); y < MenuRowTop(row) + 20; ++y) {
+      for (int x = kMenuLeft; x < kMenuLeft + 300; ++x) {
+        if (*s.PixelPtr(x, y) == colour) return true;
+      }
+    }
+    return false;
+  }
+  static bool BandsEqual(const QVDIB16& a, const QVDIB16& b, int row) {
+    for (int y = MenuRowTop(row); y < MenuRowTop(row) + 35; ++y) {
+      for (int x = kMenuLeft; x < kMenuLeft + 300; ++x) {
+        if (*a.PixelPtr(x, y) != *b.PixelPtr(x, y)) return false;
+      }
+    }
+    return true;
+  }
+
+  qvtest::TempDir dir;
+  KeyHost host;
+  std::vector<std::string> trace;
+  std::unique_ptr<QVGame> game;
+};
+
+TEST_F(GameScene, FastForwardAndTheMenuKeysWhileTheScriptWaits) {
+  const struct {
+    const char* what;
+    uint8_t skip;
+    std::set<Key> keys;
+    uint8_t left, right;
+    uint8_t skipAfter;
+    int32_t sceneAfter;
+  } cases[] = {
+      {"Ctrl starts fast-forward", 0, {Key::Ctrl}, 0, 0, 1, 2},
+      {"a click ends it", 1, {}, 1, 0, 0, 2},
+      {"Enter ends it", 1, {Key::Enter}, 0, 0, 0, 2},
+      {"held Ctrl keeps it", 1, {Key::Ctrl}, 0, 0, 1, 2},
+      {"no menu while it runs", 1, {Key::Esc}, 0, 1, 1, 2},
+      {"a right click opens the menu", 0, {}, 0, 1, 0, 6},
+      {"Esc opens the menu", 0, {Key::Esc}, 0, 0, 0, 6},
+      {"Ctrl comes first", 0, {Key::Ctrl, Key::Esc}, 0, 1, 1, 2},
+      {"Enter alone does nothing", 0, {Key::Enter, Key::Space}, 0, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    Load({"[入力待機]"});
+    game->script->SetStatus(ScriptStatus::Choice);
+    sceneNumber = 2;
+    skipMode = c.skip;
+    host.held = c.keys;
+    leftClickLatch = c.left;
+    rightClickLatch = c.right;
+    const uint32_t took = Tick();
+    EXPECT_EQ(skipMode, c.skipAfter) << c.what;
+    EXPECT_EQ(sceneNumber, c.sceneAfter) << c.what;
+    EXPECT_EQ(leftClickLatch | rightClickLatch, 0) << c.what;
+    if (c.sceneAfter == 6) {
+      EXPECT_LT(took, 16u) << c.what << ": the menu opens without the frame wait";
+    } else {
+      EXPECT_EQ(took, 16u) << c.what;
+    }
+  }
+}
+
+TEST_F(GameScene, AClickWaitTakesOnlyTheLeftClick) {
+  Load({"[背景単色](1,2,3)", "[入力待機]", "[背景単色](4,5,6)", "[入力待機]"});
+  EXPECT_EQ(Tick(), 16u) << "the script ran to its wait, then the frame wait";
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
+  host.held = {Key::Ctrl, Key::Esc};
+  rightClickLatch = 1;
+  EXPECT_EQ(Tick(), 16u);
+  EXPECT_EQ(skipMode, 0) << "a click wait ends the tick before the keys are looked at";
+  EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(rightClickLatch, 0);
+  leftClickLatch = 1;
+  EXPECT_EQ(Tick(), 0u) << "the script runs on at the next tick";
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::Run);
+  Tick();
+  EXPECT_EQ(Sprites().GetDisplayWidth(0), 640);
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
+}
+
+TEST_F(GameScene, TheEndOfTheScriptGoesBackToTheTitle) {
+  Load({"[背景単色](1,2,3)"});
+  skipMode = 1;
+  Tick();
+  EXPECT_EQ(sceneNumber, 1);
+  EXPECT_EQ(skipMode, 0);
+  EXPECT_TRUE(Traced(R"("call":"StopSe")"));
+  EXPECT_TRUE(Traced(R"("ev":"transition","kind":"fade","ms":1500,"music":0)"));
+  EXPECT_TRUE(Traced(R"("call":"PlayBgm","number":1)"));
+  EXPECT_EQ(game->clickMap->IdAt(game->clickMap->HitTest(300, 200)), 0) << "the start region";
+}
+
+TEST_F(GameScene, TheMenuHasRegionsForItsActiveRowsOnly) {
+  game->OpenSystemMenu();
+  const QVClickableMap& map = *game->clickMap;
+  ASSERT_EQ(map.Count(), 6);
+  const int32_t ids[] = {0, 1, 3, 6, 7, 8};
+  for (int i = 0; i < 6; ++i) {
+    const int row = ids[i];
+    EXPECT_EQ(map.IdAt(i), row);
+    const int width = game->TextWidth(kMenu[row].text);
+    ASSERT_GT(width, 20) << row;
+    EXPECT_EQ(map.HitTest(kMenuLeft + 1, MenuRowTop(row) + 1), i);
+    EXPECT_EQ(map.HitTest(kMenuLeft + width - 1, MenuRowTop(row) + 19), i);
+    EXPECT_EQ(map.HitTest(kMenuLeft + width, MenuRowTop(row) + 10), -1);
+    EXPECT_EQ(map.HitTest(kMenuLeft + 10, MenuRowTop(row) + 20), -1);
+  }
+  // The highlight copy draws every row pink, the normal copy the active rows white and the
+  // others grey.
+  for (int row = 0; row < kMenuRows; ++row) {
+    EXPECT_TRUE(BandHolds(nextBuffer(), row, Colour(255, 128, 128))) << row;
+    const uint16_t normal = kMenu[row].active ? Colour(255, 255, 255) : Colour(128, 128, 128);
+    EXPECT_TRUE(BandHolds(prevBuffer(), row, normal)) << row;
+    EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;
+  }
+  EXPECT_TRUE(BandHolds(screenSurface(), 0, Colour(255, 255, 255)));
+}
+
+TEST_F(GameScene, HoverLightsOneRowAtATime) {
+  game->OpenSystemMenu();
+  sceneNumber = 6;
+  PointAtRow(1);
+  EXPECT_EQ(Tick(), 16u);
+  EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 1));
+  EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 0));
+  PointAtRow(6);
+  Tick();
+  EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 6));
+  EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 1));
+  EXPECT_EQ(menuHoverIndex, 3);
+  PointAtRow(2);  // an inactive row has no region: the normal picture comes back
+  Tick();
+  for (int row = 0; row < kMenuRows; ++row) {
+    EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;
+  }
+  EXPECT_EQ(menuHoverOn, 0);
+  EXPECT_EQ(menuHoverIndex, -1);
+  EXPECT_EQ(sceneNumber, 6);
+}
+
+TEST_F(GameScene, ClicksBesideTheItemsCloseTheMenuOrPutItAside) {
+  Load({"[背景単色](10,20,30)", "[画面更新]", "[入力待機]"});
+  Tick();
+  game->OpenSystemMenu();
+  sceneNumber = 6;
+  mouseX = 600;
+  mouseY = 400;
+  rightClickLatch = 1;
+  Tick();
+  EXPECT_EQ(sceneNumber, 7);
+  EXPECT_EQ(*screenSurface().PixelPtr(kMenuLeft + 5, MenuRowTop(0) + 10), Colour(10, 20, 30))
+      << "the bare picture";
+  wheelUpLatch = 1;
+  Tick();
+  EXPECT_EQ(sceneNumber, 7) << "the wheel does nothing there";
+  leftClickLatch = 1;
+  Tick();
+  EXPECT_EQ(sceneNumber, 6);
+  EXPECT_TRUE(BandHolds(screenSurface(), 0, Colour(255, 255, 255)));
+  leftClickLatch = 1;
+  Tick();
+  EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(*screenSurface().PixelPtr(kMenuLeft + 5, MenuRowTop(0) + 10), Colour(10, 20, 30));
+}
+
+TEST_F(GameScene, MenuItems) {
+  const struct {
+    int row;
+    int32_t scene;
+    uint8_t skip;
+  } cases[] = {{0, 3, 0}, {1, 4, 0}, {3, 2, 1}, {8, 2, 0}, {6, 1, 0}, {7, 6, 0}};
+  for (const auto& c : cases) {
+    Load({"[入力待機]"});
+    game->script->SetStatus(ScriptStatus::WaitClick);
+    game->OpenSystemMenu();
+    sceneNumber = 6;
+    skipMode = 0;
+    PointAtRow(c.row);
+    leftClickLatch = 1;
+    const uint32_t took = Tick();
+    EXPECT_EQ(sceneNumber, c.scene) << c.row;
+    EXPECT_EQ(skipMode, c.skip) << c.row;
+    if (c.row != 6) {
+      EXPECT_LT(took, 16u) << c.row << ": no frame wait after a choice";
+    }
+  }
+  EXPECT_TRUE(Traced(R"("call":"PlayVoice","name":"click.ogg")"));
+}
+
+}  // namespace
+}  // namespace qv
