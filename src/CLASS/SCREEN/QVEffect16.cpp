@@ -119,10 +119,15 @@ void QVEffect16::RuleFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out,
   const uint8_t* rule = rule_.get();
   for (int y = 0; y < kHeight; ++y) {
     for (int i = y * kWidth + ((ruleParity + y) & 1); i < (y + 1) * kWidth; i += 2) {
+      // Pixels not yet begun or already done, most of them in a wipe, are plain copies.
       const uint8_t w = weight[rule[i]];
-      const Weighted& keep = weighted_[255 - w];
-      const Weighted& take = weighted_[w];
-      o[i] = Blend(f[i], t[i], keep, take);
+      if (w == 0) {
+        o[i] = f[i];
+      } else if (w == 255) {
+        o[i] = t[i];
+      } else {
+        o[i] = Blend(f[i], t[i], weighted_[255 - w], weighted_[w]);
+      }
     }
   }
   ruleParity ^= 1;

@@ -1,0 +1,148 @@
+// One frame of a cross-fade and of a rule wipe, beside memcpy of a frame and beside the plain
+// per-pixel formula the frames compute (which the run checks they match).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/QVDIBBuf16.h"
+#include "CLASS/SCREEN/QVEffect16.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
+
+namespace {
+
+constexpr int kW = qv::QVEffect16::kWidth;
+constexpr int kH = qv::QVEffect16::kHeight;
+constexpr uint8_t kLevel = 100;
+
+struct Frames {
+  qv::QVDIBBuf16 from, to, out;
+  std::unique_ptr<qv::QVEffect16> effect;
+  Frames() {
+    qv::BuildBlendTables();
+    effect = std::make_unique<qv::QVEffect16>();
+    std::mt19937 rng(3);
+    for (qv::QVDIBBuf16* s : {&from, &to, &out}) {
+      s->Create(kW, kH, 0);
+      for (int i = 0; i < kW * kH; ++i) s->Pixels()[i] = static_cast<uint16_t>(rng());
+    }
+    // A rule of soft diagonal bands, as wipe images are.
+    std::vector<uint8_t> file = {110, 0, 0, 0, 0x80, 2, 0, 0, 0xE0, 1, 0, 0};
+    file.resize(12 + 768);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) file.push_back(static_cast<uint8_t>((x + y) / 4));
+    }
+    qv::QVMemoryStream rule;
+    rule.Write(file.data(), static_cast<int32_t>(file.size()));
+    effect->LoadRule(rule);
+  }
+};
+
+Frames& F() {
+  static Frames frames;
+  return frames;
+}
+
+// The formula of one checkerboard half, pixel by pixel through the multiplication table.
+void PlainHalf(const uint16_t* f, const uint16_t* t, uint16_t* o, uint8_t parity,
+               const uint8_t* weightOf, const uint8_t* rule) {
+  for (int y = 0; y < kH; ++y) {
+    for (int x = (parity + y) & 1; x < kW; x += 2) {
+      const int i = y * kW + x;
+      const uint8_t w = rule != nullptr ? weightOf[rule[i]] : weightOf[0];
+      const auto mix = [w](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(qv::Mul(static_cast<uint8_t>(255 - w), a) + qv::Mul(w, b));
+      };
+      o[i] = qv::PackRGB565(mix(qv::Red8(f[i]), qv::Red8(t[i])),
+                            mix(qv::Green8(f[i]), qv::Green8(t[i])),
+                            mix(qv::Blue8(f[i]), qv::Blue8(t[i])));
+    }
+  }
+}
+
+void RuleWeights(uint8_t* weight) {
+  for (int r = 0; r < 256; ++r) weight[r] = qv::ClampTable[2 * kLevel - r];
+}
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  Frames& f = F();
+  for (auto _ : state) {
+    std::memcpy(f.out.Pixels(), f.from.Pixels(), kW * kH * 2);
+    benchmark::DoNotOptimize(f.out.Pixels());
+  }
+}
+
+void BM_CrossFadeFrame(benchmark::State& state) {
+  Frames& f = F();
+  for (auto _ : state) {
+    f.effect->CrossFadeFrame(f.from, f.to, f.out, kLevel);
+    benchmark::DoNotOptimize(f.out.Pixels());
+  }
+}
+
+void BM_CrossFadePlainFormula(benchmark::State& state) {
+  Frames& f = F();
+  const uint8_t weight[1] = {kLevel};
+  for (auto _ : state) {
+    PlainHalf(f.from.Pixels(), f.to.Pixels(), f.out.Pixels(), 0, weight, nullptr);
+    benchmark::DoNotOptimize(f.out.Pixels());
+  }
+}
+
+void BM_RuleFrame(benchmark::State& state) {
+  Frames& f = F();
+  for (auto _ : state) {
+    f.effect->RuleFrame(f.from, f.to, f.out, kLevel);
+    benchmark::DoNotOptimize(f.out.Pixels());
+  }
+}
+
+void BM_RulePlainFormula(benchmark::State& state) {
+  Frames& f = F();
+  uint8_t weight[256];
+  RuleWeights(weight);
+  for (auto _ : state) {
+    PlainHalf(f.from.Pixels(), f.to.Pixels(), f.out.Pixels(), 0, weight, f.effect->Rule());
+    benchmark::DoNotOptimize(f.out.Pixels());
+  }
+}
+
+// The frames and the formula must agree, or the figures compare different work.
+void BM_CheckFramesMatchTheFormula(benchmark::State& state) {
+  Frames& f = F();
+  qv::QVDIBBuf16 expected;
+  expected.Create(kW, kH, 0);
+  uint8_t weight[256];
+  RuleWeights(weight);
+  const uint8_t fadeWeight[1] = {kLevel};
+  for (auto _ : state) {
+    for (int kind = 0; kind < 2; ++kind) {
+      std::memcpy(expected.Pixels(), f.out.Pixels(), kW * kH * 2);
+      const uint8_t parity = kind == 0 ? qv::crossFadeParity : qv::ruleParity;
+      if (kind == 0) {
+        f.effect->CrossFadeFrame(f.from, f.to, f.out, kLevel);
+        PlainHalf(f.from.Pixels(), f.to.Pixels(), expected.Pixels(), parity, fadeWeight, nullptr);
+      } else {
+        f.effect->RuleFrame(f.from, f.to, f.out, kLevel);
+        PlainHalf(f.from.Pixels(), f.to.Pixels(), expected.Pixels(), parity, weight,
+                  f.effect->Rule());
+      }
+      if (std::memcmp(expected.Pixels(), f.out.Pixels(), kW * kH * 2) != 0) {
+        state.SkipWithError("a frame differs from the formula");
+        return;
+      }
+    }
+  }
+}
+
+BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(BM_CrossFadeFrame);
+BENCHMARK(BM_CrossFadePlainFormula);
+BENCHMARK(BM_RuleFrame);
+BENCHMARK(BM_RulePlainFormula);
+BENCHMARK(BM_CheckFramesMatchTheFormula)->Iterations(1);
+
+}  // namespace
