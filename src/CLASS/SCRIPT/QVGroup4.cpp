@@ -1,18 +1,273 @@
-// QVGroup4: dispatch of the flow commands by their code.
+// QVGroup4: scene bookkeeping, jumps, the change of script file and the choice with its dial.
 #include "CLASS/SCRIPT/QVGroup4.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "APP/FrameTiming.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/Resource.h"
 
 namespace qv {
 
-void QVGroup4::Execute(QVText& text, QVGroup6& /*variables*/) {
+uint8_t QVGroup4::hoverActive = 0;
+int32_t QVGroup4::hoverIndex = -1;
+
+namespace {
+
+constexpr int32_t kItemX = 110;
+constexpr int32_t kItemWidth = 420;
+constexpr int32_t kItemHeight = 40;
+constexpr int32_t kItemTop = 35;
+constexpr int32_t kItemStep = 53;
+constexpr int32_t kRowsHeight = 280;  // all five rows, y 35 to 315
+constexpr int32_t kDial = 5;       // left and top of the countdown dial
+constexpr int32_t kDialSize = 94;  // its width and height
+
+int32_t ItemTop(int32_t i) { return kItemTop + kItemStep * i; }
+
+// Row i lit from the highlight copy; -1 all rows plain; any other value all rows lit.
+void Highlight(int32_t i) {
+  if (i >= 0 && i < QVGroup4::kChoiceCount) {
+    RestoreRectFromNext(kItemX, ItemTop(i), kItemWidth, kItemHeight);
+    PresentRect(kItemX, ItemTop(i), kItemWidth, kItemHeight);
+    return;
+  }
+  if (i == -1) {
+    RestoreRectFromPrev(kItemX, kItemTop, kItemWidth, kRowsHeight);
+  } else {
+    RestoreRectFromNext(kItemX, kItemTop, kItemWidth, kRowsHeight);
+  }
+  PresentRect(kItemX, kItemTop, kItemWidth, kRowsHeight);
+}
+
+}  // namespace
+
+QVGroup4::QVGroup4() { choiceMap.Reserve(256); }
+
+void QVGroup4::Execute(QVText& text, QVGroup6& variables) {
   switch (text.GetCode()) {
-    default: break;  // codes 0..3 scenes and jumps, 10 and 11 choice and condition, 20 the end
+    case 0:  // 場面番号 scene, caption
+      if (!text.HasArg(0)) break;
+      caption = text.HasArg(1) ? text.ArgString(1) : QVString("");
+      if (readScene != -1) VariableStore().MarkSceneRead(readScript, readScene);
+      sceneNumber = text.ArgInt(0);
+      readScript = scriptNumber;
+      readScene = sceneNumber;
+      break;
+    case 1:  // 場面跳躍 scene
+      if (text.HasArg(0)) Jump(text, text.ArgInt(0));
+      break;
+    case 2:  // 入力跳躍 scene: only when a click came since the last frame
+      if (text.HasArg(0) && TakeLeftClick()) Jump(text, text.ArgInt(0));
+      break;
+    case 3:  // 脚本交換 script, scene
+      if (text.HasArg(0) && text.HasArg(1)) ChangeScript(text, text.ArgInt(0), text.ArgInt(1));
+      break;
+    case 10: Choose(text, variables); break;  // 選択分岐 caption
+    case 11:                                  // 条件分岐 condition, scene
+      if (text.HasArg(0) && text.HasArg(1) && variables.Condition(text.ArgString(0))) {
+        Jump(text, text.ArgInt(1));
+      }
+      break;
+    case 20:  // 脚本終了
+      if (readScene != -1) VariableStore().MarkSceneRead(readScript, readScene);
+      text.SetStatus(ScriptStatus::End);
+      break;
+    default: break;
   }
 }
 
-void QVGroup4::ChoiceTick(QVText& /*text*/) {}
+void QVGroup4::Jump(QVText& text, int32_t scene) {
+  readScript = scriptNumber;
+  readScene = sceneNumber;
+  text.JumpToScene(scene);
+  sceneNumber = scene;
+}
 
-void QVGroup4::RedrawChoice(QVText& /*text*/) {}
+void QVGroup4::ChangeScript(QVText& text, int32_t script, int32_t scene) {
+  if (script < 0) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d.vns", static_cast<int>(script));
+  // A script that is not there leaves the running one in place.
+  if (!LoadResource("Script", name)) return;
+  readScript = scriptNumber;
+  readScene = sceneNumber;
+  text.Compile(*loadBuffer);
+  text.JumpToScene(scene);
+  scriptNumber = script;
+  sceneNumber = scene;
+}
 
-void QVGroup4::Reset() {}
+void QVGroup4::Choose(QVText& text, QVGroup6& variables) {
+  caption = text.HasArg(0) ? text.ArgString(0) : QVString("");
+  for (int32_t i = 0; i < kChoiceCount; ++i) {
+    choiceText[i] = "";
+    choiceTarget[i] = -1;
+  }
+  choiceCount = 0;
+  timerOn = 0;
+  int32_t items = 0;
+  while (items < kChoiceCount) {
+    text.Fetch();
+    // Anything but the block's own records abandons the choice; that record is consumed.
+    if (text.GetGroup() != 0) return;
+    const uint8_t code = text.GetCode();
+    if (code == 1) break;  // [/]
+    if (code == 2) {       // 文章 text, scene
+      if (text.HasArg(0) && text.HasArg(1)) {
+        choiceText[items] = text.ArgString(0);
+        choiceTarget[items++] = text.ArgInt(1);
+      }
+    } else if (code == 3) {  // 時間 seconds, scene
+      if (text.HasArg(0) && text.HasArg(1)) {
+        // A negative time limit means none: the arithmetic would never let it run out.
+        const int32_t seconds = text.ArgInt(0);
+        timerSeconds = std::min(seconds, kMaxSeconds);
+        timeoutTarget = text.ArgInt(1);
+        timerOn = seconds >= 0 ? 1 : 0;
+      }
+    } else if (code == 4) {  // 隠蔽 condition, text, scene
+      if (text.HasArg(0) && text.HasArg(1) && text.HasArg(2) &&
+          variables.Condition(text.ArgString(0))) {
+        choiceText[items] = text.ArgString(1);
+        choiceTarget[items++] = text.ArgInt(2);
+      }
+    } else {
+      return;
+    }
+  }
+  if (items == 0) return;
+  choiceCount = items;
+  DrawChoices(choiceCount);
+  timerStart = NowMs();
+  text.SetStatus(ScriptStatus::Choice);
+  SetSkipMode(0);
+}
+
+void QVGroup4::DrawChoices(int32_t n) {
+  // A count from a damaged save draws no more rows than there are items.
+  n = std::clamp(n, 0, kChoiceCount);
+  choiceMap.Clear();
+  for (int32_t i = 0; i < n; ++i) {
+    choiceMap.Add(kItemX, ItemTop(i), kItemX + kItemWidth, ItemTop(i) + kItemHeight, i);
+  }
+  // All rows are drawn plain, so no row counts as lit any more.
+  hoverActive = 0;
+  hoverIndex = -1;
+  SaveScreenToPrev();  // the screen without the choice
+  DrawChoiceFramesLit(n);
+  DrawChoiceTexts(n, 255, 128, 128);
+  SaveScreenToNext();  // the highlighted picture
+  RestoreFromPrev();
+  DrawChoiceFrames(n);
+  DrawChoiceTexts(n, 255, 255, 255);
+  SaveScreenToPrev();  // the plain picture
+  PresentScreen();
+}
+
+void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
+  for (int32_t i = 0; i < n; ++i) {
+    mainText().DrawString(screenSurface(), kItemX + 8, ItemTop(i) + 10, choiceText[i], r, g, b);
+  }
+}
+
+void QVGroup4::ChoiceTick(QVText& text) {
+  const int32_t h = choiceMap.HitTest(mouseX, mouseY);
+  if (h != -1) {
+    if (hoverActive == 1 && hoverIndex != h) {
+      Highlight(-1);
+      Highlight(choiceMap.IdAt(h));
+    } else if (hoverActive == 0) {
+      Highlight(choiceMap.IdAt(h));
+    }
+    hoverActive = 1;
+    hoverIndex = h;
+    if (TakeLeftClick()) {
+      Select(text, choiceMap.IdAt(h));
+      return;
+    }
+  } else if (hoverActive == 1) {
+    Highlight(-1);
+    hoverActive = 0;
+    hoverIndex = -1;
+  }
+  if (timerOn != 1) return;
+  const uint32_t elapsed = NowMs() - timerStart;
+  const uint32_t limit = static_cast<uint32_t>(timerSeconds) * 1000u;
+  if (elapsed > limit) {
+    text.JumpToScene(timeoutTarget);
+    text.SetStatus(ScriptStatus::Run);
+    choiceCount = 0;
+    timerOn = 0;
+    sceneNumber = timeoutTarget;
+  } else {
+    DrawDial(elapsed, limit);
+  }
+}
+
+void QVGroup4::DrawDial(uint32_t elapsed, uint32_t limit) {
+  const auto remaining = static_cast<int32_t>((limit - elapsed) / 1000u);
+  const int32_t level = std::clamp(remaining * 256 / 60, 0, 255);
+  RestoreRectFromPrev(kDial, kDial, kDialSize, kDialSize);
+  DrawCountdown(static_cast<uint8_t>(level));
+  const QVString digits(std::to_string(remaining).c_str());
+  QVTextOut16& font = mainText();
+  font.DrawStringOutlined(screenSurface(), (kDialSize - font.TextWidth(digits)) / 2 + kDial,
+                          (kDialSize - font.LineHeight()) / 2 + kDial, digits, 255, 255, 255);
+  PresentRect(kDial, kDial, kDialSize, kDialSize);
+}
+
+void QVGroup4::Select(QVText& text, int32_t i) {
+  if (i < 0 || i >= kChoiceCount) return;
+  readScript = scriptNumber;
+  readScene = sceneNumber;
+  text.JumpToScene(choiceTarget[i]);
+  text.SetStatus(ScriptStatus::Run);
+  choiceCount = 0;
+  sceneNumber = choiceTarget[i];
+}
+
+void QVGroup4::RedrawChoice(QVText& text) {
+  if (text.GetStatus() == ScriptStatus::Choice) DrawChoices(choiceCount);
+}
+
+void QVGroup4::Reset() {
+  caption = "";
+  scriptNumber = 0;
+  sceneNumber = 0;
+  readScript = 0;
+  readScene = -1;
+}
+
+void QVGroup4::SetScriptNumber(int32_t n) {
+  scriptNumber = n;
+  readScript = n;
+}
+
+void QVGroup4::SetSceneNumber(int32_t n) {
+  sceneNumber = n;
+  readScene = n;
+}
+
+QVString QVGroup4::ChoiceText(int32_t i) const {
+  return i >= 0 && i < kChoiceCount ? choiceText[i] : QVString("");
+}
+
+void QVGroup4::SetChoiceText(int32_t i, const QVString& choice) {
+  if (i >= 0 && i < kChoiceCount) choiceText[i] = choice;
+}
+
+int32_t QVGroup4::ChoiceTarget(int32_t i) const {
+  return i >= 0 && i < kChoiceCount ? choiceTarget[i] : 0;
+}
+
+void QVGroup4::SetChoiceTarget(int32_t i, int32_t scene) {
+  if (i >= 0 && i < kChoiceCount) choiceTarget[i] = scene;
+}
 
 }  // namespace qv
