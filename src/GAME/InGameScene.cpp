@@ -20,15 +20,14 @@ ScriptStatus QVGame::StepScript() {
     case ScriptStatus::WaitClick:
       if (TakeLeftClick()) script->SetStatus(ScriptStatus::Run);
       break;
-    case ScriptStatus::PageWait:
-      // The message window's PageWaitTick is called here once the text commands land.
-      break;
-    case ScriptStatus::MessageWait:
-      // The message window's MessageWaitTick is called here once the text commands land.
-      break;
+    case ScriptStatus::PageWait: script->Group3().PageWaitTick(script->Text()); break;
+    case ScriptStatus::MessageWait: script->Group3().MessageWaitTick(script->Text()); break;
     case ScriptStatus::Choice:
-      // The flow commands' ChoiceTick is called here once they land; when it picks an item the
-      // window is hidden and the text commands are reset.
+      script->Group4().ChoiceTick(script->Text());
+      if (script->GetStatus() == ScriptStatus::Run) {
+        script->Group3().HideWindow();
+        script->Group3().Reset();
+      }
       break;
     case ScriptStatus::End: break;
   }
@@ -39,14 +38,16 @@ void QVGame::GameTick() {
   PollInput();
   const ScriptStatus status = StepScript();
   if (quitRequested != 0 || status == ScriptStatus::Run) return;  // the script goes on next tick
-  // A timed choice (the flow commands' HasTimer) also ends the tick here once they land.
-  if (status == ScriptStatus::WaitClick) {
+  // No menu while waiting for a click or during a timed choice.
+  if (status == ScriptStatus::WaitClick ||
+      (status == ScriptStatus::Choice && script->Group4().HasTimer())) {
     ClearLatches();
     (void)WaitFrame(16);
     return;
   }
   if (status == ScriptStatus::End) {
-    // The text and flow commands are reset here once they land.
+    script->Group3().Reset();
+    script->Group4().Reset();
     SetSkipMode(0);
     StopSe();
     ShowTitle();

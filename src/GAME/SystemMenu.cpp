@@ -52,7 +52,7 @@ void QVGame::OpenSystemMenu() {
     ShowComposition();
     DrawMenuImage();
     DrawText(20, 24, kHeading, 255, 255, 128);
-    // The flow commands' caption is drawn in white at (40 + heading width, 24) once they land.
+    DrawText(40 + TextWidth(kHeading), 24, script->Group4().caption, 255, 255, 255);
   };
   drawBackdrop();
   for (int row = 0; row < kMenuRows; ++row) {
@@ -119,14 +119,15 @@ void QVGame::SystemMenuTick() {
 void QVGame::CloseSystemMenu() {
   switch (script->GetStatus()) {
     case ScriptStatus::PageWait:
-    case ScriptStatus::MessageWait:
-      // The message window's ShowWindow brings the page back here once the text commands land.
-      ShowComposition();
-      break;
+    case ScriptStatus::MessageWait: script->Group3().ShowWindow(); break;
     case ScriptStatus::Choice:
-      // Once the text and flow commands land: the window (ShowWindow) when the choice came with
-      // a message, and RedrawChoice.
-      ShowComposition();
+      // The choice is drawn over the window when it came with a message, else over the scene.
+      if (!script->Group3().IsNewPage()) {
+        script->Group3().ShowWindow();
+      } else {
+        ShowComposition();
+      }
+      script->Group4().RedrawChoice(script->Text());
       break;
     default:
       ShowComposition();
@@ -154,7 +155,8 @@ void QVGame::ChooseMenuItem(int32_t id) {
       break;
     case kBack: CloseSystemMenu(); break;
     case kTitle:
-      // The text and flow commands are reset here once they land.
+      script->Group3().Reset();
+      script->Group4().Reset();
       SetSkipMode(0);
       StopSe();
       ShowTitle();

@@ -115,7 +115,7 @@ void QVGame::ChooseTitleItem(int32_t id) {
     case 0:
       if (LoadResource("Script", "0000.vns")) {
         script->LoadScript(*loadBuffer);
-        // The flow commands' SetScriptNumber(0) is called here once they land.
+        script->Group4().SetScriptNumber(0);
       } else {
         // Nothing to run: the game scene ends at once and the title comes back.
         script->SetStatus(ScriptStatus::End);

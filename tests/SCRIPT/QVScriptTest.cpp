@@ -56,7 +56,7 @@ TEST_F(Interpreter, EndRecordEndsTheScript) {
 TEST_F(Interpreter, EveryGroupRunsToTheEnd) {
   // Records of every group, the reserved words and group 0 records met outside their blocks.
   Load({"[変数名称](個別整数,0,a)", "[画面更新]", "[楽曲停止]", "[文章表示]", "text", "[/]",
-        "[場面跳躍](3)", "[脚本実行]", "[変数代入](a,$a+1)", "[時間待機](0)", "[文章](x,1)",
+        "[場面跳躍](300)", "[脚本実行]", "[変数代入](a,$a+1)", "[時間待機](0)", "[文章](x,1)",
         "[時間](5,1)", "[隠蔽](a,x,1)", "[/]", "[変数代入](a,$a+1)"});
   EXPECT_EQ(RunToStop(), 16);
   EXPECT_EQ(script_.GetStatus(), ScriptStatus::End);
