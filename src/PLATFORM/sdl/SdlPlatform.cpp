@@ -1,16 +1,20 @@
-// The SDL backend: window, renderer and texture, event translation, keys, gamepad, dialogs.
+// The SDL backend: window, renderer and texture, the drawn menu bar, event translation, keys,
+// gamepad, dialogs.
 #include "PLATFORM/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
-#include <map>
 #include <optional>
 #include <vector>
 
+#include "PLATFORM/MenuBar.h"
+#include "PLATFORM/WindowLayout.h"
 #include "PLATFORM/sdl/SdlAudio.h"
+#include "PLATFORM/sdl/SdlMenuPainter.h"
 
 namespace qv {
 namespace {
@@ -31,6 +35,21 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_RCTRL: return Key::Ctrl;
     case SDLK_ESCAPE: return Key::Esc;
     case SDLK_F1: return Key::F1;
+    default: return std::nullopt;
+  }
+}
+
+// The menu's keys while it is in use.
+std::optional<MenuBar::Key> MenuKeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT: return MenuBar::Key::Left;
+    case SDLK_RIGHT: return MenuBar::Key::Right;
+    case SDLK_UP: return MenuBar::Key::Up;
+    case SDLK_DOWN: return MenuBar::Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return MenuBar::Key::Enter;
+    case SDLK_ESCAPE: return MenuBar::Key::Escape;
     default: return std::nullopt;
   }
 }
@@ -56,14 +75,31 @@ struct SdlPlatform::State {
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;  // used only when the device is no game controller
   SDL_JoystickID stickId = -1;
-  std::vector<MenuItem> menu;
-  std::map<int, bool> menuChecks;
+  MenuBar menuBar;
+  SdlMenuPainter painter;
   bool menuShown = false;
+  bool shown = false;
+  bool fullScreen = false;
+  WindowScale scale;
+  bool altDown = false;
+  bool altAlone = false;   // no other key since Alt went down
+  bool menuPress = false;  // the button went down on the menu: its release is the menu's too
+  WindowLayout layout;
   SdlAudio audio;
 
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
     messages.push_back(Message{id, x, y, value});
   }
+  void PostCommand(int id) {
+    if (id > 0) Post(MessageId::Command, 0, 0, id);
+  }
+  void Relayout();
+  // Window coordinates of the pointer to drawable pixels.
+  void ToPixels(int x, int y, double& px, double& py) const;
+  // True when the pointer belongs to the menu: it is in use, or the point is on it.
+  bool MenuTakes(double px, double py, int& mx, int& my) const;
+  bool MenuKey(const SDL_Keysym& key);
+  void ResizeToScale();
   void Render();
   void Pump();
   void Translate(const SDL_Event& event);
@@ -71,33 +107,145 @@ struct SdlPlatform::State {
   void CloseStick();
 };
 
+void SdlPlatform::State::Relayout() {
+  int width = kWidth;
+  int height = kHeight + MenuBar::kHeight;
+  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &width, &height);
+  layout =
+      WindowLayout::Compute(width, height, fullScreen, menuShown, MenuBar::kHeight, scale.free);
+  menuBar.SetArea(layout.menuWidth, layout.menuHeight);
+}
+
+void SdlPlatform::State::ToPixels(int x, int y, double& px, double& py) const {
+  int windowW = 1;
+  int windowH = 1;
+  int outW = 1;
+  int outH = 1;
+  if (window != nullptr) SDL_GetWindowSize(window, &windowW, &windowH);
+  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  px = (x + 0.5) * outW / std::max(windowW, 1);
+  py = (y + 0.5) * outH / std::max(windowH, 1);
+}
+
+bool SdlPlatform::State::MenuTakes(double px, double py, int& mx, int& my) const {
+  layout.ToMenu(px, py, mx, my);
+  return menuShown && (menuBar.Active() || menuBar.Covers(mx, my));
+}
+
 void SdlPlatform::State::Render() {
   if (renderer == nullptr) return;
+  Relayout();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  // Whole steps stay sharp; between them the picture is filtered.
+  const bool whole = layout.scale == std::floor(layout.scale);
+  SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  // Under a shown strip in full screen the client area starts lower: its bottom rows fall off.
+  const int hidden = layout.clientTop;
+  const int top = layout.pictureY + static_cast<int>(std::lround(hidden * layout.scale));
+  const SDL_Rect source{0, 0, kWidth, kHeight - hidden};
+  const SDL_Rect target{layout.pictureX, top, layout.pictureWidth,
+                        layout.pictureY + layout.pictureHeight - top};
+  SDL_RenderCopy(renderer, texture, &source, &target);
+  if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
   SDL_RenderPresent(renderer);
 }
 
 void SdlPlatform::State::Pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Translate(event);
+  // While the player uses the menu the game waits, as it does under a desktop's modal menu.
+  while (menuBar.Active() && window != nullptr) {
+    if (SDL_WaitEventTimeout(&event, 100) != 0) Translate(event);
+  }
+}
+
+bool SdlPlatform::State::MenuKey(const SDL_Keysym& key) {
+  const SDL_Keycode code = key.sym;
+  const bool letter = (code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9);
+  if (letter && (altDown || menuBar.Active())) {
+    int command = 0;
+    const bool found = menuBar.PressAccessKey(static_cast<char>(code), command);
+    PostCommand(command);
+    Render();
+    if (found) return true;
+  }
+  if (!menuBar.Active()) return false;
+  if (const std::optional<MenuBar::Key> menuKey = MenuKeyOf(code)) {
+    PostCommand(menuBar.PressKey(*menuKey));
+    Render();
+  }
+  return true;  // the game does not see keys meant for the menu
+}
+
+void SdlPlatform::State::ResizeToScale() {
+  if (window == nullptr || fullScreen) return;
+  SDL_Rect usable{0, 0, 1920, 1080};
+  (void)SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable);
+  const int fits =
+      static_cast<int>(std::min(usable.w / kWidth, usable.h / (kHeight + MenuBar::kHeight)));
+  scale.steps = std::clamp(scale.steps, 1, std::max(fits, 1));
+  SDL_SetWindowSize(window, kWidth * scale.steps, (kHeight + MenuBar::kHeight) * scale.steps);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  Render();
 }
 
 void SdlPlatform::State::Translate(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_MOUSEMOTION:
-      // The renderer's logical size has already mapped the pointer to picture pixels.
-      Post(MessageId::MouseMove, event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      double px = 0;
+      double py = 0;
+      int mx = 0;
+      int my = 0;
+      ToPixels(event.motion.x, event.motion.y, px, py);
+      if (MenuTakes(px, py, mx, my)) {
+        menuBar.PointerMove(mx, my);
+        Render();
+        break;
+      }
+      int x = 0;
+      int y = 0;
+      layout.ToClient(px, py, x, y);
+      Post(MessageId::MouseMove, x, y);
       break;
-    case SDL_MOUSEBUTTONUP:
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      double px = 0;
+      double py = 0;
+      int mx = 0;
+      int my = 0;
+      ToPixels(event.button.x, event.button.y, px, py);
+      if (!MenuTakes(px, py, mx, my)) break;
+      menuPress = true;
+      if (event.button.button == SDL_BUTTON_LEFT) menuBar.PointerDown(mx, my);
+      Render();
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      double px = 0;
+      double py = 0;
+      int mx = 0;
+      int my = 0;
+      ToPixels(event.button.x, event.button.y, px, py);
+      if (menuPress || MenuTakes(px, py, mx, my)) {
+        layout.ToMenu(px, py, mx, my);
+        menuPress = false;
+        if (event.button.button == SDL_BUTTON_LEFT) PostCommand(menuBar.PointerUp(mx, my));
+        Render();
+        break;
+      }
+      int x = 0;
+      int y = 0;
+      layout.ToClient(px, py, x, y);
       if (event.button.button == SDL_BUTTON_LEFT) {
-        Post(MessageId::LeftButtonUp, event.button.x, event.button.y);
+        Post(MessageId::LeftButtonUp, x, y);
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        Post(MessageId::RightButtonUp, event.button.x, event.button.y);
+        Post(MessageId::RightButtonUp, x, y);
       }
       break;
+    }
     case SDL_MOUSEWHEEL: {
+      if (menuBar.Active()) break;
       int notches =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       notches = std::clamp(notches, -273, 273);  // the delta stays a signed 16-bit value
@@ -106,7 +254,26 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const std::optional<Key> key = KeyOf(event.key.keysym.sym);
+      const SDL_Keycode code = event.key.keysym.sym;
+      // Alt pressed and released alone takes the keyboard to the menu bar, or back.
+      if (code == SDLK_LALT || code == SDLK_RALT) {
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+          altDown = true;
+          altAlone = true;
+        } else if (event.type == SDL_KEYUP) {
+          if (altDown && altAlone && menuShown) {
+            menuBar.ToggleKeyboard();
+            Render();
+          }
+          altDown = false;
+        }
+        break;
+      }
+      if (event.type == SDL_KEYDOWN) {
+        altAlone = false;
+        if (menuShown && MenuKey(event.key.keysym)) break;
+      }
+      const std::optional<Key> key = KeyOf(code);
       if (!key) break;
       KeyState& state = keys[static_cast<size_t>(*key)];
       if (event.type == SDL_KEYUP) {
@@ -123,10 +290,26 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: Post(MessageId::Activate, 0, 0, 1); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Post(MessageId::Activate, 0, 0, 0); break;
-        case SDL_WINDOWEVENT_CLOSE: Post(MessageId::Close); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          menuBar.Close();
+          altDown = false;
+          Post(MessageId::Activate, 0, 0, 0);
+          Render();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          menuBar.Close();
+          Post(MessageId::Close);
+          break;
         case SDL_WINDOWEVENT_EXPOSED: Post(MessageId::Paint); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Render(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The steps the window returns to, and the ones written to the settings.
+          if (!fullScreen) {
+            const double fit = std::min(event.window.data1 / double{kWidth},
+                                        event.window.data2 / double{kHeight + MenuBar::kHeight});
+            scale.steps = std::max(1, static_cast<int>(std::floor(fit)));
+          }
+          Render();
+          break;
         default: break;
       }
       break;
@@ -189,14 +372,14 @@ bool SdlPlatform::Open(std::string& error) {
 
 bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
   State& s = *state_;
-  s.window =
-      SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                       kHeight + MenuBarHeight(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  s.window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kWidth, kHeight + MenuBar::kHeight,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) return false;
+  SDL_SetWindowMinimumSize(s.window, kWidth / 4, (kHeight + MenuBar::kHeight) / 4);
   s.renderer = SDL_CreateRenderer(s.window, -1, 0);
   if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (s.renderer != nullptr) {
-    SDL_RenderSetLogicalSize(s.renderer, kWidth, kHeight);
     s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                   kWidth, kHeight);
   }
@@ -214,6 +397,7 @@ void SdlPlatform::SetWindowTitle(const std::string& titleUtf8) {
 
 void SdlPlatform::ShowMainWindow() {
   if (state_->window == nullptr) return;
+  state_->shown = true;
   SDL_ShowWindow(state_->window);
   SDL_RaiseWindow(state_->window);
   state_->Render();
@@ -221,6 +405,9 @@ void SdlPlatform::ShowMainWindow() {
 
 void SdlPlatform::DestroyMainWindow() {
   State& s = *state_;
+  s.painter.Reset();
+  s.menuBar.Close();
+  s.shown = false;
   if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
   if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
   if (s.window != nullptr) SDL_DestroyWindow(s.window);
@@ -341,27 +528,26 @@ bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string&
 // -------------------------------------------------------------------------
 
 void SdlPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
-  state_->menu = items;
-  std::vector<const MenuItem*> pending;
-  for (const MenuItem& item : items) pending.push_back(&item);
-  while (!pending.empty()) {
-    const MenuItem* item = pending.back();
-    pending.pop_back();
-    if (item->id > 0) state_->menuChecks[item->id] = item->checked;
-    for (const MenuItem& child : item->children) pending.push_back(&child);
-  }
+  state_->menuBar.SetItems(items);
+  state_->Render();
 }
 
-void SdlPlatform::ShowMenuBar(bool shown) { state_->menuShown = shown; }
-
-void SdlPlatform::CheckMenuItem(int id, bool checked) { state_->menuChecks[id] = checked; }
-
-bool SdlPlatform::IsMenuItemChecked(int id) {
-  const auto it = state_->menuChecks.find(id);
-  return it != state_->menuChecks.end() && it->second;
+void SdlPlatform::ShowMenuBar(bool shown) {
+  State& s = *state_;
+  if (shown != s.menuShown && s.shown) s.Post(MessageId::Paint);
+  s.menuShown = shown;
+  if (!shown) s.menuBar.Close();
+  s.Render();
 }
 
-int SdlPlatform::MenuBarHeight() { return 0; }
+void SdlPlatform::CheckMenuItem(int id, bool checked) {
+  state_->menuBar.SetChecked(id, checked);
+  state_->Render();
+}
+
+bool SdlPlatform::IsMenuItemChecked(int id) { return state_->menuBar.IsChecked(id); }
+
+int SdlPlatform::MenuBarHeight() { return MenuBar::kHeight; }
 
 void SdlPlatform::DesktopSize(int& width, int& height) {
   SDL_DisplayMode mode;
@@ -376,16 +562,32 @@ void SdlPlatform::DesktopSize(int& width, int& height) {
 }
 
 bool SdlPlatform::EnterFullScreen() {
-  if (state_->window == nullptr) return false;
-  const bool ok = SDL_SetWindowFullscreen(state_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-  state_->Render();
-  return ok;
+  State& s = *state_;
+  if (s.window == nullptr) return false;
+  s.menuBar.Close();
+  s.fullScreen = SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  s.Render();
+  return s.fullScreen;
 }
 
 void SdlPlatform::LeaveFullScreen() {
-  if (state_->window == nullptr) return;
-  SDL_SetWindowFullscreen(state_->window, 0);
-  state_->Render();
+  State& s = *state_;
+  if (s.window == nullptr) return;
+  s.menuBar.Close();
+  SDL_SetWindowFullscreen(s.window, 0);
+  s.fullScreen = false;
+  s.Render();
+}
+
+bool SdlPlatform::GetWindowScale(WindowScale& out) {
+  if (state_->window == nullptr) return false;
+  out = state_->scale;
+  return true;
+}
+
+void SdlPlatform::SetWindowScale(const WindowScale& scale) {
+  state_->scale = scale;
+  state_->ResizeToScale();
 }
 
 // --- audio

@@ -1,6 +1,7 @@
-// The SDL backend: a real window presenting the 640x480 picture scaled and letterboxed, SDL
-// events as the engine's messages, the keyboard and first gamepad, message boxes and the audio
-// device.
+// The SDL backend: a real, resizable window with a drawn menu bar above the 640x480 picture,
+// which is scaled with its aspect kept (whole steps unless free scaling is set) and letterboxed;
+// SDL events as the engine's messages with the pointer mapped back to picture pixels, the
+// keyboard and first gamepad, message boxes and the audio device.
 #pragma once
 
 #include <memory>
@@ -43,6 +44,8 @@ class SdlPlatform final : public Platform {
   void DesktopSize(int& width, int& height) override;
   bool EnterFullScreen() override;
   void LeaveFullScreen() override;
+  bool GetWindowScale(WindowScale& out) override;
+  void SetWindowScale(const WindowScale& scale) override;
   bool OpenAudio(std::function<void()> onBufferDone) override;
   void QueueAudio(const int16_t* samples, size_t frames) override;
   void ResetAudio() override;
