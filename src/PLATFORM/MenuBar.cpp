@@ -170,6 +170,7 @@ void MenuBar::Select(size_t level, int index, bool open, bool first) {
   if (!open || index < 0) return;
   const MenuItem& item = Level(level)[static_cast<size_t>(index)];
   if (item.children.empty()) return;
+  if (level == 0) dropping_ = true;
   path_.push_back(-1);
   if (first) path_.back() = Step(level + 1, -1, 1);
 }
@@ -202,7 +203,7 @@ void MenuBar::PointerMove(int x, int y) {
   int index = 0;
   if (!Active() || !HitTest(x, y, level, index)) return;
   if (level == 0) {
-    if (index != path_[0]) Select(0, index, path_.size() > 1, false);
+    if (index != path_[0]) Select(0, index, dropping_, false);
     return;
   }
   if (path_[level] == index) return;
@@ -242,6 +243,7 @@ void MenuBar::ToggleKeyboard() {
     Close();
   } else if (!items_.empty()) {
     path_ = {0};
+    dropping_ = false;
   }
 }
 
@@ -254,7 +256,7 @@ int MenuBar::PressKey(Key key) {
       if (depth >= 2) {
         path_.pop_back();
       } else {
-        Select(0, Step(0, path_[0], -1), depth == 1, true);
+        Select(0, Step(0, path_[0], -1), dropping_, true);
       }
       return 0;
     case Key::Right:
@@ -262,7 +264,7 @@ int MenuBar::PressKey(Key key) {
           !Level(depth)[static_cast<size_t>(current)].children.empty()) {
         Select(depth, current, true, true);
       } else {
-        Select(0, Step(0, path_[0], 1), depth >= 1, true);
+        Select(0, Step(0, path_[0], 1), dropping_, true);
       }
       return 0;
     case Key::Up:
@@ -277,6 +279,7 @@ int MenuBar::PressKey(Key key) {
     case Key::Escape:
       if (depth >= 1) {
         path_.pop_back();
+        if (depth == 1) dropping_ = false;
       } else {
         Close();
       }

@@ -53,7 +53,10 @@ class MenuBar {
   bool Active() const { return !path_.empty(); }
   // True when the point is on the strip or on an open drop-down.
   bool Covers(int x, int y) const;
-  void Close() { path_.clear(); }
+  void Close() {
+    path_.clear();
+    dropping_ = false;
+  }
 
   // Pointer events; each returns the chosen command id, or 0.
   void PointerMove(int x, int y);
@@ -84,6 +87,7 @@ class MenuBar {
   std::vector<MenuItem> items_;
   std::vector<Box> bar_;
   std::vector<int> path_;  // the highlight at each level: bar item, then a row per drop-down
+  bool dropping_ = false;  // a drop-down was opened: moving along the bar opens the others
   int areaWidth_ = 640;
   int areaHeight_ = 480;
 };
