@@ -9,6 +9,7 @@
 #include "APP/QVApp.h"
 #include "APP/Settings.h"
 #include "AppTestHost.h"
+#include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SOUND/SoundManager.h"
@@ -227,13 +228,19 @@ TEST_F(SettingsTest, TheMusicStopsAndStartsAgainFromItsBeginning) {
   ReleaseShared();
 }
 
-TEST_F(SettingsTest, ScreenEffectsOffMakesTransitionsInstant) {
+TEST_F(SettingsTest, ScreenEffectsOffMakesTransitionsAndTheTypewriterInstant) {
   StartApp(nullptr);
   InitScreen();
   LoadSettings(*app_);
   for (const int animated : {1, 0}) {
     if (animated == 0) ToggleSetting(kMenuEffects);
-    const uint32_t before = host().NowMs();
+    QVMessageOut text;
+    text.SetArea(84, 343, 566, 450, 10, 40);
+    text.Reset();
+    uint32_t before = host().NowMs();
+    EXPECT_EQ(text.ShowText("\x82\xa0\x82\xa2\x82\xa4>#", true), TextStop::MessageEnd);  // あいう
+    EXPECT_EQ(host().NowMs() - before >= 120, animated == 1) << "40 ms a character";
+    before = host().NowMs();
     CrossFade(100);
     EXPECT_TRUE(Traced(R"("ev":"transition","kind":"fade","ms":100,"music":-1,"animated":)" +
                        std::to_string(animated)));
