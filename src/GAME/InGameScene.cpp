@@ -9,13 +9,21 @@
 
 namespace qv {
 
+namespace {
+constexpr uint32_t kCommandsPerPump = 4096;
+}  // namespace
+
 ScriptStatus QVGame::StepScript() {
   switch (script->GetStatus()) {
     case ScriptStatus::Run:
-      do {
+      // A script that loops without waiting would keep the window from its messages for good:
+      // every so many commands one is dispatched, so the player can still close it.
+      for (uint32_t commands = 1;; ++commands) {
         script->Dispatch();
         if (quitRequested != 0) return ScriptStatus::Run;
-      } while (script->GetStatus() == ScriptStatus::Run);
+        if (script->GetStatus() != ScriptStatus::Run) break;
+        if (commands % kCommandsPerPump == 0 && !PumpOneMessage()) return ScriptStatus::Run;
+      }
       break;
     case ScriptStatus::WaitClick:
       if (TakeLeftClick()) script->SetStatus(ScriptStatus::Run);

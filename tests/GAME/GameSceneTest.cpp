@@ -23,11 +23,19 @@
 namespace qv {
 namespace {
 
-// Keys held as the test says.
+// Keys held as the test says, and a close message after a number of looks at the queue.
 class KeyHost : public HeadlessPlatform {
  public:
   int AsyncKeyState(Key key) override { return held.count(key) != 0 ? 1 : 0; }
+  bool TakeMessage(Message& out) override {
+    if (closeAfter > 0 && --closeAfter == 0) {
+      out = Message{MessageId::Close};
+      return true;
+    }
+    return HeadlessPlatform::TakeMessage(out);
+  }
   std::set<Key> held;
+  int closeAfter = 0;
 };
 
 void ResetProgramState() {
@@ -174,6 +182,32 @@ TEST_F(GameScene, AClickWaitTakesOnlyTheLeftClick) {
   Tick();
   EXPECT_EQ(Sprites().GetDisplayWidth(0), 640);
   EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
+}
+
+TEST_F(GameScene, NoMenuDuringATimedChoice) {
+  Load(
+      {"[選択分岐](問い)", "[文章](はい,1)", "[時間](10,2)", "[/]", "[場面番号](1)", "[入力待機]"});
+  Tick();
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::Choice);
+  rightClickLatch = 1;
+  host.held = {Key::Esc, Key::Ctrl};
+  EXPECT_EQ(Tick(), 16u);
+  EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(skipMode, 0);
+  EXPECT_EQ(rightClickLatch, 0);
+}
+
+TEST_F(GameScene, AScriptThatNeverWaitsStillHearsTheCloseBox) {
+  Load({"[場面番号](1)", "[場面跳躍](1)"});
+  // The window procedure of the player would ask and quit; here the close message quits.
+  SetMessageHandler([](const Message& m) {
+    if (m.id == MessageId::Close) RequestQuit();
+  });
+  host.closeAfter = 3;
+  Tick();
+  SetMessageHandler(nullptr);
+  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::Run);
 }
 
 TEST_F(GameScene, TheEndOfTheScriptGoesBackToTheTitle) {

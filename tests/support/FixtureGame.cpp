@@ -150,4 +150,23 @@ Rgb FixtureGame::Pixel(const std::string& screenshot, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
+bool FixtureGame::Holds(const std::string& screenshot, int x, int y, int w, int h, Rgb colour) {
+  for (int j = y; j < y + h; ++j) {
+    for (int i = x; i < x + w; ++i) {
+      if (Pixel(screenshot, i, j) == colour) return true;
+    }
+  }
+  return false;
+}
+
+bool FixtureGame::SameRegion(const std::string& a, const std::string& b, int x, int y, int w,
+                             int h) {
+  for (int j = y; j < y + h; ++j) {
+    for (int i = x; i < x + w; ++i) {
+      if (Pixel(a, i, j) != Pixel(b, i, j)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace qvtest

@@ -69,6 +69,10 @@ class FixtureGame {
   // A pixel of a screenshot of the last run; fails the test when the file is missing.
   Rgb Pixel(const std::string& screenshot, int x, int y);
   bool HasScreenshot(const std::string& screenshot) const;
+  // Whether some pixel of the w x h rectangle at (x, y) is that colour.
+  bool Holds(const std::string& screenshot, int x, int y, int w, int h, Rgb colour);
+  // Whether two screenshots agree on every pixel of the rectangle.
+  bool SameRegion(const std::string& a, const std::string& b, int x, int y, int w, int h);
 
  private:
   const qv::RgbaImage& Screenshot(const std::string& name);
