@@ -7,6 +7,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "support/FixtureGame.h"
 
 namespace qvtest {
 
@@ -15,6 +16,19 @@ qv::QVString Sjis(const std::string& utf8) {
   const std::string sjis = qv::Utf8ToSjis(utf8, &ok);
   EXPECT_TRUE(ok) << utf8;
   return qv::QVString(sjis.c_str());
+}
+
+void Put(qv::QVMemoryStream& stream, const std::vector<uint8_t>& bytes) {
+  stream.Clear();
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.Seek(0, 0);
+}
+
+void LoadLines(qv::QVScript& script, const std::vector<std::string>& utf8Lines) {
+  const std::string bytes = ScriptBytes(utf8Lines);
+  qv::QVMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  script.LoadScript(stream);
 }
 
 void MessageHost::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CLASS/SCREEN/QVDIBBuf16.h"
+#include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/QVString.h"
 #include "support/PresentRecorder.h"
 
@@ -16,6 +18,10 @@ namespace qvtest {
 
 // The UTF-8 text in Shift-JIS.
 qv::QVString Sjis(const std::string& utf8);
+// The bytes as the stream's whole content, read from the start.
+void Put(qv::QVMemoryStream& stream, const std::vector<uint8_t>& bytes);
+// Compiles UTF-8 script lines (as ScriptBytes makes them) into the interpreter.
+void LoadLines(qv::QVScript& script, const std::vector<std::string>& utf8Lines);
 
 class MessageHost : public PresentRecorder {
  public:

@@ -17,6 +17,7 @@
 namespace qv {
 namespace {
 
+using qvtest::Put;
 using qvtest::Rgb;
 using qvtest::Sjis;
 
@@ -24,12 +25,6 @@ constexpr uint8_t kInk[3] = {0, 24, 80};
 constexpr Rgb kBackground{0, 0, 128};
 constexpr Rgb kFrame{160, 200, 160};
 constexpr Rgb kIcon{255, 0, 0};
-
-void Put(QVMemoryStream& stream, const std::vector<uint8_t>& bytes) {
-  stream.Clear();
-  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.Seek(0, 0);
-}
 
 class Group3Test : public qvtest::MessageTest {
  protected:
@@ -52,12 +47,7 @@ class Group3Test : public qvtest::MessageTest {
     MessageTest::TearDown();
   }
 
-  void Load(const std::vector<std::string>& lines) {
-    const std::string bytes = qvtest::ScriptBytes(lines);
-    QVMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    script.LoadScript(stream);
-  }
+  void Load(const std::vector<std::string>& lines) { qvtest::LoadLines(script, lines); }
   // One frame of the game as the in-game scene drives the interpreter.
   void Frame() {
     switch (script.GetStatus()) {

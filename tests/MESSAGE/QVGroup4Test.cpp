@@ -20,18 +20,13 @@ namespace qv {
 namespace {
 
 using qvtest::MessageHost;
+using qvtest::Put;
 using qvtest::Rgb;
 using qvtest::Sjis;
 using Shown = MessageHost::Shown;
 
 constexpr Shown Row(int i, uint32_t at = 0) { return {at, 110, 35 + 53 * i, 420, 40}; }
 constexpr Shown AllRows(uint32_t at = 0) { return {at, 110, 35, 420, 280}; }
-
-void Put(QVMemoryStream& stream, const std::vector<uint8_t>& bytes) {
-  stream.Clear();
-  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.Seek(0, 0);
-}
 
 class Group4Test : public qvtest::MessageTest {
  protected:
@@ -58,12 +53,7 @@ class Group4Test : public qvtest::MessageTest {
     MessageTest::TearDown();
   }
 
-  void Load(const std::vector<std::string>& lines) {
-    const std::string bytes = qvtest::ScriptBytes(lines);
-    QVMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    script.LoadScript(stream);
-  }
+  void Load(const std::vector<std::string>& lines) { qvtest::LoadLines(script, lines); }
   // Runs commands until the script waits or ends.
   void Run() {
     for (int i = 0; i < 10000 && script.GetStatus() == ScriptStatus::Run; ++i) script.Dispatch();

@@ -56,6 +56,20 @@ QVString RubyPart(const QVString& text, int32_t& position) {
   return text.Substring(start, p - start);
 }
 
+// Calls draw with each two-byte character of text in turn until it returns false; single bytes
+// are passed over.
+template <typename Draw>
+void ForEachCharacter(const QVString& text, Draw&& draw) {
+  for (int32_t i = 0; i < text.Length();) {
+    if (!TwoByteAt(text, i)) {
+      ++i;
+      continue;
+    }
+    if (!draw(text.Substring(i, 2))) return;
+    i += 2;
+  }
+}
+
 }  // namespace
 
 void QVMessageOut::SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -219,16 +233,11 @@ QVMessageOut::Step QVMessageOut::DrawCharAt(const QVString& text, bool typewrite
 }
 
 void QVMessageOut::Insert(const QVString& text, bool typewriter) {
-  for (int32_t i = 0; i <= text.Length();) {
-    if (!TwoByteAt(text, i)) {
-      ++i;
-      continue;
-    }
-    const QVString piece = text.Substring(i, 2);
+  ForEachCharacter(text, [&](const QVString& piece) {
     const int32_t w = mainText().TextWidth(piece);
     if (cursorX_ + w > right_) {
       LineAdvance();
-      if (cursorY_ > bottom_) return;
+      if (cursorY_ > bottom_) return false;
     }
     DrawPiece(piece);
     if (typewriter && delay_ != 0) {
@@ -236,8 +245,8 @@ void QVMessageOut::Insert(const QVString& text, bool typewriter) {
       (void)WaitFrame(static_cast<uint32_t>(delay_));
     }
     cursorX_ += w;
-    i += 2;
-  }
+    return true;
+  });
 }
 
 void QVMessageOut::Ruby(const QVString& text, bool typewriter) {
@@ -252,32 +261,28 @@ void QVMessageOut::Ruby(const QVString& text, bool typewriter) {
   int32_t rubyY = firstRubyY;
   if (readingWidth > baseWidth && rubyX < left_) rubyX = left_;
   Insert(base, typewriter);
-  for (int32_t i = 0; i < reading.Length();) {
-    if (!TwoByteAt(reading, i)) {
-      ++i;
-      continue;
-    }
-    const QVString piece = reading.Substring(i, 2);
+  ForEachCharacter(reading, [&](const QVString& piece) {
     const int32_t w = smallText().TextWidth(piece);
     if (rubyX + w > right_) {
       rubyX = left_;
       rubyY = firstRubyY + mainText().LineHeight() + rubyHeight - 1;
-      if (rubyY > bottom_) break;
+      if (rubyY > bottom_) return false;
     }
     smallText().DrawString(screenSurface(), rubyX, rubyY, piece, colour_[0], colour_[1],
                            colour_[2]);
     rubyX += w;
-    i += 2;
-  }
-  if (typewriter && delay_ != 0) {
-    PresentScreen();
-    (void)WaitFrame(static_cast<uint32_t>(delay_));
-  }
+    return true;
+  });
+  PresentScreenAndWait(typewriter);
 }
 
 void QVMessageOut::HalfWidthPair(const QVString& pair, bool typewriter) {
   cursorX_ += mainText().DrawString(screenSurface(), cursorX_, cursorY_, pair, colour_[0],
                                     colour_[1], colour_[2]);
+  PresentScreenAndWait(typewriter);
+}
+
+void QVMessageOut::PresentScreenAndWait(bool typewriter) {
   if (typewriter && delay_ != 0) {
     PresentScreen();
     (void)WaitFrame(static_cast<uint32_t>(delay_));

@@ -65,6 +65,8 @@ class QVMessageOut {
   void Insert(const QVString& text, bool typewriter);
   void Ruby(const QVString& text, bool typewriter);
   void HalfWidthPair(const QVString& pair, bool typewriter);
+  // After ruby and the exclamation pairs: the whole screen, then one delay.
+  void PresentScreenAndWait(bool typewriter);
   void WalkForRedraw(const QVString& text, int32_t end);
   void DrawName(const QVString& name, uint8_t r, uint8_t g, uint8_t b);
   void LineAdvance();

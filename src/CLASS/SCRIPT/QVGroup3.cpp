@@ -5,6 +5,7 @@
 #include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
+#include "PLATFORM/Trace.h"
 
 namespace qv {
 
@@ -67,6 +68,7 @@ void QVGroup3::ShowMessage(QVText& text) {
 }
 
 void QVGroup3::StopAt(QVText& text, TextStop stop) {
+  Trace("message", {{"stop", static_cast<int>(stop)}, {"position", message.TextPosition()}});
   if (stop == TextStop::None) {
     text.SetStatus(ScriptStatus::Run);
     return;

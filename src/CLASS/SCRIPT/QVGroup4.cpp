@@ -11,6 +11,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "PLATFORM/Trace.h"
 
 namespace qv {
 
@@ -143,6 +144,7 @@ void QVGroup4::Choose(QVText& text, QVGroup6& variables) {
   }
   if (items == 0) return;
   choiceCount = items;
+  Trace("choice", {{"items", items}, {"seconds", timerOn != 0 ? timerSeconds : -1}});
   DrawChoices(choiceCount);
   timerStart = NowMs();
   text.SetStatus(ScriptStatus::Choice);
@@ -200,6 +202,7 @@ void QVGroup4::ChoiceTick(QVText& text) {
   const uint32_t elapsed = NowMs() - timerStart;
   const uint32_t limit = static_cast<uint32_t>(timerSeconds) * 1000u;
   if (elapsed > limit) {
+    Trace("chosen", {{"item", -1}, {"scene", timeoutTarget}});
     text.JumpToScene(timeoutTarget);
     text.SetStatus(ScriptStatus::Run);
     choiceCount = 0;
@@ -224,6 +227,7 @@ void QVGroup4::DrawDial(uint32_t elapsed, uint32_t limit) {
 
 void QVGroup4::Select(QVText& text, int32_t i) {
   if (i < 0 || i >= kChoiceCount) return;
+  Trace("chosen", {{"item", i}, {"scene", choiceTarget[i]}});
   readScript = scriptNumber;
   readScene = sceneNumber;
   text.JumpToScene(choiceTarget[i]);
