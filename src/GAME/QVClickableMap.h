@@ -31,4 +31,29 @@ class QVClickableMap {
   std::unique_ptr<int32_t[]> left_, top_, right_, bottom_, id_;
 };
 
+// The hover rule of the menu screens for the pointer at (x, y): the item under it is lit; moving
+// on to another item puts every item out (id -1) and lights the new one; leaving the items puts
+// them out once. on and index are the screen's hover state. Returns the region index under the
+// pointer, -1 when none.
+template <typename HighlightFn>
+int32_t TrackHover(const QVClickableMap& map, int32_t x, int32_t y, uint8_t& on, int32_t& index,
+                   HighlightFn&& highlight) {
+  const int32_t hit = map.HitTest(x, y);
+  if (hit != -1) {
+    if (on == 1 && hit != index) {
+      highlight(-1);
+      highlight(map.IdAt(hit));
+    } else if (on == 0) {
+      highlight(map.IdAt(hit));
+    }
+    on = 1;
+    index = hit;
+  } else if (on == 1) {
+    highlight(-1);
+    on = 0;
+    index = -1;
+  }
+  return hit;
+}
+
 }  // namespace qv

@@ -86,24 +86,11 @@ void QVGame::HighlightMenuItem(int32_t id) {
 }
 
 void QVGame::SystemMenuTick() {
-  const int32_t index = clickMap->HitTest(mouseX, mouseY);
-  if (index != -1) {
-    if (menuHoverOn == 1 && index != menuHoverIndex) {
-      HighlightMenuItem(-1);
-      HighlightMenuItem(clickMap->IdAt(index));
-    } else if (menuHoverOn == 0) {
-      HighlightMenuItem(clickMap->IdAt(index));
-    }
-    menuHoverOn = 1;
-    menuHoverIndex = index;
-    if (TakeLeftClick()) {
-      ChooseMenuItem(clickMap->IdAt(index));
-      return;
-    }
-  } else if (menuHoverOn == 1) {
-    HighlightMenuItem(-1);
-    menuHoverOn = 0;
-    menuHoverIndex = -1;
+  const int32_t index = TrackHover(*clickMap, mouseX, mouseY, menuHoverOn, menuHoverIndex,
+                                   [this](int32_t id) { HighlightMenuItem(id); });
+  if (index != -1 && TakeLeftClick()) {
+    ChooseMenuItem(clickMap->IdAt(index));
+    return;
   }
   if (TakeLeftClick()) {
     CloseSystemMenu();  // a click beside the items

@@ -78,22 +78,9 @@ void QVGame::PlayIntro() {
 }
 
 void QVGame::TitleTick() {
-  const int32_t index = clickMap->HitTest(mouseX, mouseY);
-  if (index != -1) {
-    if (titleHoverOn == 1 && index != titleHoverIndex) {
-      HighlightTitleItem(-1);
-      HighlightTitleItem(clickMap->IdAt(index));
-    } else if (titleHoverOn == 0) {
-      HighlightTitleItem(clickMap->IdAt(index));
-    }
-    titleHoverOn = 1;
-    titleHoverIndex = index;
-    if (TakeLeftClick()) ChooseTitleItem(clickMap->IdAt(index));
-  } else if (titleHoverOn == 1) {
-    HighlightTitleItem(-1);
-    titleHoverOn = 0;
-    titleHoverIndex = -1;
-  }
+  const int32_t index = TrackHover(*clickMap, mouseX, mouseY, titleHoverOn, titleHoverIndex,
+                                   [this](int32_t id) { HighlightTitleItem(id); });
+  if (index != -1 && TakeLeftClick()) ChooseTitleItem(clickMap->IdAt(index));
   ClearLatches();
   (void)WaitFrame(16);
 }

@@ -1,6 +1,8 @@
 // The clickable map: strict edges, the first region wins, room and ids.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GAME/QVClickableMap.h"
 
 namespace qv {
@@ -58,6 +60,31 @@ TEST(ClickableMap, ReservingAgainDropsTheRegions) {
   map.Reserve(1);
   map.Add(0, 0, 100, 100, 5);
   EXPECT_EQ(map.IdAt(map.HitTest(50, 50)), 5);
+}
+
+TEST(ClickableMap, HoverLightsTheItemUnderThePointerOnce) {
+  QVClickableMap map;
+  map.Reserve(4);
+  map.Add(0, 0, 100, 50, 10);
+  map.Add(0, 50, 100, 100, 20);
+  uint8_t on = 0;
+  int32_t index = -1;
+  const struct {
+    int x, y;
+    int32_t hit;
+    std::vector<int32_t> lit;  // the highlight calls this step makes
+  } steps[] = {
+      {200, 200, -1, {}}, {10, 10, 0, {10}}, {20, 20, 0, {}},   {10, 60, 1, {-1, 20}},
+      {10, 50, -1, {-1}}, {10, 50, -1, {}},  {10, 70, 1, {20}}, {10, 20, 0, {-1, 10}},
+  };
+  for (const auto& step : steps) {
+    std::vector<int32_t> lit;
+    EXPECT_EQ(TrackHover(map, step.x, step.y, on, index, [&](int32_t id) { lit.push_back(id); }),
+              step.hit);
+    EXPECT_EQ(lit, step.lit) << step.x << "," << step.y;
+    EXPECT_EQ(on, step.hit != -1 ? 1 : 0);
+    EXPECT_EQ(index, step.hit);
+  }
 }
 
 }  // namespace
