@@ -427,6 +427,27 @@ TEST_F(Sprite, RebuildGivesBackTheSavedSlots) {
   EXPECT_EQ(unused.used, 0);
 }
 
+// Script arguments can be any 32-bit number: positions wrap as machine arithmetic does and
+// drawing clips whatever the numbers are.
+TEST_F(Sprite, ExtremeSizesAndPositionsWrapAndStillDraw) {
+  Load(2, 100, 100);
+  sprites.ZoomSlot(2, INT32_MIN, 5);
+  QVSpriteRecord r = Record(2);
+  EXPECT_EQ(r.zoomX, static_cast<int32_t>((100u - 0x80000000u)) / 2);
+  sprites.SetPosition(2, INT32_MAX, INT32_MIN);
+  sprites.ZoomSlot(2, INT32_MAX, INT32_MIN);
+  sprites.SetPosition(2, INT32_MIN, INT32_MAX);
+  r = Record(2);
+  EXPECT_EQ(r.zoomX, INT32_MIN);
+  EXPECT_EQ(r.x, static_cast<int32_t>(0x80000000u - static_cast<uint32_t>((100 - INT32_MAX) / 2)));
+  QVDIBBuf16 target;
+  target.Create(64, 48, 0);
+  sprites.DrawAll(target);
+  Load(3, 10, 10);
+  sprites.SetPosition(3, INT32_MAX, INT32_MAX);
+  sprites.DrawAll(target);
+}
+
 TEST_F(Sprite, RebuildSurvivesHostileRecords) {
   qv::QVTextOut16 text;
   ASSERT_TRUE(text.SetFont(kGothic, 9, 1));

@@ -15,6 +15,15 @@ constexpr int32_t kKindFill = 4;
 constexpr int32_t kNoEffect = 255;
 constexpr int32_t kTint = 4;
 
+// Positions and sizes come from scripts and save files; they wrap in 32 bits as the original
+// machine arithmetic did instead of overflowing.
+int32_t Add32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Sub32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 }  // namespace
 
 QVSprite::QVSprite() {
@@ -53,8 +62,8 @@ void QVSprite::SwapImage(int slot, const QVString& name, QVMemoryStream& stream)
   LoadImage(slot, name, stream);
   QVSpriteRecord& r = records_[slot];
   r.visible = old.visible;
-  r.x = old.x + (old.width - r.width) / 2;
-  r.y = old.y + (old.height - r.height) / 2;
+  r.x = Add32(old.x, Sub32(old.width, r.width) / 2);
+  r.y = Add32(old.y, Sub32(old.height, r.height) / 2);
 }
 
 void QVSprite::SetText(int slot, QVTextOut16& textOut, const QVString& text, int style, uint8_t red,
@@ -105,8 +114,8 @@ void QVSprite::SetPosition(int slot, int x, int y) {
   if (Zoomed(r.mode)) {
     r.zoomX = x;
     r.zoomY = y;
-    r.x = x - (r.width - r.zoomWidth) / 2;
-    r.y = y - (r.height - r.zoomHeight) / 2;
+    r.x = Sub32(x, Sub32(r.width, r.zoomWidth) / 2);
+    r.y = Sub32(y, Sub32(r.height, r.zoomHeight) / 2);
   } else {
     r.x = x;
     r.y = y;
@@ -155,8 +164,8 @@ void QVSprite::ZoomSlot(int slot, int w, int h) {
   }
   r.zoomWidth = w;
   r.zoomHeight = h;
-  r.zoomX = r.x + (r.width - w) / 2;
-  r.zoomY = r.y + (r.height - h) / 2;
+  r.zoomX = Add32(r.x, Sub32(r.width, w) / 2);
+  r.zoomY = Add32(r.y, Sub32(r.height, h) / 2);
 }
 
 void QVSprite::ApplyEffect(int slot, int type) {
