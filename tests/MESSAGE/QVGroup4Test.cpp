@@ -259,6 +259,24 @@ TEST_F(Group4Test, ATimedChoiceCountsDownAndRunsOut) {
   EXPECT_TRUE(Read(0, 9));
 }
 
+TEST_F(Group4Test, PickingATimedChoiceEndsItsCountdown) {
+  Load({"[選択分岐]", "[時間](5,9)", "[文章](待つ,1)", "[/]", "[場面番号](1)", "[入力待機]"});
+  Run();
+  Point(300, 50);
+  leftClickLatch = 1;
+  Tick();
+  EXPECT_EQ(flow().sceneNumber, 1);
+  EXPECT_FALSE(flow().HasTimer());
+  // A choice without a time limit, as a load puts it back, waits however long it takes.
+  script.SetStatus(ScriptStatus::Choice);
+  flow().choiceCount = 1;
+  flow().RedrawChoice(script.Text());
+  Point(0, 0);
+  host.now += 60000;
+  Tick();
+  EXPECT_EQ(script.GetStatus(), ScriptStatus::Choice);
+}
+
 TEST_F(Group4Test, ANegativeTimeLimitMeansNone) {
   Load({"[選択分岐]", "[時間](-5,9)", "[文章](待つ,1)", "[/]"});
   Run();

@@ -233,6 +233,8 @@ void QVGroup4::Select(QVText& text, int32_t i) {
   text.JumpToScene(choiceTarget[i]);
   text.SetStatus(ScriptStatus::Run);
   choiceCount = 0;
+  // The countdown ends with its choice: a choice restored later from a save must not take it up.
+  timerOn = 0;
   sceneNumber = choiceTarget[i];
 }
 
