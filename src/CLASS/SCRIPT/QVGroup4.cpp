@@ -26,8 +26,8 @@ constexpr int32_t kItemHeight = 40;
 constexpr int32_t kItemTop = 35;
 constexpr int32_t kItemStep = 53;
 constexpr int32_t kRowsHeight = 280;  // all five rows, y 35 to 315
-constexpr int32_t kDial = 5;       // left and top of the countdown dial
-constexpr int32_t kDialSize = 94;  // its width and height
+constexpr int32_t kDial = 5;          // left and top of the countdown dial
+constexpr int32_t kDialSize = 94;     // its width and height
 
 int32_t ItemTop(int32_t i) { return kItemTop + kItemStep * i; }
 
@@ -179,24 +179,10 @@ void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void QVGroup4::ChoiceTick(QVText& text) {
-  const int32_t h = choiceMap.HitTest(mouseX, mouseY);
-  if (h != -1) {
-    if (hoverActive == 1 && hoverIndex != h) {
-      Highlight(-1);
-      Highlight(choiceMap.IdAt(h));
-    } else if (hoverActive == 0) {
-      Highlight(choiceMap.IdAt(h));
-    }
-    hoverActive = 1;
-    hoverIndex = h;
-    if (TakeLeftClick()) {
-      Select(text, choiceMap.IdAt(h));
-      return;
-    }
-  } else if (hoverActive == 1) {
-    Highlight(-1);
-    hoverActive = 0;
-    hoverIndex = -1;
+  const int32_t h = TrackHover(choiceMap, mouseX, mouseY, hoverActive, hoverIndex, Highlight);
+  if (h != -1 && TakeLeftClick()) {
+    Select(text, choiceMap.IdAt(h));
+    return;  // no countdown in this frame
   }
   if (timerOn != 1) return;
   const uint32_t elapsed = NowMs() - timerStart;
