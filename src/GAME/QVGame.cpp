@@ -54,7 +54,8 @@ void QVGame::StartUp() {
 void QVGame::ShutDown() {
   if (loadBuffer == nullptr) return;
   // A global file that cannot be written keeps the one of the previous run.
-  (void)WriteGlobalData(saveDirectory + kGlobalFileName, VariableStore(), *loadBuffer);
+  const bool ok = WriteGlobalData(saveDirectory + kGlobalFileName, VariableStore(), *loadBuffer);
+  Trace("save", {{"file", kGlobalFileName}, {"ok", ok ? 1 : 0}});
 }
 
 void QVGame::Tick() {

@@ -1,12 +1,250 @@
-// Entering the save and load screens from the system menu.
+// The save and load screens (scenes 3 and 4): ten pages of twelve slots, one design for both.
+#include "GAME/SaveScreens.h"
+
+#include "APP/FrameTiming.h"
+#include "APP/HostText.h"
+#include "APP/Input.h"
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "GAME/QVClickableMap.h"
 #include "GAME/QVGame.h"
+#include "GAME/SaveData.h"
+#include "GAME/SaveGame.h"
+#include "PLATFORM/Platform.h"
 
 namespace qv {
 
-// The save screen draws its page here once the save files' screens land.
-void QVGame::EnterSaveScreen() {}
+namespace {
 
-// The load screen draws its page here once the save files' screens land.
-void QVGame::EnterLoadScreen() {}
+constexpr int32_t kPages = 10;
+constexpr int32_t kSlots = 12;
+constexpr int32_t kPreviousId = 13;
+constexpr int32_t kNextId = 14;
+constexpr int kHeadingY = 24;
+constexpr int kButtonY = 440;
+
+// Texts in Shift-JIS.
+const char* const kSaveHeading = "\x81\x7c\x83\x5a\x81\x5b\x83\x75\x81\x7c";  // －セーブ－
+const char* const kLoadHeading = "\x81\x7c\x83\x8d\x81\x5b\x83\x68\x81\x7c";  // －ロード－
+// ----年--月--日--時--分
+const char* const kNoDate = "----\x94\x4e--\x8c\x8e--\x93\xfa--\x8e\x9e--\x95\xaa";
+const char* const kUnused = "\x96\xa2\x8e\x67\x97\x70";  // 未使用
+const char* const kPrevious = "\x91\x4f\x82\xd6";        // 前へ
+const char* const kNext = "\x8e\x9f\x82\xd6";            // 次へ
+// セーブファイルが作成できません
+const char* const kCannotSave =
+    "\x83\x5a\x81\x5b\x83\x75\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8d\xec\x90\xac\x82\xc5"
+    "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+const char* const kCannotLoad =
+    "\x83\x8d\x81\x5b\x83\x68\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";  // ロードできません
+// システムメッセージ
+const char* const kSystemMessage =
+    "\x83\x56\x83\x58\x83\x65\x83\x80\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57";
+
+struct Rect {
+  int x, y, w, h;
+};
+
+// The top of slot s (1 to 12): the right column sits 15 pixels lower.
+int SlotTop(int32_t s) { return s <= 6 ? 75 + 60 * (s - 1) : 90 + 60 * (s - 7); }
+int SlotLeft(int32_t s) { return s <= 6 ? 10 : 338; }
+
+// The two page buttons, placed from the main font's widths.
+struct Buttons {
+  explicit Buttons(QVGame& game) {
+    previousWidth = game.TextWidth(kPrevious);
+    nextWidth = game.TextWidth(kNext);
+    previousX = 338 + (300 - previousWidth - 20 - nextWidth) / 2;
+    nextX = previousX + previousWidth + 20;
+    highlightX = 330 + (280 - previousWidth - nextWidth) / 2;
+  }
+  int previousWidth, nextWidth, previousX, nextX, highlightX;
+};
+
+Rect Highlight(QVGame& game, int32_t id) {
+  if (id >= 1 && id <= kSlots) return {id <= 6 ? 10 : 330, SlotTop(id), 300, 40};
+  const Buttons b(game);
+  if (id == kPreviousId) return {b.highlightX, kButtonY, b.previousWidth + 20, LineHeight() + 2};
+  return {b.highlightX + b.previousWidth + 20, kButtonY, b.nextWidth + 20, LineHeight() + 2};
+}
+
+// One of the two screens; they differ in the heading, the slots that answer and the click.
+class SlotScreen {
+ public:
+  SlotScreen(QVGame& game, bool load) : game_(game), load_(load) {}
+
+  void Enter() {
+    if (LoadResource("System", "save01.qvg")) LoadMenuImage(*loadBuffer);
+    if (LoadResource("System", "save02.qvg")) LoadChoiceFrame(*loadBuffer);
+    ShowPage(game_.savePage);
+  }
+
+  void Tick() {
+    const int32_t index = game_.clickMap->HitTest(mouseX, mouseY);
+    if (index != -1) {
+      const int32_t id = game_.clickMap->IdAt(index);
+      if (game_.hoverOn != 1 || game_.hoverIndex != index) {
+        if (game_.hoverOn == 1) ShowHover(-1, "");
+        ShowHover(id, game_.hoverTexts[id - 1]);
+      }
+      game_.hoverOn = 1;
+      game_.hoverIndex = index;
+      if (TakeLeftClick()) {
+        Choose(id);
+        return;
+      }
+    } else if (game_.hoverOn == 1) {
+      ShowHover(-1, "");
+      game_.hoverOn = 0;
+      game_.hoverIndex = -1;
+    }
+    if (TakeRightClick()) {
+      LeaveSlotScreen();
+      game_.OpenSystemMenu();
+      sceneNumber = 6;
+    }
+    ClearLatches();
+    (void)WaitFrame(16);
+  }
+
+ private:
+  const char* Heading() const { return load_ ? kLoadHeading : kSaveHeading; }
+
+  // The slot's number, a space and its date; fills its hover text and used flag.
+  QVString Caption(int32_t page, int32_t slot) {
+    const int32_t number = page * kSlots + slot;
+    SaveHeader header;
+    const bool used = LoadBaseFile(SlotFileName(number)) && ReadSaveHeader(*loadBuffer, header) &&
+                      header.magic == kSaveMagic;
+    game_.hoverTexts[slot - 1] = used ? header.title : QVString(kUnused);
+    game_.slotUsed[slot - 1] = used ? 1 : 0;
+    return SlotDigits(number) + QVString(" ") + (used ? header.date : QVString(kNoDate));
+  }
+
+  void DrawBackdrop() {
+    ShowComposition();
+    DrawMenuImage();
+    game_.DrawText(20, kHeadingY, Heading(), 255, 255, 128);
+  }
+
+  void ShowPage(int32_t page) {
+    if (page < 0 || page >= kPages) page = 0;
+    game_.hoverOn = 0;
+    game_.hoverIndex = -1;
+    QVString captions[kSlots];
+    for (int32_t s = 1; s <= kSlots; ++s) captions[s - 1] = Caption(page, s);
+    game_.hoverTexts[kPreviousId - 1] = kPrevious;
+    game_.hoverTexts[kNextId - 1] = kNext;
+    const Buttons b(game_);
+
+    DrawBackdrop();
+    DrawSlotFramesLit();
+    for (int32_t s = 1; s <= kSlots; ++s) {
+      game_.DrawText(SlotLeft(s) + 8, SlotTop(s) + 10, captions[s - 1], 255, 128, 128);
+    }
+    DrawOutlinedText(b.previousX, kButtonY, kPrevious, 255, 128, 128);
+    DrawOutlinedText(b.nextX, kButtonY, kNext, 255, 128, 128);
+    SaveScreenToNext();
+
+    DrawBackdrop();
+    game_.clickMap->Clear();
+    DrawSlotFrames();
+    for (int32_t s = 1; s <= kSlots; ++s) {
+      const int left = SlotLeft(s);
+      const int top = SlotTop(s);
+      game_.DrawText(left + 8, top + 10, captions[s - 1], 255, 255, 255);
+      if (!load_ || game_.slotUsed[s - 1] == 1)
+        game_.clickMap->Add(left, top, left + 300, top + 40, s);
+    }
+    const int bottom = kButtonY + LineHeight();
+    if (page != 0) {
+      DrawOutlinedText(b.previousX, kButtonY, kPrevious, 255, 255, 255);
+      game_.clickMap->Add(b.previousX, kButtonY, b.previousX + b.previousWidth, bottom,
+                          kPreviousId);
+    }
+    if (page != kPages - 1) {
+      DrawOutlinedText(b.nextX, kButtonY, kNext, 255, 255, 255);
+      game_.clickMap->Add(b.nextX, kButtonY, b.nextX + b.nextWidth, bottom, kNextId);
+    }
+    SaveScreenToPrev();
+    PresentScreen();
+    game_.savePage = page;
+  }
+
+  // Id -1 puts the whole page back; another id shows its text in the heading line and lights it.
+  void ShowHover(int32_t id, const QVString& text) {
+    if (id == -1) {
+      RestoreRectFromPrev(0, 0, 640, 480);
+      PresentRect(0, 0, 640, 480);
+      return;
+    }
+    RestoreRectFromPrev(0, 20, 640, 30);
+    game_.DrawText(40 + game_.TextWidth(Heading()), kHeadingY, text, 255, 255, 255);
+    PresentRect(0, 20, 640, 30);
+    const Rect r = Highlight(game_, id);
+    RestoreRectFromNext(r.x, r.y, r.w, r.h);
+    PresentRect(r.x, r.y, r.w, r.h);
+  }
+
+  void Choose(int32_t id) {
+    PlayVoice("click.ogg");
+    if (id >= 1 && id <= kSlots) {
+      if (load_) {
+        ChooseLoadSlot(id);
+      } else {
+        ChooseSaveSlot(id);
+      }
+    } else if (id == kPreviousId) {
+      ShowPage(game_.savePage - 1);
+    } else if (id == kNextId) {
+      ShowPage(game_.savePage + 1);
+    }
+  }
+
+  void ChooseSaveSlot(int32_t slot) {
+    if (!SaveGame(*game_.script, game_.savePage, slot)) {
+      (void)Host().ShowMessageBox(HostText(kCannotSave), HostText(kSystemMessage),
+                                  MessageBoxKind::Ok);
+      return;
+    }
+    ShowPage(game_.savePage);
+  }
+
+  void ChooseLoadSlot(int32_t slot) {
+    if (!LoadGame(*game_.script, game_.savePage, slot)) {
+      (void)Host().ShowMessageBox(HostText(kCannotLoad), HostText(kSystemMessage),
+                                  MessageBoxKind::Ok);
+      return;
+    }
+    LeaveSlotScreen();
+    RestoreAfterLoad(*game_.script);
+  }
+
+  // The normal choice frame again, in place of the slot frame.
+  static void LeaveSlotScreen() {
+    if (LoadResource("System", "sen.qvg")) LoadChoiceFrame(*loadBuffer);
+  }
+
+  QVGame& game_;
+  bool load_;
+};
+
+}  // namespace
+
+void DrawOutlinedText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b) {
+  mainText().DrawStringOutlined(screenSurface(), x, y, text, r, g, b);
+}
+
+int LineHeight() { return mainText().LineHeight(); }
+
+void QVGame::EnterSaveScreen() { SlotScreen(*this, false).Enter(); }
+
+void QVGame::EnterLoadScreen() { SlotScreen(*this, true).Enter(); }
+
+void QVGame::SaveScreenTick() { SlotScreen(*this, false).Tick(); }
+
+void QVGame::LoadScreenTick() { SlotScreen(*this, true).Tick(); }
 
 }  // namespace qv

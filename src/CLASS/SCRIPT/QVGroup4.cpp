@@ -15,6 +15,16 @@
 
 namespace qv {
 
+QVString ScriptFileName(int32_t number) {
+  char name[32];
+  const char* pad = number >= 0 && number <= 9       ? "000"
+                    : number >= 10 && number <= 99   ? "00"
+                    : number >= 100 && number <= 999 ? "0"
+                                                     : "";
+  std::snprintf(name, sizeof name, "%s%d.vns", pad, static_cast<int>(number));
+  return QVString(name);
+}
+
 uint8_t QVGroup4::hoverActive = 0;
 int32_t QVGroup4::hoverIndex = -1;
 
@@ -92,10 +102,8 @@ void QVGroup4::Jump(QVText& text, int32_t scene) {
 
 void QVGroup4::ChangeScript(QVText& text, int32_t script, int32_t scene) {
   if (script < 0) return;
-  char name[16];
-  std::snprintf(name, sizeof name, "%04d.vns", static_cast<int>(script));
   // A script that is not there leaves the running one in place.
-  if (!LoadResource("Script", name)) return;
+  if (!LoadResource("Script", ScriptFileName(script))) return;
   readScript = scriptNumber;
   readScene = sceneNumber;
   text.Compile(*loadBuffer);

@@ -10,6 +10,9 @@
 
 namespace qv {
 
+// The file of a script number: four digits at least, then ".vns" (7 is "0007.vns").
+QVString ScriptFileName(int32_t number);
+
 // Jumps go through the scene index: scene n moves the program counter to the 場面番号 record
 // that defines it, 0 when none does; numbers outside 0..255 leave it where it is. The scene
 // being read is marked as read in the variable store when the next one starts or the script

@@ -1,0 +1,177 @@
+// The snapshot of a running game: gathered for a save, checked and put back for a load.
+#include "GAME/SaveGame.h"
+
+#include <cstring>
+#include <memory>
+
+#include "APP/Present.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/ScreenTransitions.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "GAME/QVGame.h"
+#include "GAME/SaveData.h"
+#include "PLATFORM/Trace.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int32_t kSlotsPerPage = 12;
+
+bool ShowsPage(ScriptStatus status) {
+  return status == ScriptStatus::PageWait || status == ScriptStatus::MessageWait;
+}
+
+// The snapshot fields as a new game has them; the variables keep their values.
+void ResetSnapshot(QVFlag& store) {
+  store.SetStatus(ScriptStatus::Run);
+  store.SetScriptNumber(0);
+  store.SetBytecodePosition(0);
+  store.SetSceneNumber(0);
+  store.SetTitle("");
+  store.SetPageText("");
+  store.SetSpeakerName("");
+  store.SetTextPosition(0);
+  store.SetNewPage(1);
+  for (int32_t i = 0; i < QVFlag::kChoiceCount; ++i) {
+    store.SetChoiceText(i, "");
+    store.SetChoiceTarget(i, 0);
+  }
+  store.SetChoiceCount(0);
+  store.SetBgmNumber(0);
+  store.SetLoopSeName("");
+}
+
+void GatherPage(QVGroup3& text, QVFlag& store) {
+  store.SetPageText(text.pageText);
+  store.SetSpeakerName(text.SpeakerName());
+}
+
+void GatherChoice(QVGroup4& flow, QVFlag& store) {
+  for (int32_t i = 0; i < QVFlag::kChoiceCount; ++i) {
+    store.SetChoiceText(i, flow.choiceText[i]);
+    store.SetChoiceTarget(i, flow.choiceTarget[i]);
+  }
+  store.SetChoiceCount(flow.choiceCount);
+}
+
+void RestorePage(const QVFlag& store, QVGroup3& text) {
+  text.pageText = store.GetPageText();
+  text.SetSpeakerName(store.GetSpeakerName());
+}
+
+void RestoreChoice(const QVFlag& store, QVGroup4& flow) {
+  for (int32_t i = 0; i < QVFlag::kChoiceCount; ++i) {
+    flow.choiceText[i] = store.GetChoiceText(i);
+    flow.choiceTarget[i] = store.GetChoiceTarget(i);
+  }
+  const int32_t count = store.GetChoiceCount();
+  flow.choiceCount = count < 0 ? 0 : (count > QVFlag::kChoiceCount ? QVFlag::kChoiceCount : count);
+}
+
+void RestoreSprites(QVFlag& store) {
+  for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
+    QVSpriteRecord record;
+    std::memcpy(&record, store.SpriteRecord(s), sizeof record);
+    QVMemoryStream* image = nullptr;
+    if (record.used == 1 && record.kind == 0) {
+      const QVString name(record.name, static_cast<int32_t>(sizeof record.name) - 1);
+      if (LoadResource("Graphic", name)) image = loadBuffer;
+    }
+    RebuildSprite(s, record, image);
+  }
+}
+
+}  // namespace
+
+bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
+  if (loadBuffer == nullptr) return false;
+  QVFlag& store = VariableStore();
+  QVGroup3& text = script.Group3();
+  QVGroup4& flow = script.Group4();
+  ResetSnapshot(store);
+  const ScriptStatus status = script.GetStatus();
+  store.SetStatus(status);
+  store.SetScriptNumber(flow.scriptNumber);
+  store.SetSceneNumber(flow.sceneNumber);
+  store.SetTitle(flow.caption);
+  store.SetBytecodePosition(script.Text().GetPosition());
+  store.SetTextPosition(text.TextPosition());
+  store.SetNewPage(text.newPage);
+  if (ShowsPage(status)) GatherPage(text, store);
+  if (status == ScriptStatus::Choice) {
+    if (!text.IsNewPage()) GatherPage(text, store);
+    GatherChoice(flow, store);
+  }
+  for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
+    QVSpriteRecord record;
+    GetSpriteRecord(s, record);
+    std::memcpy(store.SpriteRecord(s), &record, sizeof record);
+  }
+  store.SetBgmNumber(GetBgmNumber());
+  store.SetLoopSeName(GetLoopSeName());
+  const int32_t number = page * kSlotsPerPage + slot;
+  const QVString name = SlotFileName(number);
+  const bool ok = WriteSaveData(saveDirectory + name, store, *loadBuffer);
+  Trace("save", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
+  return ok;
+}
+
+bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
+  const QVString name = SlotFileName(page * kSlotsPerPage + slot);
+  // Read into a copy first, so that a damaged file or a missing script changes nothing.
+  auto staged = std::make_unique<QVFlag>(VariableStore());
+  const bool ok = LoadBaseFile(name) && ReadSaveData(*loadBuffer, *staged) &&
+                  LoadResource("Script", ScriptFileName(staged->GetScriptNumber()));
+  Trace("load", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
+  if (!ok) return false;
+
+  QVFlag& store = VariableStore();
+  store = *staged;
+  QVGroup3& text = script.Group3();
+  QVGroup4& flow = script.Group4();
+  text.Reset();
+  flow.Reset();
+  script.LoadScript(*loadBuffer);
+  flow.SetScriptNumber(store.GetScriptNumber());
+  script.Text().SetPosition(store.GetBytecodePosition());
+  flow.SetSceneNumber(store.GetSceneNumber());
+  flow.caption = store.GetTitle();
+  const ScriptStatus status = store.GetStatus();
+  script.SetStatus(status);
+  text.SetTextPosition(store.GetTextPosition());
+  text.newPage = store.GetNewPage();
+  if (ShowsPage(status)) RestorePage(store, text);
+  if (status == ScriptStatus::Choice) {
+    if (store.GetNewPage() == 0) RestorePage(store, text);
+    RestoreChoice(store, flow);
+  }
+  RestoreSprites(store);
+  return true;
+}
+
+void RestoreAfterLoad(QVScript& script) {
+  const QVFlag& store = VariableStore();
+  FillNext(0, 0, 0);
+  CrossFadeWithMusic(1000, 0);
+  ComposeSprites();
+  ComposeToNext();
+  CrossFadeWithMusic(1500, store.GetBgmNumber());
+  const ScriptStatus status = store.GetStatus();
+  QVGroup3& text = script.Group3();
+  if (ShowsPage(status)) {
+    text.ShowWindow();
+    text.RestoreClickIcon();
+  } else if (status == ScriptStatus::Choice) {
+    if (store.GetNewPage() == 0) text.ShowWindow();
+    script.Group4().RedrawChoice(script.Text());
+  }
+  PresentScreen();
+  const QVString loop = store.GetLoopSeName();
+  if (loop.Length() > 0) PlaySe(loop, 1);
+  sceneNumber = 2;
+}
+
+}  // namespace qv

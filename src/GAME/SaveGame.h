@@ -1,0 +1,30 @@
+// Saving a running game into a slot file, and rebuilding a running game from one.
+//
+// Slot number page * 12 + slot names the file (SlotFileName) in saveDirectory. The snapshot
+// passes through the per-game area of VariableStore(); files are assembled in loadBuffer.
+#pragma once
+
+#include <cstdint>
+
+#include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SYSTEM/QVString.h"
+
+namespace qv {
+
+// Gathers the interpreter, the message window, the choice, the sprites and the sound state
+// into the snapshot and writes the slot file. False when the file cannot be written; a file
+// that was there stays as it was.
+[[nodiscard]] bool SaveGame(QVScript& script, int32_t page, int32_t slot);
+
+// Loads the slot file into the running game: the snapshot, the variables, the script at its
+// saved place, the message window, the choice and the sprites. The file is checked whole and
+// its script found before anything changes: false (a missing, damaged or foreign file, or a
+// missing script) leaves the running game exactly as it was.
+[[nodiscard]] bool LoadGame(QVScript& script, int32_t page, int32_t slot);
+
+// After a successful LoadGame: fades to black and into the restored picture with its music,
+// brings back the message window or the choice, restarts a looping effect and enters the game
+// scene.
+void RestoreAfterLoad(QVScript& script);
+
+}  // namespace qv

@@ -1,0 +1,347 @@
+// Saving a running game and loading it back: every part of the state returns, a load that
+// fails changes nothing, and the restored picture, music and looping effect come back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "APP/Input.h"
+#include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/QVGame.h"
+#include "GAME/SaveData.h"
+#include "GAME/SaveGame.h"
+#include "support/FixtureGame.h"
+#include "support/PresentRecorder.h"
+
+namespace qv {
+namespace {
+
+using qvtest::Rgb;
+
+constexpr Rgb kRed{255, 0, 0};
+
+// Scene 1 ends a message with a page break, then a question without an end code before a
+// choice; scene 4 ends its message before the choice; scene 2 hands over to script 7.
+const std::vector<std::string> kFirstScript = {
+    "[変数名称](個別整数,5,n)",
+    "[変数名称](個別文字,2,s)",
+    "[変数名称](個別真偽,9,f)",
+    "[変数代入](n,42)",
+    "[変数代入](s,文字)",
+    "[変数代入](f,真)",
+    "[場面番号](1,第一話)",
+    "[背景単色](0,0,128)",
+    "[妖精装填](1,a.qvg)",
+    "[妖精位置](1,30,40)",
+    "[妖精透度](1,100)",
+    "[妖精拡大](1,150,60)",
+    "[妖精文字](2,ようこそ,縁取り,255,255,0)",
+    "[妖精位置](2,200,10)",
+    "[妖精効果](2,白黒)",
+    "[画面更新]",
+    "[音波再生](rain.ogg,1)",
+    "[楽曲演奏](3)",
+    "[台詞表示](灯台守)",
+    "一ページ目です>>続きです>#",
+    "[/]",
+    "[台詞表示]",
+    "どちらへ",
+    "[/]",
+    "[選択分岐](分かれ道)",
+    "[文章](右へ,2)",
+    "[文章](左へ,4)",
+    "[/]",
+    "[場面番号](2,右)",
+    "[脚本交換](7,5)",
+    "[場面番号](4,左)",
+    "[台詞表示]",
+    "左です>#",
+    "[/]",
+    "[選択分岐]",
+    "[文章](戻る,1)",
+    "[/]",
+    "[脚本終了]",
+};
+
+const std::vector<std::string> kSeventhScript = {
+    "[場面番号](5,七番)", "[台詞表示](案内)", "七番目の脚本>#", "[/]", "[脚本終了]",
+};
+
+class SaveGameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BuildBlendTables();
+    SetBaseDirectory(dir.Base().c_str());
+    SetUpPaths();
+    InitScreen();
+    effectsOn = 0;
+    skipMode = 0;
+    host.pumpStepMs = 10;  // the typewriter's waits end
+    pcmOn = 0;
+    bgmOn = 0;
+    qvtest::WriteFile(dir / "Graphic" / "a.qvg", qvtest::SolidQvg(100, 50, kRed));
+    qvtest::WriteFile(dir / "Script" / "0000.vns", qvtest::ScriptBytes(kFirstScript));
+    qvtest::WriteFile(dir / "Script" / "0007.vns", qvtest::ScriptBytes(kSeventhScript));
+    script.SetContext();
+  }
+  void TearDown() override {
+    ExitScreen();
+    ReleaseShared();
+    SetBaseDirectory("");
+  }
+
+  // Starts script 0 as a new game does and runs it until it waits.
+  void NewGame() {
+    ASSERT_TRUE(LoadResource("Script", "0000.vns"));
+    script.LoadScript(*loadBuffer);
+    script.Group3().Reset();
+    script.Group4().Reset();
+    script.Group4().SetScriptNumber(0);
+    for (int s = 0; s < 32; ++s) ClearSprite(s);
+    VariableStore().ClearGame();
+    RunUntilWait();
+  }
+  void RunUntilWait() {
+    for (int i = 0; i < 1000 && script.GetStatus() == ScriptStatus::Run; ++i) script.Dispatch();
+  }
+  // The reader's click on the current wait, then the script up to its next wait.
+  void Click() {
+    leftClickLatch = 1;
+    switch (script.GetStatus()) {
+      case ScriptStatus::PageWait: script.Group3().PageWaitTick(script.Text()); break;
+      case ScriptStatus::MessageWait: script.Group3().MessageWaitTick(script.Text()); break;
+      default: break;
+    }
+    RunUntilWait();
+  }
+  // A click on choice item i, and the script up to its next wait.
+  void Choose(int i) {
+    mouseX = 320;
+    mouseY = 55 + 53 * i;
+    leftClickLatch = 1;
+    script.Group4().ChoiceTick(script.Text());
+    ASSERT_EQ(script.GetStatus(), ScriptStatus::Run);
+    script.Group3().HideWindow();
+    script.Group3().Reset();
+    RunUntilWait();
+  }
+  // Another game in every respect.
+  void Wreck() {
+    script.Group3().Reset();
+    script.Group4().Reset();
+    ASSERT_TRUE(LoadResource("Script", "0007.vns"));
+    script.LoadScript(*loadBuffer);
+    for (int s = 0; s < 32; ++s) SetFillSprite(s, 10, 10, 1, 2, 3);
+    VariableStore().ClearGame();
+    VariableStore().SetInt(0, 99);
+  }
+
+  // Everything a save holds, as text, so that a difference shows what differs.
+  std::string State() {
+    std::ostringstream s;
+    QVGroup3& text = script.Group3();
+    QVGroup4& flow = script.Group4();
+    s << "status " << static_cast<int>(script.GetStatus()) << " at " << script.Text().GetPosition()
+      << "\npage [" << text.pageText.CStr() << "] name [" << text.SpeakerName().CStr()
+      << "] newPage " << int{text.newPage} << " position " << text.TextPosition() << "\ncaption ["
+      << flow.caption.CStr() << "] script " << flow.scriptNumber << " scene " << flow.sceneNumber
+      << "\nchoices " << flow.choiceCount;
+    for (int i = 0; i < 5; ++i)
+      s << " [" << flow.choiceText[i].CStr() << "]" << flow.choiceTarget[i];
+    for (int slot = 0; slot < 32; ++slot) {
+      QVSpriteRecord r;
+      GetSpriteRecord(slot, r);
+      s << "\nsprite " << slot << " " << r.kind << " [" << std::string(r.name, strnlen(r.name, 256))
+        << "] " << int{r.used} << int{r.visible} << " mode " << r.mode << " level " << int{r.level}
+        << " " << r.width << "x" << r.height << " at " << r.x << "," << r.y << " zoom " << r.zoomX
+        << "," << r.zoomY << " " << r.zoomWidth << "x" << r.zoomHeight << " style " << r.textStyle
+        << " rgb " << int{r.red} << "," << int{r.green} << "," << int{r.blue} << " effect "
+        << r.effect << " tint " << int{r.tintRed} << "," << int{r.tintGreen} << ","
+        << int{r.tintBlue} << "," << int{r.tintLevel};
+    }
+    QVFlag& store = VariableStore();
+    s << "\nvariables " << store.GetInt(5) << " " << store.GetInt(0) << " ["
+      << store.GetString(2).CStr() << "] " << store.GetFlag(9);
+    return s.str();
+  }
+
+  qvtest::TempDir dir;
+  qvtest::PresentRecorder host;
+  QVScript script;
+};
+
+TEST(ScriptFileName, FourDigitsAtLeast) {
+  const struct {
+    int32_t number;
+    const char* name;
+  } cases[] = {{0, "0000.vns"},    {7, "0007.vns"},    {12, "0012.vns"}, {999, "0999.vns"},
+               {1000, "1000.vns"}, {1234, "1234.vns"}, {-1, "-1.vns"}};
+  for (const auto& c : cases) EXPECT_STREQ(ScriptFileName(c.number).CStr(), c.name) << c.number;
+}
+
+TEST_F(SaveGameTest, EveryWaitSavesAndLoadsBack) {
+  const struct {
+    const char* what;
+    int clicks;
+    ScriptStatus status;
+  } cases[] = {
+      {"page wait", 0, ScriptStatus::PageWait},
+      {"message wait", 1, ScriptStatus::MessageWait},
+      {"choice under its question", 2, ScriptStatus::Choice},
+  };
+  for (const auto& c : cases) {
+    NewGame();
+    for (int i = 0; i < c.clicks; ++i) Click();
+    ASSERT_EQ(script.GetStatus(), c.status) << c.what;
+    const std::string saved = State();
+    ASSERT_TRUE(SaveGame(script, 1, 3)) << c.what;
+    Wreck();
+    ASSERT_NE(State(), saved);
+    ASSERT_TRUE(LoadGame(script, 1, 3)) << c.what;
+    EXPECT_EQ(State(), saved) << c.what;
+  }
+}
+
+TEST_F(SaveGameTest, WhatTheSlotFileHolds) {
+  NewGame();
+  Click();
+  Click();
+  ASSERT_EQ(script.GetStatus(), ScriptStatus::Choice);
+  ASSERT_TRUE(SaveGame(script, 2, 3));
+  QVFlag& store = VariableStore();
+  EXPECT_EQ(std::string(store.GetTitle().CStr()), Utf8ToSjis("分かれ道"));
+  EXPECT_EQ(std::string(store.GetPageText().CStr()), Utf8ToSjis("どちらへ"));
+  EXPECT_EQ(store.GetNewPage(), 0);
+  EXPECT_EQ(store.GetChoiceCount(), 2);
+  EXPECT_EQ(store.GetChoiceTarget(1), 4);
+  EXPECT_EQ(store.GetBgmNumber(), 3);  // recorded with music off
+  EXPECT_STREQ(store.GetLoopSeName().CStr(), "rain.ogg");
+  EXPECT_TRUE(std::filesystem::exists(dir / "save027.dat"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "save027.dat"), 22267u);
+}
+
+TEST_F(SaveGameTest, AChoiceAfterAFinishedMessageHasNoPageText) {
+  NewGame();
+  Click();
+  Click();
+  Choose(1);  // 左へ
+  Click();
+  ASSERT_EQ(script.GetStatus(), ScriptStatus::Choice);
+  ASSERT_EQ(script.Group3().newPage, 1);
+  ASSERT_TRUE(SaveGame(script, 0, 1));
+  EXPECT_STREQ(VariableStore().GetPageText().CStr(), "");
+  EXPECT_STREQ(VariableStore().GetSpeakerName().CStr(), "");
+  const std::string saved = State();
+  Wreck();
+  ASSERT_TRUE(LoadGame(script, 0, 1));
+  EXPECT_EQ(State(), saved);
+}
+
+TEST_F(SaveGameTest, AnotherScriptFileIsLoadedByItsNumber) {
+  NewGame();
+  Click();
+  Click();
+  Choose(0);  // 右へ: hands over to script 7
+  ASSERT_EQ(script.Group4().scriptNumber, 7);
+  ASSERT_EQ(script.GetStatus(), ScriptStatus::MessageWait);
+  const std::string saved = State();
+  ASSERT_TRUE(SaveGame(script, 9, 12));
+  EXPECT_TRUE(std::filesystem::exists(dir / "save120.dat"));
+  Wreck();
+  NewGame();
+  ASSERT_TRUE(LoadGame(script, 9, 12));
+  EXPECT_EQ(State(), saved);
+  std::filesystem::remove(dir / "Script" / "0007.vns");
+  NewGame();
+  VariableStore().SetInt(0, 1234);
+  const std::string running = State();
+  EXPECT_FALSE(LoadGame(script, 9, 12)) << "the script is gone";
+  EXPECT_EQ(State(), running);
+}
+
+TEST_F(SaveGameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
+  NewGame();
+  ASSERT_TRUE(SaveGame(script, 0, 1));
+  const std::string good = qvtest::ReadFile(dir / "save001.dat");
+  std::string otherMagic = good;
+  otherMagic[0] = static_cast<char>(otherMagic[0] ^ 1);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"header only", good.substr(0, 100)},
+      {"cut short", good.substr(0, 22266)},
+      {"other magic", otherMagic},
+  };
+  Click();
+  const std::string running = State();
+  EXPECT_FALSE(LoadGame(script, 0, 2)) << "no file";
+  EXPECT_EQ(State(), running);
+  for (const auto& c : cases) {
+    qvtest::WriteFile(dir / "save002.dat", c.bytes);
+    EXPECT_FALSE(LoadGame(script, 0, 2)) << c.what;
+    EXPECT_EQ(State(), running) << c.what;
+  }
+}
+
+TEST_F(SaveGameTest, ASaveThatCannotBeWrittenFails) {
+  NewGame();
+  std::filesystem::create_directory(dir / "save001.dat");
+  EXPECT_FALSE(SaveGame(script, 0, 1));
+  SetSaveDirectory((dir.Path() / "missing").c_str());
+  EXPECT_FALSE(SaveGame(script, 0, 2));
+  SetSaveDirectory("");
+}
+
+TEST_F(SaveGameTest, AMissingPictureLeavesItsSlotInPlace) {
+  NewGame();
+  ASSERT_TRUE(SaveGame(script, 0, 1));
+  QVSpriteRecord before;
+  GetSpriteRecord(1, before);
+  std::filesystem::remove(dir / "Graphic" / "a.qvg");
+  Wreck();
+  ASSERT_TRUE(LoadGame(script, 0, 1));
+  QVSpriteRecord after;
+  GetSpriteRecord(1, after);
+  // The slot keeps its place, size on screen, blending and visibility, with nothing to draw.
+  EXPECT_EQ(after.mode, before.mode);
+  EXPECT_EQ(after.level, before.level);
+  EXPECT_EQ(after.zoomX, before.zoomX);
+  EXPECT_EQ(after.zoomY, before.zoomY);
+  EXPECT_EQ(after.zoomWidth, before.zoomWidth);
+  EXPECT_EQ(after.zoomHeight, before.zoomHeight);
+  EXPECT_EQ(after.visible, 1);
+  EXPECT_EQ(Sprites().Image(1).GetWidth(), 0);
+}
+
+TEST_F(SaveGameTest, RestoringBringsBackThePictureTheMusicAndTheLoopingEffect) {
+  NewGame();
+  ASSERT_TRUE(SaveGame(script, 0, 1));
+  ComposeSprites();
+  ShowComposition();
+  script.Group3().ShowWindow();
+  const std::vector<uint16_t> picture(screenSurface().Pixels(),
+                                      screenSurface().Pixels() + 640 * 480);
+  StopSe();
+  Wreck();
+  FillScreen(0, 0, 0);
+  sceneNumber = 4;
+  ASSERT_TRUE(LoadGame(script, 0, 1));
+  RestoreAfterLoad(script);
+  EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(GetBgmNumber(), 3);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "rain.ogg");
+  // The picture with the message window and its page; the click icon is not drawn yet.
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), screenSurface().Pixels()));
+}
+
+}  // namespace
+}  // namespace qv
