@@ -69,6 +69,7 @@ void RestoreChoice(const QVFlag& store, QVGroup4& flow) {
   }
   const int32_t count = store.GetChoiceCount();
   flow.choiceCount = count < 0 ? 0 : (count > QVFlag::kChoiceCount ? QVFlag::kChoiceCount : count);
+  flow.timerOn = 0;  // the time limit is not saved: a restored choice waits
 }
 
 void RestoreSprites(QVFlag& store) {

@@ -82,23 +82,12 @@ class SlotScreen {
   }
 
   void Tick() {
-    const int32_t index = game_.clickMap->HitTest(mouseX, mouseY);
-    if (index != -1) {
-      const int32_t id = game_.clickMap->IdAt(index);
-      if (game_.hoverOn != 1 || game_.hoverIndex != index) {
-        if (game_.hoverOn == 1) ShowHover(-1, "");
-        ShowHover(id, game_.hoverTexts[id - 1]);
-      }
-      game_.hoverOn = 1;
-      game_.hoverIndex = index;
-      if (TakeLeftClick()) {
-        Choose(id);
-        return;
-      }
-    } else if (game_.hoverOn == 1) {
-      ShowHover(-1, "");
-      game_.hoverOn = 0;
-      game_.hoverIndex = -1;
+    const int32_t index = TrackHover(
+        *game_.clickMap, mouseX, mouseY, game_.hoverOn, game_.hoverIndex,
+        [this](int32_t id) { ShowHover(id, id == -1 ? QVString("") : game_.hoverTexts[id - 1]); });
+    if (index != -1 && TakeLeftClick()) {
+      Choose(game_.clickMap->IdAt(index));
+      return;
     }
     if (TakeRightClick()) {
       LeaveSlotScreen();

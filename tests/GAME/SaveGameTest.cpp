@@ -240,8 +240,10 @@ TEST_F(SaveGameTest, AChoiceAfterAFinishedMessageHasNoPageText) {
   EXPECT_STREQ(VariableStore().GetSpeakerName().CStr(), "");
   const std::string saved = State();
   Wreck();
+  script.Group4().timerOn = 1;
   ASSERT_TRUE(LoadGame(script, 0, 1));
   EXPECT_EQ(State(), saved);
+  EXPECT_FALSE(script.Group4().HasTimer()) << "a restored choice has no countdown";
 }
 
 TEST_F(SaveGameTest, AnotherScriptFileIsLoadedByItsNumber) {
