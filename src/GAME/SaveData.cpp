@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GAME/SafeFile.h"
+#include "PLATFORM/Platform.h"
 
 namespace qv {
 
@@ -86,9 +87,8 @@ void WriteHeader(FieldWriter& w, const QVString& date, const QVString& title) {
 }
 
 QVString DateNow() {
-  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return QVString("");
+  if (!LocalTimeNow(local)) return QVString("");
   return FormatSaveDate(local);
 }
 

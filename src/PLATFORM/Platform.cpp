@@ -15,4 +15,17 @@ Platform& Host() {
 
 void SetHost(Platform* platform) { host = platform; }
 
+namespace {
+bool SystemLocalTime(std::tm& out) {
+  const std::time_t now = std::time(nullptr);
+  return localtime_r(&now, &out) != nullptr;
+}
+}  // namespace
+
+bool LocalTimeNow(std::tm& out) {
+  return host != nullptr ? host->LocalTime(out) : SystemLocalTime(out);
+}
+
+bool Platform::LocalTime(std::tm& out) { return SystemLocalTime(out); }
+
 }  // namespace qv

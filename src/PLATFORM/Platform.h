@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ class Platform {
   // --- time ------------------------------------------------------------------------------------
   virtual uint32_t NowMs() = 0;
   virtual void SleepMs(uint32_t ms) = 0;
+  // The local date and time (save captions, date assignments); false when unknown. The default
+  // reads the system's clock; the headless backend keeps a virtual date so runs repeat.
+  [[nodiscard]] virtual bool LocalTime(std::tm& out);
 
   // --- dialogs ---------------------------------------------------------------------------------
   // Shows a modal box; true when the answer is OK.
@@ -145,5 +149,7 @@ class Platform {
 // The one platform of the process, set by the program entry before anything else runs.
 Platform& Host();
 void SetHost(Platform* platform);
+// The host's local time, or the system's when no host is set (the tools run without one).
+[[nodiscard]] bool LocalTimeNow(std::tm& out);
 
 }  // namespace qv

@@ -75,6 +75,23 @@ TEST_F(HeadlessTest, ClockMovesOnlyBySleepsPresentsAndEmptyPollsThatFollowNoSlee
   }
 }
 
+// Save captions and date assignments read a virtual date, so runs repeat whatever the real day.
+TEST_F(HeadlessTest, LocalTimeStartsAtTheFixedDateAndFollowsTheClock) {
+  Start("");
+  std::tm t{};
+  ASSERT_TRUE(LocalTimeNow(t));
+  EXPECT_EQ(t.tm_year, 100);
+  EXPECT_EQ(t.tm_mon, 0);
+  EXPECT_EQ(t.tm_mday, 1);
+  EXPECT_EQ(t.tm_hour, 0);
+  EXPECT_EQ(t.tm_sec, 0);
+  platform_.SleepMs(62999);
+  ASSERT_TRUE(LocalTimeNow(t));
+  EXPECT_EQ(t.tm_hour, 0);
+  EXPECT_EQ(t.tm_min, 1);
+  EXPECT_EQ(t.tm_sec, 2);
+}
+
 TEST_F(HeadlessTest, DeliversEventsAsMessagesWhenTheClockReachesThem) {
   Start(
       "0 click 3 4\n"

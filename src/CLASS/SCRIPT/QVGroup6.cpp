@@ -5,6 +5,7 @@
 
 #include "APP/Random.h"
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "PLATFORM/Platform.h"
 
 namespace qv {
 
@@ -131,9 +132,8 @@ void QVGroup6::AssignDateTime(QVText& text) {
   if (!text.HasArg(0) || !text.HasArg(1)) return;
   const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
-  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return;
+  if (!LocalTimeNow(local)) return;
   const int32_t value = DateTimeField(local, text.ArgString(1));
   StoreInt(*v, value);
   if (v->kind == kGameString) VariableStore().SetString(v->index, Decimal(value));

@@ -153,6 +153,13 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
 
 uint32_t HeadlessPlatform::NowMs() { return now_; }
 
+// 2000-01-01 00:00:00 when the run starts, advancing with the virtual clock.
+bool HeadlessPlatform::LocalTime(std::tm& out) {
+  constexpr std::time_t kStart = 946684800;
+  const std::time_t now = kStart + static_cast<std::time_t>(now_ / 1000);
+  return gmtime_r(&now, &out) != nullptr;
+}
+
 void HeadlessPlatform::SleepMs(uint32_t ms) {
   Advance(ms);
   if (ms > 0) sleptSincePoll_ = true;

@@ -71,6 +71,7 @@ class HeadlessPlatform : public Platform {
   int AsyncKeyState(Key key) override;
   bool ReadJoystick(JoystickReading& out) override;
   uint32_t NowMs() override;
+  bool LocalTime(std::tm& out) override;
   void SleepMs(uint32_t ms) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
