@@ -18,8 +18,8 @@
 
 #include "CLASS/SOUND/OggDecoder.h"
 #include "CLASS/SOUND/QVWaveMix.h"
-#include "SOUND/FakeHost.h"
 #include "SOUND/OggMaker.h"
+#include "support/TestHost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,11 +94,11 @@ const std::vector<std::string>& StreamPaths(int seconds) {
 }
 
 // The test host that also finds the streaming thread's CPU clock: it is the thread that queues.
-class BenchHost : public qvtest::FakeHost {
+class BenchHost : public qvtest::TestHost {
  public:
   void QueueAudio(const int16_t* samples, size_t frames) override {
     if (!known_.exchange(true)) pthread_getcpuclockid(pthread_self(), &clock_);
-    FakeHost::QueueAudio(samples, frames);
+    TestHost::QueueAudio(samples, frames);
   }
   // Seconds of CPU the streaming thread has used.
   double StreamSeconds() const {

@@ -10,11 +10,11 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/QVString.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static qvtest::PresentRecorder* host = [] {
-    auto* h = new qvtest::PresentRecorder;
+  static qvtest::TestHost* host = [] {
+    auto* h = new qvtest::TestHost;
     h->pumpStepMs = 1000;  // long delays from "W:" codes pass in a few rounds
     qv::InitScreen();
     qv::CreateVariableStore();

@@ -18,7 +18,7 @@
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
 #include "support/FixtureGame.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace qv {
 namespace {
@@ -173,7 +173,7 @@ class SaveGameTest : public testing::Test {
   }
 
   qvtest::TempDir dir;
-  qvtest::PresentRecorder host;
+  qvtest::TestHost host;
   QVScript script;
 };
 

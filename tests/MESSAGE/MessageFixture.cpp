@@ -33,7 +33,7 @@ void LoadLines(qv::QVScript& script, const std::vector<std::string>& utf8Lines) 
 
 void MessageHost::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
                           int dstX, int dstY) {
-  PresentRecorder::Present(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
+  TestHost::Present(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
   shown.push_back({now, srcX, srcY, w, h});
 }
 

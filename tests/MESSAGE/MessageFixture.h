@@ -12,7 +12,7 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/QVString.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace qvtest {
 
@@ -23,7 +23,7 @@ void Put(qv::QVMemoryStream& stream, const std::vector<uint8_t>& bytes);
 // Compiles UTF-8 script lines (as ScriptBytes makes them) into the interpreter.
 void LoadLines(qv::QVScript& script, const std::vector<std::string>& utf8Lines);
 
-class MessageHost : public PresentRecorder {
+class MessageHost : public TestHost {
  public:
   struct Shown {
     uint32_t at;

@@ -8,7 +8,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "PLATFORM/PngFile.h"
 #include "ScreenFixtures.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void ComposeFrame() {
 }
 
 TEST(GoldenFrame, ComposedFrameMatchesTheGolden) {
-  qvtest::PresentRecorder host;
+  qvtest::TestHost host;
   qv::InitScreen();
   ComposeFrame();
   const qv::QVDC16& s = qv::screenSurface();

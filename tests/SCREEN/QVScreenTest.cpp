@@ -8,7 +8,7 @@
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "ScreenFixtures.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class Screen : public testing::Test {
                        [&](uint16_t p) { return p == colour; });
   }
 
-  qvtest::PresentRecorder host;
+  qvtest::TestHost host;
   QVMemoryStream stream;
 };
 

@@ -11,7 +11,7 @@
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "PLATFORM/Trace.h"
 #include "ScreenFixtures.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class Transition : public testing::Test {
     return out;
   }
 
-  qvtest::PresentRecorder host;
+  qvtest::TestHost host;
   qv::QVMemoryStream rule;
   std::vector<std::string> sound;
   std::vector<std::string> transitions;

@@ -12,7 +12,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Trace.h"
 #include "support/FixtureGame.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace qv {
 namespace {
@@ -76,7 +76,7 @@ class Group1 : public testing::Test {
   }
 
   qvtest::TempDir dir;
-  qvtest::PresentRecorder host;
+  qvtest::TestHost host;
   QVScript script;
   std::vector<std::string> transitions;
   std::vector<std::string> sound;

@@ -5,7 +5,7 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "ScriptFixture.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace qv {
 namespace {
@@ -42,7 +42,7 @@ class Interpreter : public ::testing::Test {
     return commands;
   }
 
-  qvtest::PresentRecorder host_;
+  qvtest::TestHost host_;
   QVScript script_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "CLASS/SOUND/QVOgg.h"
 #include "FakeDecoder.h"
-#include "FakeHost.h"
+#include "support/TestHost.h"
 
 namespace qv {
 namespace {
@@ -60,7 +60,7 @@ class QVOggTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  qvtest::FakeHost host;
+  qvtest::TestHost host;
   QVOgg ogg{&FakeDecoder::Table()};
 };
 
@@ -339,7 +339,7 @@ TEST_F(QVOggTest, ChannelsOutsideTheFiveAreIgnored) {
 }
 
 TEST(QVOggWithoutDecoder, EveryOpenFailsAndNothingIsMixed) {
-  qvtest::FakeHost host;
+  qvtest::TestHost host;
   FakeDecoder::Reset();
   FakeSound sound;
   sound.frames = 1000;

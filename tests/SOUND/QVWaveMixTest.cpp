@@ -9,9 +9,9 @@
 
 #include "CLASS/SOUND/QVWaveMix.h"
 #include "FakeDecoder.h"
-#include "FakeHost.h"
 #include "OggMaker.h"
 #include "PLATFORM/Trace.h"
+#include "support/TestHost.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -34,7 +34,7 @@ class QVWaveMixTest : public ::testing::Test {
             all.begin() + static_cast<long>((b + 1) * kBuffer)};
   }
 
-  qvtest::FakeHost host;
+  qvtest::TestHost host;
 };
 
 TEST_F(QVWaveMixTest, StreamsSilenceInQuarterSecondBuffersWhileNothingPlays) {

@@ -32,7 +32,7 @@ struct SoundCall {
 class SoundCommandsTest : public qvtest::SoundGameTest {
  protected:
   SoundCommandsTest() {
-    host.pumpCostMs = 1;
+    host.pumpStepMs = 1;
     InitSound();
     SetTraceSink([this](const std::string& line) {
       const nlohmann::json j = nlohmann::json::parse(line);

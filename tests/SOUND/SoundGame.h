@@ -1,5 +1,5 @@
 // SoundGame: a game folder of music, effects and voices that each sound one pitch, and a test
-// fixture that runs the sound manager over it on a FakeHost.
+// fixture that runs the sound manager over it on a TestHost.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FakeHost.h"
+#include "support/TestHost.h"
 #include "support/TestSupport.h"
 
 namespace qvtest {
@@ -35,7 +35,7 @@ class SoundGameTest : public ::testing::Test {
   static void ExpectOnly(const std::vector<int16_t>& b, double hz, double level = kLevel);
   static void ExpectSilent(const std::vector<int16_t>& b);
 
-  FakeHost host;
+  TestHost host;
 };
 
 }  // namespace qvtest

@@ -1,5 +1,6 @@
-// FakeHost: a test platform with a settable clock and an audio device whose buffers the test
-// plays one at a time.
+// TestHost: a test platform with a settable clock, a record of what the engine presents and an
+// audio device whose buffers the test plays one at a time; everything else answers as a host
+// without a window would.
 #pragma once
 
 #include <atomic>
@@ -14,16 +15,25 @@
 
 namespace qvtest {
 
-class FakeHost : public qv::Platform {
+class TestHost : public qv::Platform {
  public:
-  // Installs itself as the host; the previous host comes back when it is destroyed.
-  FakeHost();
-  ~FakeHost() override;
+  struct Call {
+    const uint16_t* pixels;
+    int pitch, srcX, srcY, w, h, dstX, dstY;
+  };
 
-  std::atomic<uint32_t> now{1000};
+  // Installs itself as the host for its lifetime.
+  TestHost();
+  ~TestHost() override;
+
+  std::vector<Call> presents;
+  // The clock: NowMs reads now (the streaming thread reads it too); each TakeMessage (one pump
+  // round) adds pumpStepMs and then runs onPump, and each sleep adds its time.
+  std::atomic<uint32_t> now{0};
+  uint32_t pumpStepMs = 0;
+  std::function<void()> onPump;
   bool audioAvailable = true;
   bool keepSamples = true;  // off: queued buffers are only counted
-  uint32_t pumpCostMs = 0;  // the clock advances by this at each look into the empty queue
 
   // Plays the oldest unplayed buffer: calls the completion notice and waits until the engine
   // has queued the next buffer. False when no device is open or nothing came within 5 s.
@@ -36,21 +46,26 @@ class FakeHost : public qv::Platform {
   // The notice as the device would call it, or an empty function while closed.
   std::function<void()> Notice();
 
+  void Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h, int dstX,
+               int dstY) override {
+    presents.push_back({pixels, pitch, srcX, srcY, w, h, dstX, dstY});
+  }
+  bool TakeMessage(qv::Message&) override {
+    now += pumpStepMs;
+    if (onPump) onPump();
+    return false;
+  }
+  uint32_t NowMs() override { return now; }
+  void SleepMs(uint32_t ms) override { now += ms; }
+
   bool CreateMainWindow(const std::string&) override { return true; }
   void SetWindowTitle(const std::string&) override {}
   void ShowMainWindow() override {}
   void DestroyMainWindow() override {}
-  void Present(const uint16_t*, int, int, int, int, int, int, int) override {}
   bool HasMessage() override { return false; }
-  bool TakeMessage(qv::Message&) override {
-    now += pumpCostMs;
-    return false;
-  }
   void PostQuit(int) override {}
   int AsyncKeyState(qv::Key) override { return 0; }
   bool ReadJoystick(qv::JoystickReading&) override { return false; }
-  uint32_t NowMs() override { return now; }
-  void SleepMs(uint32_t ms) override { now += ms; }
   bool ShowMessageBox(const std::string&, const std::string&, qv::MessageBoxKind) override {
     return true;
   }

@@ -1,15 +1,15 @@
-// FakeHost: the audio device plays a buffer only when the test says so.
-#include "FakeHost.h"
+// TestHost: the audio device plays a buffer only when the test says so.
+#include "support/TestHost.h"
 
 #include <chrono>
 
 namespace qvtest {
 
-FakeHost::FakeHost() { qv::SetHost(this); }
+TestHost::TestHost() { qv::SetHost(this); }
 
-FakeHost::~FakeHost() { qv::SetHost(nullptr); }
+TestHost::~TestHost() { qv::SetHost(nullptr); }
 
-bool FakeHost::OpenAudio(std::function<void()> onBufferDone) {
+bool TestHost::OpenAudio(std::function<void()> onBufferDone) {
   if (!audioAvailable) return false;
   const std::lock_guard<std::mutex> lock(mutex_);
   notice_ = std::move(onBufferDone);
@@ -17,7 +17,7 @@ bool FakeHost::OpenAudio(std::function<void()> onBufferDone) {
   return true;
 }
 
-void FakeHost::QueueAudio(const int16_t* samples, size_t frames) {
+void TestHost::QueueAudio(const int16_t* samples, size_t frames) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (keepSamples) queued_.insert(queued_.end(), samples, samples + 2 * frames);
@@ -26,23 +26,23 @@ void FakeHost::QueueAudio(const int16_t* samples, size_t frames) {
   queuedChanged_.notify_all();
 }
 
-void FakeHost::ResetAudio() {
+void TestHost::ResetAudio() {
   const std::lock_guard<std::mutex> lock(mutex_);
   deviceCalls_.push_back("reset");
 }
 
-void FakeHost::CloseAudio() {
+void TestHost::CloseAudio() {
   const std::lock_guard<std::mutex> lock(mutex_);
   notice_ = nullptr;
   deviceCalls_.push_back("close");
 }
 
-uint64_t FakeHost::AudioFramesPlayed() {
+uint64_t TestHost::AudioFramesPlayed() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return played_ * qv::AudioDevice::kBufferFrames;
 }
 
-bool FakeHost::FinishBuffer() {
+bool TestHost::FinishBuffer() {
   std::function<void()> notice = Notice();
   if (!notice) return false;
   std::unique_lock<std::mutex> lock(mutex_);
@@ -54,22 +54,22 @@ bool FakeHost::FinishBuffer() {
   return queuedChanged_.wait_for(lock, std::chrono::seconds(5), [&] { return buffers_ > before; });
 }
 
-std::vector<int16_t> FakeHost::Queued() {
+std::vector<int16_t> TestHost::Queued() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return queued_;
 }
 
-size_t FakeHost::QueuedBuffers() {
+size_t TestHost::QueuedBuffers() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return buffers_;
 }
 
-std::vector<std::string> FakeHost::DeviceCalls() {
+std::vector<std::string> TestHost::DeviceCalls() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return deviceCalls_;
 }
 
-std::function<void()> FakeHost::Notice() {
+std::function<void()> TestHost::Notice() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return notice_;
 }
