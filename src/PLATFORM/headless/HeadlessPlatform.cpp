@@ -98,13 +98,6 @@ void HeadlessPlatform::Post(MessageId id, int32_t x, int32_t y, int32_t value) {
   messages_.push_back(Message{id, x, y, value});
 }
 
-void HeadlessPlatform::PressKey(Key key, bool hold) {
-  KeyState& state = keys_[static_cast<size_t>(key)];
-  state.pressed = true;
-  if (hold) state.held = true;
-  if (key == Key::F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
-}
-
 void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
   Trace("event", {{"event", event.text}, {"line", event.line}});
   switch (event.kind) {
@@ -118,9 +111,12 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
       Post(MessageId::RightButtonUp, event.x, event.y);
       break;
     case EventKind::Wheel: Post(MessageId::Wheel, 0, 0, event.value); break;
-    case EventKind::Key: PressKey(event.key, false); break;
-    case EventKind::Hold: PressKey(event.key, true); break;
-    case EventKind::Release: keys_[static_cast<size_t>(event.key)].held = false; break;
+    case EventKind::Key:
+    case EventKind::Hold:
+      keys_.Press(event.key, event.kind == EventKind::Hold);
+      if (event.key == Key::F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      break;
+    case EventKind::Release: keys_.Release(event.key); break;
     case EventKind::Menu: Post(MessageId::Command, 0, 0, event.value); break;
     case EventKind::Close: Post(MessageId::Close); break;
     case EventKind::Answer: nextAnswer_ = event.value != 0; break;
@@ -139,13 +135,14 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
   const std::filesystem::path path = dir / name;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  int pitch = kWidth;
+  int pitch = WindowPicture::kWidth;
   const uint16_t* pixels = options_.backBuffer ? options_.backBuffer(pitch) : nullptr;
   if (pixels == nullptr) {
-    pixels = picture_.data();
-    pitch = kWidth;
+    pixels = picture_.Pixels().data();
+    pitch = WindowPicture::kWidth;
   }
-  if (!WriteRgb565Png(path.string(), pixels, pitch, kWidth, kHeight)) {
+  if (!WriteRgb565Png(path.string(), pixels, pitch, WindowPicture::kWidth,
+                      WindowPicture::kHeight)) {
     std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", path.string().c_str());
     failed_ = true;
   }
@@ -200,24 +197,7 @@ void HeadlessPlatform::TakeFinalScreenshot() {
 
 void HeadlessPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
                                int dstX, int dstY) {
-  if (dstX < 0) {
-    srcX -= dstX;
-    w += dstX;
-    dstX = 0;
-  }
-  if (dstY < 0) {
-    srcY -= dstY;
-    h += dstY;
-    dstY = 0;
-  }
-  w = std::min(w, kWidth - dstX);
-  h = std::min(h, kHeight - dstY);
-  if (pixels != nullptr && w > 0 && h > 0) {
-    for (int row = 0; row < h; ++row) {
-      const uint16_t* from = pixels + static_cast<ptrdiff_t>(srcY + row) * pitch + srcX;
-      std::copy(from, from + w, picture_.begin() + (dstY + row) * kWidth + dstX);
-    }
-  }
+  picture_.Copy(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
   Advance(1);
 }
 
@@ -250,10 +230,7 @@ void HeadlessPlatform::PostQuit(int code) { Post(MessageId::Quit, 0, 0, code); }
 
 int HeadlessPlatform::AsyncKeyState(Key key) {
   DeliverDue();
-  KeyState& state = keys_[static_cast<size_t>(key)];
-  const int result = (state.held ? 0x8000 : 0) | (state.pressed ? 1 : 0);
-  state.pressed = false;
-  return result;
+  return keys_.Query(key);
 }
 
 bool HeadlessPlatform::ReadJoystick(JoystickReading&) { return false; }

@@ -2,7 +2,6 @@
 // picture, trace and sound captured; the same inputs always give the same outputs.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -13,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "PLATFORM/AsyncKeys.h"
 #include "PLATFORM/Platform.h"
+#include "PLATFORM/WindowPicture.h"
 #include "PLATFORM/headless/EventFile.h"
 #include "PLATFORM/headless/HeadlessAudio.h"
 
@@ -41,8 +42,6 @@ struct HeadlessOptions {
 // exit code 3.
 class HeadlessPlatform : public Platform {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
   static constexpr uint32_t kGraceMs = 60000;
   static constexpr int kMenuBarHeight = 20;  // as tall as the real window's strip
 
@@ -56,8 +55,8 @@ class HeadlessPlatform : public Platform {
   // Writes out the sound and closes the trace; false when an output could not be written
   // (screenshots included).
   [[nodiscard]] bool Finish();
-  // The window's picture, kWidth x kHeight RGB565.
-  const std::vector<uint16_t>& Picture() const { return picture_; }
+  // The window's picture, 640x480 RGB565.
+  const std::vector<uint16_t>& Picture() const { return picture_.Pixels(); }
 
   bool CreateMainWindow(const std::string& titleUtf8) override;
   void SetWindowTitle(const std::string& titleUtf8) override;
@@ -90,17 +89,11 @@ class HeadlessPlatform : public Platform {
   uint64_t AudioFramesPlayed() override;
 
  private:
-  struct KeyState {
-    bool held = false;
-    bool pressed = false;  // since the last query
-  };
-
   void Advance(uint32_t ms);
   void EmptyPoll();
   void DeliverDue();
   void Deliver(const HeadlessEvent& event);
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0);
-  void PressKey(Key key, bool hold);
   void TakeScreenshot(const std::string& name);
   void TakeFinalScreenshot();
   void WriteTraceLine(const std::string& line);
@@ -110,10 +103,10 @@ class HeadlessPlatform : public Platform {
   bool sleptSincePoll_ = false;
   size_t nextEvent_ = 0;
   std::deque<Message> messages_;
-  std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  AsyncKeys keys_;
   std::optional<bool> nextAnswer_;
   bool answerOkAlways_ = false;  // after quit
-  std::vector<uint16_t> picture_ = std::vector<uint16_t>(kWidth * kHeight, 0);
+  WindowPicture picture_;
   std::map<int, bool> menuChecks_;
   bool menuShown_ = false;
   bool windowShown_ = false;

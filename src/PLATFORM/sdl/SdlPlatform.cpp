@@ -5,22 +5,23 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include "PLATFORM/AsyncKeys.h"
 #include "PLATFORM/MenuBar.h"
 #include "PLATFORM/WindowLayout.h"
+#include "PLATFORM/WindowPicture.h"
 #include "PLATFORM/sdl/SdlAudio.h"
 #include "PLATFORM/sdl/SdlMenuPainter.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = WindowPicture::kWidth;
+constexpr int kHeight = WindowPicture::kHeight;
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
   switch (code) {
@@ -60,18 +61,13 @@ uint32_t AxisValue(Sint16 v) { return static_cast<uint32_t>(static_cast<int32_t>
 }  // namespace
 
 struct SdlPlatform::State {
-  struct KeyState {
-    bool held = false;
-    bool pressed = false;  // since the last query
-  };
-
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  std::vector<uint16_t> picture = std::vector<uint16_t>(kWidth * kHeight, 0);
+  WindowPicture picture;
   std::deque<Message> messages;
-  std::array<KeyState, static_cast<size_t>(Key::Count)> keys{};
+  AsyncKeys keys;
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;  // used only when the device is no game controller
   SDL_JoystickID stickId = -1;
@@ -275,13 +271,11 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
       }
       const std::optional<Key> key = KeyOf(code);
       if (!key) break;
-      KeyState& state = keys[static_cast<size_t>(*key)];
       if (event.type == SDL_KEYUP) {
-        state.held = false;
+        keys.Release(*key);
         break;
       }
-      state.held = true;
-      state.pressed = true;
+      keys.Press(*key, true);
       if (*key == Key::F1 && event.key.repeat == 0) {
         Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
       }
@@ -387,7 +381,7 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
     DestroyMainWindow();
     return false;
   }
-  SDL_UpdateTexture(s.texture, nullptr, s.picture.data(), kWidth * 2);
+  SDL_UpdateTexture(s.texture, nullptr, s.picture.Pixels().data(), kWidth * 2);
   return true;
 }
 
@@ -419,25 +413,12 @@ void SdlPlatform::DestroyMainWindow() {
 void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
                           int dstX, int dstY) {
   State& s = *state_;
-  if (dstX < 0) {
-    srcX -= dstX;
-    w += dstX;
-    dstX = 0;
-  }
-  if (dstY < 0) {
-    srcY -= dstY;
-    h += dstY;
-    dstY = 0;
-  }
-  w = std::min(w, kWidth - dstX);
-  h = std::min(h, kHeight - dstY);
-  if (pixels == nullptr || w <= 0 || h <= 0 || s.texture == nullptr) return;
-  for (int row = 0; row < h; ++row) {
-    const uint16_t* from = pixels + static_cast<ptrdiff_t>(srcY + row) * pitch + srcX;
-    std::copy(from, from + w, s.picture.begin() + (dstY + row) * kWidth + dstX);
-  }
-  const SDL_Rect rect{dstX, dstY, w, h};
-  SDL_UpdateTexture(s.texture, &rect, s.picture.data() + dstY * kWidth + dstX, kWidth * 2);
+  if (s.texture == nullptr) return;
+  const WindowPicture::Rect changed = s.picture.Copy(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
+  if (changed.w <= 0 || changed.h <= 0) return;
+  const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+  SDL_UpdateTexture(s.texture, &rect, s.picture.Pixels().data() + changed.y * kWidth + changed.x,
+                    kWidth * 2);
   s.Render();
 }
 
@@ -461,10 +442,7 @@ void SdlPlatform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code)
 
 int SdlPlatform::AsyncKeyState(Key key) {
   state_->Pump();
-  State::KeyState& k = state_->keys[static_cast<size_t>(key)];
-  const int result = (k.held ? 0x8000 : 0) | (k.pressed ? 1 : 0);
-  k.pressed = false;
-  return result;
+  return state_->keys.Query(key);
 }
 
 bool SdlPlatform::ReadJoystick(JoystickReading& out) {
