@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/Lzss.h"
 #include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
@@ -25,11 +26,6 @@ extern const Verb kPakVerb;
 namespace {
 
 const Verb& V() { return kPakVerb; }
-
-std::string Le32(uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
 
 int Create(const std::string& archive, const std::vector<std::string>& files, bool lzss) {
   // Every name is checked before anything is written.
@@ -67,8 +63,8 @@ int Create(const std::string& archive, const std::vector<std::string>& files, bo
     if (!error.empty()) break;
     std::string header = names[i];
     header.resize(qv::kPakNameField, '\0');
-    header +=
-        Le32(static_cast<uint32_t>(bytes.size())) + Le32(lzss ? qv::kPakLzss : qv::kPakStored);
+    qv::AppendLe32(header, static_cast<uint32_t>(bytes.size()));
+    qv::AppendLe32(header, lzss ? qv::kPakLzss : qv::kPakStored);
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size() ||
         std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
       error = "cannot write " + archive + ": " + std::strerror(errno);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CLASS/SCREEN/QVDIBBuf16.h"
+#include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "PLATFORM/PngFile.h"
 #include "ToolFiles.h"
@@ -67,10 +68,6 @@ bool Quantise(std::vector<uint8_t>& rgb, int width, int height, Indexed& out, st
   return ok;
 }
 
-void PutLe32(std::string& out, int32_t v) {
-  for (int k = 0; k < 4; ++k) out += static_cast<char>(static_cast<uint32_t>(v) >> (8 * k));
-}
-
 int Encode(const std::string& in, const std::string& outPath) {
   qv::RgbaImage png;
   if (!qv::ReadPng(in, png)) return Fail(V(), "cannot read " + in + ": not a PNG file");
@@ -91,11 +88,11 @@ int Encode(const std::string& in, const std::string& outPath) {
     return Fail(V(), in + ": " + error);
   }
   std::string file;
-  file += static_cast<char>(110);
+  file += static_cast<char>(qv::QVDIB16::kQvgMagic);
   file += static_cast<char>(transparent ? 1 : 0);
   file += std::string(2, '\0');
-  PutLe32(file, png.width);
-  PutLe32(file, png.height);
+  qv::AppendLe32(file, static_cast<uint32_t>(png.width));
+  qv::AppendLe32(file, static_cast<uint32_t>(png.height));
   for (const auto& levels : picture.palette)
     file.append(reinterpret_cast<const char*>(levels), 256);
   file.append(picture.indexes.begin(), picture.indexes.end());

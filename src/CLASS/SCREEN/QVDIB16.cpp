@@ -3,21 +3,9 @@
 
 #include <cstring>
 
+#include "CLASS/SYSTEM/LittleEndian.h"
+
 namespace qv {
-
-namespace {
-
-constexpr uint8_t kQvgMagic = 110;
-constexpr int32_t kQvgHeaderBytes = 12;
-constexpr int32_t kQvgPaletteBytes = 768;
-
-int32_t ReadInt32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
-}  // namespace
 
 bool QVDIB16::SetGeometry(int32_t width, int32_t height, uint8_t alphaFlag) {
   pixels_ = nullptr;
@@ -48,8 +36,8 @@ bool QVDIB16::LoadFromStream(QVMemoryStream& stream) {
   if (size < kQvgHeaderBytes || file[0] != kQvgMagic) return false;
   const uint8_t type = file[1];
   if (type > 1) return true;
-  const int32_t width = ReadInt32(file + 4);
-  const int32_t height = ReadInt32(file + 8);
+  const auto width = static_cast<int32_t>(ReadLe32(file + 4));
+  const auto height = static_cast<int32_t>(ReadLe32(file + 8));
   const bool empty = width <= 0 || height <= 0;
   // Planes are read in place, so the file must hold all that its header announces.
   const int64_t planeBytes = empty ? 0 : int64_t{width} * height;

@@ -29,6 +29,11 @@ class QVDIB16 {
  public:
   // Largest picture a surface holds and a .qvg may announce, in pixels.
   static constexpr int64_t kMaxImagePixels = int64_t{8192} * 8192;
+  // A .qvg: the magic byte, the type (1: with a transparency plane), two unused bytes, width and
+  // height; then the red, green and blue palette levels, the index plane and the alpha plane.
+  static constexpr uint8_t kQvgMagic = 110;
+  static constexpr int32_t kQvgHeaderBytes = 12;
+  static constexpr int32_t kQvgPaletteBytes = 768;
 
   QVDIB16() = default;
   QVDIB16(const QVDIB16&) = delete;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SYSTEM/LittleEndian.h"
 
 namespace qv {
 
@@ -13,18 +14,8 @@ uint8_t ruleParity = 0;
 
 namespace {
 
-constexpr uint8_t kQvgMagic = 110;
-constexpr int32_t kQvgHeaderBytes = 12;
-constexpr int32_t kQvgPaletteBytes = 768;
-
 bool IsFrame(const QVDIB16& s) {
   return s.GetWidth() == QVEffect16::kWidth && s.GetHeight() == QVEffect16::kHeight;
-}
-
-int32_t ReadInt32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
 }
 
 // Levels 0 and 255 are whole copies; true when one was made (or the frames are unusable).
@@ -57,12 +48,12 @@ void QVEffect16::CopyFrame(const QVDIB16& source, QVDIB16& destination) {
 
 void QVEffect16::LoadRule(const QVMemoryStream& stream) {
   const uint8_t* file = stream.Data();
-  if (stream.Size() < kQvgHeaderBytes + kQvgPaletteBytes + kPixels) return;
-  if (file[0] != kQvgMagic || file[1] != 0 || ReadInt32(file + 4) != kWidth ||
-      ReadInt32(file + 8) != kHeight) {
+  if (stream.Size() < QVDIB16::kQvgHeaderBytes + QVDIB16::kQvgPaletteBytes + kPixels) return;
+  if (file[0] != QVDIB16::kQvgMagic || file[1] != 0 || ReadLe32(file + 4) != uint32_t{kWidth} ||
+      ReadLe32(file + 8) != uint32_t{kHeight}) {
     return;
   }
-  std::memcpy(rule_.get(), file + kQvgHeaderBytes + kQvgPaletteBytes, kPixels);
+  std::memcpy(rule_.get(), file + QVDIB16::kQvgHeaderBytes + QVDIB16::kQvgPaletteBytes, kPixels);
 }
 
 // Per channel mul(255 - w, f) + mul(w, t), with keep and take the tables of 255 - w and w.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SYSTEM/LittleEndian.h"
 
 namespace qv {
 
@@ -15,10 +16,6 @@ bool IsBlank(uint8_t b) { return b == ' ' || b == '\t'; }
 // Bytes the scan advances at i: a lead byte takes its follower along while one is left.
 int32_t StepAt(const uint8_t* s, int32_t i, int32_t length) {
   return IsSjisLeadByte(s[i]) && i + 1 < length ? 2 : 1;
-}
-
-uint32_t ReadWord(const uint8_t* b) {
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
 }  // namespace
@@ -145,13 +142,8 @@ LineKind QVText::CompileTextLine(int32_t length) {
 }
 
 void QVText::AppendRecord(uint8_t group, uint8_t code, const uint8_t* args, int32_t length) {
-  const uint32_t n = static_cast<uint32_t>(length);
-  const uint8_t header[kRecordHeaderSize] = {group,
-                                             code,
-                                             static_cast<uint8_t>(n),
-                                             static_cast<uint8_t>(n >> 8),
-                                             static_cast<uint8_t>(n >> 16),
-                                             static_cast<uint8_t>(n >> 24)};
+  uint8_t header[kRecordHeaderSize] = {group, code};
+  StoreLe32(header + 2, static_cast<uint32_t>(length));
   bytecode_.Write(header, kRecordHeaderSize);
   if (length > 0) bytecode_.Write(args, length);
 }
@@ -162,7 +154,7 @@ void QVText::BuildSceneIndex() {
     const int32_t start = bytecode_.Position();
     uint8_t header[kRecordHeaderSize];
     if (bytecode_.Read(header, kRecordHeaderSize) != kRecordHeaderSize) break;
-    const uint32_t length = ReadWord(header + 2);
+    const uint32_t length = ReadLe32(header + 2);
     if (length > static_cast<uint32_t>(bytecode_.Size() - bytecode_.Position())) break;
     const auto n = static_cast<int32_t>(length);
     if (header[0] == 4 && header[1] == 0 && n > 0) {
@@ -187,7 +179,7 @@ void QVText::Fetch() {
   std::memset(argPresent_, 0, sizeof argPresent_);
   uint8_t header[kRecordHeaderSize];
   if (bytecode_.Read(header, kRecordHeaderSize) != kRecordHeaderSize) return;
-  const uint32_t length = ReadWord(header + 2);
+  const uint32_t length = ReadLe32(header + 2);
   if (length > 0) {
     // No compiled record is longer; a longer one can only come from a stray program counter
     // (a damaged save) and would overrun the buffer, so it reads as the end record.

@@ -5,16 +5,9 @@
 #include <cstring>
 
 #include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/LittleEndian.h"
 
 namespace qv {
-
-namespace {
-
-uint32_t ReadLe32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-}  // namespace
 
 PakReader::~PakReader() {
   if (file_ != nullptr) std::fclose(file_);
