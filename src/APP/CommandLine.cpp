@@ -3,28 +3,18 @@
 
 #include <filesystem>
 
+#include "CLASS/SYSTEM/AsciiText.h"
+
 namespace qv {
 
 namespace {
-
-bool ParseNumber(const std::string& s, uint32_t limit, uint32_t& out) {
-  if (s.empty() || s.size() > 10) return false;
-  uint64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (v > limit) return false;
-  out = static_cast<uint32_t>(v);
-  return true;
-}
 
 bool ParseSize(const std::string& s, int& width, int& height) {
   const size_t x = s.find('x');
   uint32_t w = 0;
   uint32_t h = 0;
-  if (x == std::string::npos || !ParseNumber(s.substr(0, x), 65535, w) ||
-      !ParseNumber(s.substr(x + 1), 65535, h) || w == 0 || h == 0) {
+  if (x == std::string::npos || !ParseDecimal(s.substr(0, x), 65535, w) ||
+      !ParseDecimal(s.substr(x + 1), 65535, h) || w == 0 || h == 0) {
     return false;
   }
   width = static_cast<int>(w);
@@ -145,7 +135,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (arg == "--audio-out") {
       h.audioPath = value;
     } else if (arg == "--run-ms") {
-      if (!ParseNumber(value, UINT32_MAX, h.runMs)) {
+      if (!ParseDecimal(value, UINT32_MAX, h.runMs)) {
         error = "--run-ms needs a time in milliseconds, not '" + value + "'";
         return false;
       }
@@ -156,7 +146,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       HeadlessEvent shot;
       shot.kind = EventKind::Screenshot;
       if (colon == std::string::npos || colon + 1 == value.size() ||
-          !ParseNumber(value.substr(0, colon), UINT32_MAX, shot.at)) {
+          !ParseDecimal(value.substr(0, colon), UINT32_MAX, shot.at)) {
         error = "--screenshot-at needs MS:FILE, not '" + value + "'";
         return false;
       }

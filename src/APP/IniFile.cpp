@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/HostFile.h"
 #include "GAME/SafeFile.h"
 
@@ -18,18 +19,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Byte-wise folding is exact for the ASCII names the engine asks for: a lead byte never equals
-// an ASCII byte, so a Shift-JIS name fails before a trail byte is compared.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The name of a "[name]" line, or false when the line is no section header. The closing
@@ -122,10 +111,13 @@ bool IniFile::Save(const QVString& path) const {
                          static_cast<int32_t>(text.size()));
 }
 
+// Names match without regard to ASCII case. Byte-wise folding is exact for the ASCII names the
+// engine asks for: a lead byte never equals an ASCII byte, so a Shift-JIS name fails before a
+// trail byte is compared.
 size_t IniFile::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     std::string_view name;
-    if (SectionName(lines_[i].text, name) && SameName(name, section)) return i;
+    if (SectionName(lines_[i].text, name) && SameIgnoringCase(name, section)) return i;
   }
   return lines_.size();
 }
@@ -134,7 +126,7 @@ size_t IniFile::FindKey(size_t header, std::string_view key) const {
   std::string_view name;
   for (size_t i = header + 1; i < lines_.size() && !SectionName(lines_[i].text, name); ++i) {
     size_t valueStart = 0;
-    if (KeyLine(lines_[i].text, name, valueStart) && SameName(name, key)) return i;
+    if (KeyLine(lines_[i].text, name, valueStart) && SameIgnoringCase(name, key)) return i;
   }
   return lines_.size();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
@@ -12,8 +13,6 @@ namespace {
 bool IsSeparator(const MenuItem& item) {
   return item.text.empty() && item.id == 0 && item.children.empty();
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void SetCheckedIn(std::vector<MenuItem>& items, int id, bool checked) {
   for (MenuItem& item : items) {
@@ -295,7 +294,8 @@ bool MenuBar::PressAccessKey(char letter, int& command) {
   for (size_t i = 0; i < items.size(); ++i) {
     int access = -1;
     const std::string label = Label(items[i].text, access);
-    if (access < 0 || Lower(label[static_cast<size_t>(access)]) != Lower(letter)) continue;
+    if (access < 0 || AsciiLower(label[static_cast<size_t>(access)]) != AsciiLower(letter))
+      continue;
     if (!Active()) path_ = {static_cast<int>(i)};
     path_.resize(level + 1);
     path_[level] = static_cast<int>(i);

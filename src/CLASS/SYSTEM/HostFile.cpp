@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 
@@ -72,18 +73,6 @@ Kind KindOf(const std::string& path) {
   if (stat(path.c_str(), &st) != 0) return Kind::Missing;
   if (S_ISREG(st.st_mode)) return Kind::Regular;
   return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The name in dir (a prefix ending in '/', or empty for the current directory) that stands for

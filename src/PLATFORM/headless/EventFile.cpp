@@ -2,35 +2,24 @@
 #include "PLATFORM/headless/EventFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
+
+#include "CLASS/SYSTEM/AsciiText.h"
 
 namespace qv {
 namespace {
 
 std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = AsciiLower(c);
   return s;
-}
-
-bool ParseUnsigned(const std::string& s, uint32_t& out) {
-  if (s.empty() || s.size() > 10) return false;
-  uint64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (v > UINT32_MAX) return false;
-  out = static_cast<uint32_t>(v);
-  return true;
 }
 
 // Window coordinates are signed 16-bit values.
 bool ParseCoordinate(const std::string& s, int32_t& out) {
   const bool negative = !s.empty() && s[0] == '-';
   uint32_t magnitude = 0;
-  if (!ParseUnsigned(negative ? s.substr(1) : s, magnitude)) return false;
+  if (!ParseDecimal(negative ? s.substr(1) : s, UINT32_MAX, magnitude)) return false;
   if (magnitude > (negative ? 32768u : 32767u)) return false;
   out = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
   return true;
@@ -104,7 +93,7 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
       return "";
     case EventKind::Menu: {
       uint32_t id = 0;
-      if (!ParseUnsigned(words[1], id) || id > 0xFFFF) return usage + " with ID from 0 to 65535";
+      if (!ParseDecimal(words[1], 0xFFFF, id)) return usage + " with ID from 0 to 65535";
       event.value = static_cast<int32_t>(id);
       return "";
     }
@@ -162,7 +151,7 @@ bool ParseEventFile(const std::string& text, std::vector<HeadlessEvent>& out, st
       error = where + "expected 'MS ACTION [ARGS]'";
       return false;
     }
-    if (!ParseUnsigned(words[0], event.at)) {
+    if (!ParseDecimal(words[0], UINT32_MAX, event.at)) {
       error = where + "'" + words[0] + "' is not a time in milliseconds";
       return false;
     }
