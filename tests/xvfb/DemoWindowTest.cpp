@@ -72,6 +72,7 @@ class DemoWindow : public testing::Test {
           if (!qvtest::FirstDifference(picture, frame, true)) return "";
         }
         last = qvtest::Describe(*qvtest::FirstDifference(picture, frames.front(), true));
+        std::filesystem::create_directories(qvtest::TestOutputFolder());
         (void)qv::WritePng((qvtest::TestOutputFolder() / "window.png").string(), picture);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -87,9 +88,12 @@ class DemoWindow : public testing::Test {
 TEST_F(DemoWindow, ShowsTheTitleAndAnswersAClickOnTheStartButtonAsHeadlessDoes) {
   // The headless frames: the title before the pointer comes near, then the first message with
   // its icon shown and hidden.
-  std::string events = std::to_string(kClickMs - 200) + " move " + std::to_string(kStartX) + " " +
-                       std::to_string(kStartY) + "\n" + std::to_string(kClickMs) + " click " +
-                       std::to_string(kStartX) + " " + std::to_string(kStartY) + "\n";
+  const auto at = [](int ms, const std::string& action) {
+    return std::to_string(ms) + " " + action + "\n";
+  };
+  const std::string start = std::to_string(kStartX) + " " + std::to_string(kStartY);
+  std::string events =
+      at(100, "move 0 479") + at(kClickMs - 200, "move " + start) + at(kClickMs, "click " + start);
   std::vector<std::string> args = {"--headless",
                                    "--save-dir",
                                    (dir / "headless-save").string(),
@@ -101,7 +105,7 @@ TEST_F(DemoWindow, ShowsTheTitleAndAnswersAClickOnTheStartButtonAsHeadlessDoes) 
                                    std::to_string(kTitleMs) + ":" + (dir / "title.png").string()};
   for (int k = 0; k < kBlinkSamples; ++k) {
     const std::string name = "message" + std::to_string(k) + ".png";
-    events += std::to_string(kMessageMs + k * kBlinkStepMs) + " screenshot " + name + "\n";
+    events += at(kMessageMs + k * kBlinkStepMs, "screenshot " + name);
   }
   qvtest::WriteFile(dir / "events.txt", events);
   args.insert(args.end(), {"--run-ms", std::to_string(kMessageMs + kBlinkSamples * kBlinkStepMs),
@@ -120,23 +124,27 @@ TEST_F(DemoWindow, ShowsTheTitleAndAnswersAClickOnTheStartButtonAsHeadlessDoes) 
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // SDL and D-Bus keep a few allocations to the end of a run.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  // Out of the way, so that the title shows no lit button until the click.
-  ASSERT_TRUE(tools.Do({"mousemove", "0", "0"}));
   player =
       qvtest::Spawn({QVPLAY_PATH, "--save-dir", (dir / "save").string(), (dir / "game").string()});
   const std::string window = tools.WaitForWindow("qvplay");
   ASSERT_FALSE(window.empty()) << "no window appeared";
-
-  const std::string titleShown = WaitForPicture(window, title, 60);
-  ASSERT_EQ(titleShown, "") << "the window never showed the headless title";
 
   const qvtest::ProcessResult geometry =
       RunProcess(tools.xdotool, {"getwindowgeometry", "--shell", window});
   const size_t h = geometry.out.find("HEIGHT=");
   ASSERT_NE(h, std::string::npos) << geometry.out;
   const int strip = std::stoi(geometry.out.substr(h + 7)) - 480;
-  ASSERT_TRUE(tools.Do(
-      {"mousemove", "--window", window, std::to_string(kStartX), std::to_string(kStartY + strip)}));
+  const auto pointAt = [&](int x, int y) {
+    return tools.Do(
+        {"mousemove", "--window", window, std::to_string(x), std::to_string(y + strip)});
+  };
+  // The new window may come up under the pointer: to the corner where the headless one is.
+  ASSERT_TRUE(pointAt(0, 479));
+
+  const std::string titleShown = WaitForPicture(window, title, 60);
+  ASSERT_EQ(titleShown, "") << "the window never showed the headless title";
+
+  ASSERT_TRUE(pointAt(kStartX, kStartY));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_TRUE(tools.Do({"click", "--window", window, "1"}));
 
