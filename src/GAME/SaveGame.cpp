@@ -160,18 +160,26 @@ void RestoreAfterLoad(QVScript& script) {
   ComposeSprites();
   ComposeToNext();
   CrossFadeWithMusic(1500, store.GetBgmNumber());
+  // The fade-out kept the old number; a game saved without music has none.
+  if (store.GetBgmNumber() == 0) ForgetBgm();
   const ScriptStatus status = store.GetStatus();
   QVGroup3& text = script.Group3();
   if (ShowsPage(status)) {
     text.ShowWindow();
     text.RestoreClickIcon();
+    text.blinkCounter = 0;  // the icon shows on the next frame, as after any page stop
   } else if (status == ScriptStatus::Choice) {
     if (store.GetNewPage() == 0) text.ShowWindow();
     script.Group4().RedrawChoice(script.Text());
   }
   PresentScreen();
+  // The running game's looping effect must not go on in a loaded game that had none.
   const QVString loop = store.GetLoopSeName();
-  if (loop.Length() > 0) PlaySe(loop, 1);
+  if (loop.Length() > 0) {
+    PlaySe(loop, 1);
+  } else {
+    StopSe();
+  }
   sceneNumber = 2;
 }
 

@@ -303,6 +303,22 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenFails) {
   SetSaveDirectory("");
 }
 
+TEST_F(SaveGameTest, AGameWithoutMusicOrLoopingEffectLoadsWithout) {
+  NewGame();
+  ForgetBgm();
+  StopSe();
+  ASSERT_TRUE(SaveGame(script, 0, 1));
+  PlayBgm(5);
+  PlaySe("wind.ogg", 1);
+  ASSERT_TRUE(LoadGame(script, 0, 1));
+  RestoreAfterLoad(script);
+  EXPECT_EQ(GetBgmNumber(), 0);
+  EXPECT_STREQ(GetLoopSeName().CStr(), "");
+  ASSERT_TRUE(SaveGame(script, 0, 2));
+  EXPECT_EQ(VariableStore().GetBgmNumber(), 0);
+  EXPECT_STREQ(VariableStore().GetLoopSeName().CStr(), "");
+}
+
 TEST_F(SaveGameTest, AMissingPictureLeavesItsSlotInPlace) {
   NewGame();
   ASSERT_TRUE(SaveGame(script, 0, 1));
@@ -337,8 +353,10 @@ TEST_F(SaveGameTest, RestoringBringsBackThePictureTheMusicAndTheLoopingEffect) {
   FillScreen(0, 0, 0);
   sceneNumber = 4;
   ASSERT_TRUE(LoadGame(script, 0, 1));
+  script.Group3().blinkCounter = 25;  // the old game's icon was between blinks
   RestoreAfterLoad(script);
   EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(script.Group3().blinkCounter, 0) << "the icon shows on the next frame";
   EXPECT_EQ(GetBgmNumber(), 3);
   EXPECT_STREQ(GetLoopSeName().CStr(), "rain.ogg");
   // The picture with the message window and its page; the click icon is not drawn yet.

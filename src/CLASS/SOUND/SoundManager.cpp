@@ -138,6 +138,11 @@ int GetBgmPosition() { return waveMix != nullptr ? waveMix->GetChannelPosition(b
 
 uint8_t GetBgmNumber() { return bgmNumber; }
 
+void ForgetBgm() {
+  StopBgm();
+  bgmNumber = 0;
+}
+
 void PlaySe(const QVString& name, uint8_t loop) {
   TraceSound({{"call", "PlaySe"}, {"name", TraceText(name)}, {"loop", unsigned{loop}}});
   if (pcmOn != 0) PlayWave(kSeChannel, name, loop);

@@ -44,6 +44,9 @@ void CrossFadeBgm(int number, int step);
 // 250 ms of queued output; -1 when its channel is idle.
 int GetBgmPosition();
 uint8_t GetBgmNumber();
+// Stops the current music channel and records no music (a loaded game that had none), so that
+// neither a later save nor turning music back on brings the old piece back.
+void ForgetBgm();
 
 // With effects on, plays the named effect on channel 2, looping when loop is 1. Either way the
 // name is recorded as the looping effect when loop is 1 and cleared otherwise.
