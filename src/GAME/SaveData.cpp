@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CLASS/SYSTEM/LittleEndian.h"
 #include "GAME/SafeFile.h"
 #include "PLATFORM/Platform.h"
 
@@ -13,24 +14,13 @@ namespace {
 
 constexpr int32_t kGlobalReservedSize = 80;
 
-void EncodeInt(int32_t value, uint8_t out[4]) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(u >> (8 * k));
-}
-
-int32_t DecodeInt(const uint8_t in[4]) {
-  uint32_t u = 0;
-  for (int k = 0; k < 4; ++k) u |= uint32_t{in[k]} << (8 * k);
-  return static_cast<int32_t>(u);
-}
-
 // Appends fields to a stream in file order.
 class FieldWriter {
  public:
   explicit FieldWriter(QVMemoryStream& stream) : stream_(stream) { stream_.Clear(); }
   void Int(int32_t value) {
     uint8_t b[4];
-    EncodeInt(value, b);
+    StoreLe32(b, static_cast<uint32_t>(value));
     stream_.Write(b, 4);
   }
   void Bytes(const void* data, int32_t n) { stream_.Write(data, n); }
@@ -64,9 +54,9 @@ class FieldReader {
   }
   int32_t Int(int32_t current) {
     uint8_t b[4];
-    EncodeInt(current, b);
+    StoreLe32(b, static_cast<uint32_t>(current));
     Bytes(b, 4);
-    return DecodeInt(b);
+    return static_cast<int32_t>(ReadLe32(b));
   }
   QVString Text(int32_t width) {
     char field[1024] = {};
