@@ -19,7 +19,7 @@
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
-#include "support/PresentRecorder.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ struct Game {
     script.SetContext();
   }
   std::string base;
-  qvtest::PresentRecorder host;
+  qvtest::TestHost host;
   qv::QVScript script;
 };
 
