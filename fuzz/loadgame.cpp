@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct Game {
     WriteBytes(base + "Script/0000.vns", sjis.data(), sjis.size());
     const std::vector<uint8_t> picture = Picture();
     WriteBytes(base + "Graphic/a.qvg", picture.data(), picture.size());
+    // The folder goes when the fuzzer ends.
+    static const std::string folderToRemove = base;
+    std::atexit([] { std::filesystem::remove_all(folderToRemove); });
     qv::SetBaseDirectory(base.c_str());
     qv::SetUpPaths();
     qv::InitScreen();
