@@ -222,12 +222,18 @@ Canvas PaintFog() {
 }
 
 Canvas PaintShade() {
+  // Drawn subtractively, an opaque pixel takes 255 minus its level from the picture (a less
+  // opaque one takes more), so the darkness is painted as light grey: a little in the middle,
+  // more towards the corners. The subtractive mode needs an alpha plane, which the one clear
+  // pixel in the corner gives the image.
   Canvas c(640, 480);
   c.Fill([](float x, float y) {
+    if (x < 1 && y < 1) return Colour{0, 0, 0, 0};
     const float dx = (x - 320) / 320;
     const float dy = (y - 240) / 240;
     const float edge = std::min(1.0f, (dx * dx + dy * dy) * 0.6f);
-    return Rgb(150, 150, 140, 0.5f + 0.5f * edge);
+    const int level = static_cast<int>(215 - 105 * edge);
+    return Rgb(level, level, level);
   });
   return c;
 }
