@@ -8,8 +8,9 @@ usage() {
   cat <<'EOF'
 usage: make-sounds.sh OUT_DIR VOICES_FILE
 Makes OUT_DIR/Bgm/<number>.ogg (music), OUT_DIR/Wave/<name>.ogg (effects) and one voice per line
-of VOICES_FILE ("name|speaker|kana text", speaker one of keeper, girl, father). Needs sox,
-espeak-ng and oggenc (Debian packages sox, espeak-ng, vorbis-tools).
+of VOICES_FILE ("name|speaker|kana text", speaker one of keeper, girl, father), in espeak-ng's
+Japanese voice when it has one. Needs sox, espeak-ng and oggenc (Debian packages sox,
+espeak-ng, vorbis-tools).
 EOF
 }
 
@@ -163,12 +164,16 @@ wave_switch() {
 }
 
 # ---- voices -------------------------------------------------------------------------------------
+# The Japanese voice when espeak-ng has it, else its default one.
+language=ja
+espeak-ng --voices=ja | grep -q ' ja ' || language=en
+
 speak() {  # speak OUT SPEAKER TEXT
   local voice
   case "$2" in
-    keeper) voice=(-v ja -p 25 -s 135) ;;
-    father) voice=(-v ja -p 45 -s 150) ;;
-    girl) voice=(-v ja+f3 -p 75 -s 160) ;;
+    keeper) voice=(-v "$language" -p 25 -s 135) ;;
+    father) voice=(-v "$language" -p 45 -s 150) ;;
+    girl) voice=(-v "$language+f3" -p 75 -s 160) ;;
     *) echo "make-sounds.sh: unknown speaker '$2'" >&2; return 1 ;;
   esac
   espeak-ng "${voice[@]}" -w "$work/voice.wav" "$3"
@@ -205,7 +210,8 @@ done
 voice() { speak "$3" "$1" "$2"; }  # voice SPEAKER TEXT WAV
 while IFS='|' read -r name speaker text; do
   case "$name" in '' | '#'*) continue ;; esac
-  produce "Wave/$name.ogg" "$base$(declare -f speak voice)$speaker|$text" voice "$speaker" "$text"
+  produce "Wave/$name.ogg" "$base$(declare -f speak voice)$language|$speaker|$text" voice \
+    "$speaker" "$text"
 done <"$voices"
 
 # Files whose recipe is gone go too.
