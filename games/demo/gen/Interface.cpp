@@ -22,6 +22,16 @@ void PaintPanel(Canvas& c, float x0, float y0, float x1, float y1, float radius,
   c.FillPolygon(RoundRect(x0 + b, y0 + b, x1 - b, y1 - b, std::max(1.0f, radius - b)), fill);
 }
 
+// A whole picture of a dark panel, shading from top to bottom, for light texts on it.
+Canvas FramePanel(int w, int h, float radius, const Colour& top, const Colour& bottom,
+                  const Colour& border) {
+  Canvas c(w, h);
+  const auto fw = static_cast<float>(w);
+  const auto fh = static_cast<float>(h);
+  PaintPanel(c, 0, 0, fw, fh, radius, Linear(0, 0, top, 0, fh, bottom), border, 1.5f);
+  return c;
+}
+
 // Text with a soft dark halo, so that it reads on any picture.
 void DrawHaloText(Canvas& c, TextPainter& text, const std::string& s, float cx, float baseline,
                   int size, const Colour& colour, const Colour& halo) {
@@ -131,11 +141,8 @@ Canvas PaintClickCursor() {
 }
 
 Canvas PaintChoiceFrame() {
-  Canvas c(420, 40);
-  PaintPanel(c, 0, 0, 420, 40, 10,
-             Linear(0, 0, Rgb(34, 44, 96, 0.82f), 0, 40, Rgb(12, 16, 44, 0.86f)),
-             Rgb(200, 196, 255, 0.85f), 1.5f);
-  return c;
+  return FramePanel(420, 40, 10, Rgb(34, 44, 96, 0.82f), Rgb(12, 16, 44, 0.86f),
+                    Rgb(200, 196, 255, 0.85f));
 }
 
 Canvas PaintCountdownMask() {
@@ -184,11 +191,8 @@ Canvas PaintSaveBackground() {
 }
 
 Canvas PaintSlotFrame() {
-  Canvas c(300, 40);
-  PaintPanel(c, 0, 0, 300, 40, 8,
-             Linear(0, 0, Rgb(30, 50, 100, 0.85f), 0, 40, Rgb(10, 20, 50, 0.88f)),
-             Rgb(150, 190, 230, 0.9f), 1.5f);
-  return c;
+  return FramePanel(300, 40, 8, Rgb(30, 50, 100, 0.85f), Rgb(10, 20, 50, 0.88f),
+                    Rgb(150, 190, 230, 0.9f));
 }
 
 }  // namespace qv::demo
