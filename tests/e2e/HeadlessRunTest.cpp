@@ -6,7 +6,7 @@
 
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/PngFile.h"
-#include "support/TestSupport.h"
+#include "support/FixtureGame.h"
 
 namespace qv {
 namespace {
@@ -16,24 +16,10 @@ class HeadlessRun : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(dir_ / "game"); }
 
   qvtest::ProcessResult Play(const std::string& events, std::vector<std::string> extra = {}) {
-    qvtest::WriteFile(dir_ / "events.txt", events);
-    std::vector<std::string> args = {"--headless",
-                                     "--events",
-                                     (dir_ / "events.txt").string(),
-                                     "--trace",
-                                     (dir_ / "trace.jsonl").string(),
-                                     "--screenshot-dir",
-                                     (dir_ / "shots").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back((dir_ / "game").string());
-    return qvtest::RunProcess(QVPLAY_PATH, args);
+    extra.insert(extra.begin(), {"--screenshot-dir", (dir_ / "shots").string()});
+    return qvtest::PlayHeadless(dir_.Path(), events, dir_ / "game", extra);
   }
-  std::vector<std::string> TraceLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(qvtest::ReadFile(dir_ / "trace.jsonl"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> TraceLines() const { return qvtest::ReadLines(dir_ / "trace.jsonl"); }
   bool Traced(const std::string& part) const {
     for (const std::string& line : TraceLines()) {
       if (line.find(part) != std::string::npos) return true;

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
-#include "support/TestSupport.h"
+#include "support/FixtureGame.h"
 
 namespace qv {
 namespace {
@@ -14,19 +13,14 @@ class SettingsRun : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directories(dir_ / "game"); }
 
-  qvtest::ProcessResult Play(const std::string& events, std::vector<std::string> extra = {}) {
-    qvtest::WriteFile(dir_ / "events.txt", events);
-    std::vector<std::string> args = {"--headless", "--events", (dir_ / "events.txt").string(),
-                                     "--trace", (dir_ / "trace.jsonl").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back((dir_ / "game").string());
-    return qvtest::RunProcess(QVPLAY_PATH, args);
+  qvtest::ProcessResult Play(const std::string& events,
+                             const std::vector<std::string>& extra = {}) {
+    return qvtest::PlayHeadless(dir_.Path(), events, dir_ / "game", extra);
   }
   // The trace lines of these kinds, without their times, in order.
   std::vector<std::string> Kinds(const std::vector<std::string>& kinds) const {
     std::vector<std::string> lines;
-    std::istringstream in(qvtest::ReadFile(dir_ / "trace.jsonl"));
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : qvtest::ReadLines(dir_ / "trace.jsonl")) {
       for (const std::string& kind : kinds) {
         if (line.find(R"("ev":")" + kind + R"(")") != std::string::npos) {
           lines.push_back(line.substr(line.find(",\"ev\"") + 1));

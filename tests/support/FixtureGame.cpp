@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
 
 #include "CLASS/SCREEN/QVDIB16.h"
@@ -84,31 +84,28 @@ void FixtureGame::File(const std::string& path, const std::vector<uint8_t>& byte
   WriteFile(folder_ / path, bytes);
 }
 
+ProcessResult PlayHeadless(const std::filesystem::path& dir, const std::string& events,
+                           const std::filesystem::path& game,
+                           const std::vector<std::string>& options) {
+  WriteFile(dir / "events.txt", events);
+  std::vector<std::string> args = {"--headless", "--events", (dir / "events.txt").string(),
+                                   "--trace", (dir / "trace.jsonl").string()};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(game.string());
+  return RunProcess(QVPLAY_PATH, args);
+}
+
 ProcessResult FixtureGame::Play(const std::string& events, uint32_t runMs,
                                 const std::vector<std::string>& extra) {
   shots_.clear();
   std::filesystem::remove_all(dir_ / "shots");
-  WriteFile(dir_ / "events.txt", events);
-  std::vector<std::string> args = {"--headless",
-                                   "--events",
-                                   (dir_ / "events.txt").string(),
-                                   "--trace",
-                                   (dir_ / "trace.jsonl").string(),
-                                   "--screenshot-dir",
-                                   (dir_ / "shots").string(),
-                                   "--run-ms",
-                                   std::to_string(runMs)};
-  args.insert(args.end(), extra.begin(), extra.end());
-  args.push_back(folder_.string());
-  return RunProcess(QVPLAY_PATH, args);
+  std::vector<std::string> options = {"--screenshot-dir", (dir_ / "shots").string(), "--run-ms",
+                                      std::to_string(runMs)};
+  options.insert(options.end(), extra.begin(), extra.end());
+  return PlayHeadless(dir_.Path(), events, folder_, options);
 }
 
-std::vector<std::string> FixtureGame::TraceLines() const {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadFile(dir_ / "trace.jsonl"));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> FixtureGame::TraceLines() const { return ReadLines(dir_ / "trace.jsonl"); }
 
 bool FixtureGame::Traced(const std::string& part) const { return !TraceWith(part).empty(); }
 

@@ -43,6 +43,12 @@ Rgb Shown(Rgb colour);
 // line is read. Throws when a character has no Shift-JIS form.
 std::string ScriptBytes(const std::vector<std::string>& utf8Lines);
 
+// Runs qvplay --headless on the game folder with the events ("MS ACTION" lines) written to
+// dir/events.txt and the trace to dir/trace.jsonl; the options come before the folder.
+ProcessResult PlayHeadless(const std::filesystem::path& dir, const std::string& events,
+                           const std::filesystem::path& game,
+                           const std::vector<std::string>& options);
+
 // A game folder with its runs: `qvplay --headless` with an event file, the trace and the
 // screenshots kept beside the folder until the next run.
 class FixtureGame {

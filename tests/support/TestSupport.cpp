@@ -40,6 +40,13 @@ std::string ReadFile(const std::filesystem::path& path) {
   return ss.str();
 }
 
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 namespace {
 std::string Slurp(int fd) {
   std::string s;

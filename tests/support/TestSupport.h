@@ -27,6 +27,8 @@ class TempDir {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The file's lines without their line ends; none when it cannot be read.
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
 
 struct ProcessResult {
   int exitCode = -1;
