@@ -1,5 +1,6 @@
 // One refill of the sound device's 250 ms buffer with five playing channels (decoding and
 // mixing, on the streaming thread), beside libvorbisfile decoding the same five 250 ms alone.
+//
 // Each side is timed by the CPU clock of the thread that does the work (the refill's by the
 // streaming thread's own), so neither the hand-over between the threads nor other programs on
 // the machine enter the figures. The refill also counts the allocations the streaming thread

@@ -1,6 +1,8 @@
-// Fuzzes the Ogg decoder on streams near real ones: the input picks a made tone (channels, rate,
-// length, a cut) and then overwrites bytes of it, so damage reaches deep into the pages and
-// packets. Every stream is opened, decoded to its end within a bound, rewound and decoded again.
+// Fuzzes the Ogg decoder on damaged streams, each opened, decoded to its end within a bound,
+// rewound and decoded again.
+//
+// The streams are near real ones: the input picks a made tone (channels, rate, length, a cut)
+// and then overwrites bytes of it, so damage reaches deep into the pages and packets.
 #include <unistd.h>
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // Fast-forward through qvplay --headless: held Ctrl turns it on while a message waits; messages
 // then pass a frame each and transitions are instant, until Enter or a left click ends it; the
-// menu's 早送り item turns it on as well. Keys are held for a while, as by a hand: the game
-// looks at them twice a tick.
+// menu's 早送り item turns it on as well.
+//
+// Keys are held for a while, as by a hand: the game looks at them twice a tick.
 #include <gtest/gtest.h>
 
 #include <string>

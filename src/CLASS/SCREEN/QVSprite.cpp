@@ -15,8 +15,8 @@ constexpr int32_t kKindFill = 4;
 constexpr int32_t kNoEffect = 255;
 constexpr int32_t kTint = 4;
 
-// Positions and sizes come from scripts and save files; they wrap in 32 bits as the original
-// machine arithmetic did instead of overflowing.
+// Positions and sizes come from scripts and save files and may be extreme; sums wrap in 32 bits
+// as two's-complement values instead of overflowing.
 int32_t Add32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

@@ -167,8 +167,7 @@ void HeadlessPlatform::EmptyPoll() {
   sleptSincePoll_ = false;
 }
 
-// --- window
-// ----------------------------------------------------------------------------------------
+// --- window --------------------------------------------------------------------------------------
 
 bool HeadlessPlatform::CreateMainWindow(const std::string& titleUtf8) {
   Trace("title", {{"text", titleUtf8}});
@@ -201,8 +200,7 @@ void HeadlessPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int 
   Advance(1);
 }
 
-// --- messages and input
-// ------------------------------------------------------------------------------
+// --- messages and input --------------------------------------------------------------------------
 
 bool HeadlessPlatform::HasMessage() {
   DeliverDue();
@@ -244,8 +242,7 @@ bool HeadlessPlatform::ShowMessageBox(const std::string& textUtf8, const std::st
   return ok;
 }
 
-// --- menu and display modes
-// -------------------------------------------------------------------------
+// --- menu and display modes ----------------------------------------------------------------------
 
 void HeadlessPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
@@ -285,8 +282,7 @@ bool HeadlessPlatform::EnterFullScreen() {
 
 void HeadlessPlatform::LeaveFullScreen() { Trace("fullscreen", {{"on", 0}}); }
 
-// --- audio
-// ---------------------------------------------------------------------------------------------
+// --- audio ---------------------------------------------------------------------------------------
 
 bool HeadlessPlatform::OpenAudio(std::function<void()> onBufferDone) {
   return audio_.Open(std::move(onBufferDone));

@@ -361,8 +361,7 @@ bool SdlPlatform::Open(std::string& error) {
   return true;
 }
 
-// --- window
-// ----------------------------------------------------------------------------------------
+// --- window --------------------------------------------------------------------------------------
 
 bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
   State& s = *state_;
@@ -422,8 +421,7 @@ void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY,
   s.Render();
 }
 
-// --- messages and input
-// ------------------------------------------------------------------------------
+// --- messages and input --------------------------------------------------------------------------
 
 bool SdlPlatform::HasMessage() {
   state_->Pump();
@@ -476,8 +474,7 @@ uint32_t SdlPlatform::NowMs() { return SDL_GetTicks(); }
 
 void SdlPlatform::SleepMs(uint32_t ms) { SDL_Delay(ms); }
 
-// --- dialogs
-// ---------------------------------------------------------------------------------------
+// --- dialogs -------------------------------------------------------------------------------------
 
 bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                                  MessageBoxKind kind) {
@@ -502,8 +499,7 @@ bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string&
   return answer == 1;
 }
 
-// --- menu and display modes
-// -------------------------------------------------------------------------
+// --- menu and display modes ----------------------------------------------------------------------
 
 void SdlPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
   state_->menuBar.SetItems(items);
@@ -568,8 +564,7 @@ void SdlPlatform::SetWindowScale(const WindowScale& scale) {
   state_->ResizeToScale();
 }
 
-// --- audio
-// -------------------------------------------------------------------------------------------
+// --- audio ---------------------------------------------------------------------------------------
 
 bool SdlPlatform::OpenAudio(std::function<void()> onBufferDone) {
   return state_->audio.Open(std::move(onBufferDone));
