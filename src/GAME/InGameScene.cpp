@@ -4,7 +4,6 @@
 #include "APP/Input.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
-#include "CLASS/SOUND/SoundManager.h"
 #include "GAME/QVGame.h"
 
 namespace qv {
@@ -54,10 +53,6 @@ void QVGame::GameTick() {
     return;
   }
   if (status == ScriptStatus::End) {
-    script->Group3().Reset();
-    script->Group4().Reset();
-    SetSkipMode(0);
-    StopSe();
     ShowTitle();
     return;
   }

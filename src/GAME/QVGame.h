@@ -44,7 +44,8 @@ class QVGame {
   void HighlightTitleItem(int32_t id);
   // Id 0 starts a new game from "0000.vns"; then the picture fades to black with the music.
   void ChooseTitleItem(int32_t id);
-  // Back to the title from the game: fades out, builds the title again and sets scene 1.
+  // Back to the title from the game: the message window, the choice and fast-forward reset and
+  // the effect stopped, then fades out, builds the title again and sets scene 1.
   void ShowTitle();
 
   // The game (InGameScene.cpp): runs the interpreter until it waits, or lets its wait handle

@@ -141,13 +141,7 @@ void QVGame::ChooseMenuItem(int32_t id) {
       CloseSystemMenu();
       break;
     case kBack: CloseSystemMenu(); break;
-    case kTitle:
-      script->Group3().Reset();
-      script->Group4().Reset();
-      SetSkipMode(0);
-      StopSe();
-      ShowTitle();
-      break;
+    case kTitle: ShowTitle(); break;
     case kQuit:
       // The same question as the close box; Cancel keeps the menu.
       if (theApp != nullptr) theApp->OnClose();

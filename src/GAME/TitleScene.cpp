@@ -107,7 +107,7 @@ void QVGame::ChooseTitleItem(int32_t id) {
         // Nothing to run: the game scene ends at once and the title comes back.
         script->SetStatus(ScriptStatus::End);
       }
-      for (int slot = 0; slot < 32; ++slot) ClearSprite(slot);
+      for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
       VariableStore().ClearGame();
       sceneNumber = 2;
       break;
@@ -123,6 +123,10 @@ void QVGame::ChooseTitleItem(int32_t id) {
 }
 
 void QVGame::ShowTitle() {
+  script->Group3().Reset();
+  script->Group4().Reset();
+  SetSkipMode(0);
+  StopSe();
   HideAllSprites();
   FillNext(0, 0, 0);
   CrossFadeWithMusic(1500, 0);

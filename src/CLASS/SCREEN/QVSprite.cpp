@@ -264,9 +264,9 @@ void QVSprite::RebuildSlot(int slot, const QVSpriteRecord& saved, QVTextOut16& t
   }
   SetLevel(slot, saved.level);
   switch (saved.mode) {
-    case 1: SetAdditive(slot); break;
-    case 2: SetSubtractive(slot); break;
+    case 1:
     case 4: SetAdditive(slot); break;
+    case 2:
     case 5: SetSubtractive(slot); break;
     default: break;
   }
