@@ -1,9 +1,9 @@
 // Fuzzes the headless runner's event file parser on arbitrary text.
+#include "PLATFORM/headless/EventFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "PLATFORM/headless/EventFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<qv::HeadlessEvent> events;
