@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -131,18 +132,27 @@ bool IsPlainName(const std::string& name) {
          name.find_first_of("/\\") == std::string::npos;
 }
 
-int Extract(const std::string& archive, const std::string& dirName) {
+// Extracts every entry, or only those named (UTF-8); a named entry the archive lacks is an error.
+int Extract(const std::string& archive, const std::string& dirName,
+            const std::vector<std::string>& wanted) {
   qv::PakReader pak;
   if (!pak.Open(archive.c_str())) return Fail(V(), "cannot open " + archive);
   std::vector<qv::ArchiveEntry> entries;
-  for (qv::ArchiveEntry e; pak.Next(e);) entries.push_back(e);
+  std::set<std::string> missing(wanted.begin(), wanted.end());
+  for (qv::ArchiveEntry e; pak.Next(e);) {
+    const std::string name = qv::SjisToUtf8(e.name);
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
+    missing.erase(name);
+    entries.push_back(e);
+  }
+  int status = 0;
+  for (const std::string& name : missing) status = Fail(V(), "no entry named " + name);
   const std::filesystem::path dir(dirName);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec))
     return Fail(V(), "cannot make the folder " + dirName);
 
-  int status = 0;
   std::set<std::string> seen;
   qv::QVMemoryStream stream;
   Progress progress("qvtool pak: extracting", entries.size());
@@ -168,20 +178,24 @@ int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Misuse(V(), "missing command");
   const std::string& command = args[0];
   std::vector<std::string> rest;
-  bool lzss = false;
+  bool store = false;
+  std::string outDir = ".";
   for (size_t i = 1; i < args.size(); ++i) {
-    if (command == "create" && args[i] == "--lzss") {
-      lzss = true;
+    if (command == "create" && args[i] == "--store") {
+      store = true;
+    } else if (command == "extract" && args[i] == "-o") {
+      if (++i == args.size()) return Misuse(V(), "-o needs a folder");
+      outDir = args[i];
     } else if (args[i] != "--") {
       rest.push_back(args[i]);
     }
   }
   if (command == "create" && rest.size() >= 2) {
-    return Create(rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()), lzss);
+    return Create(rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()), !store);
   }
   if (command == "list" && rest.size() == 1) return List(rest[0]);
-  if (command == "extract" && (rest.size() == 1 || rest.size() == 2)) {
-    return Extract(rest[0], rest.size() == 2 ? rest[1] : ".");
+  if (command == "extract" && !rest.empty()) {
+    return Extract(rest[0], outDir, std::vector<std::string>(rest.begin() + 1, rest.end()));
   }
   if (command != "create" && command != "list" && command != "extract") {
     return Misuse(V(), "unknown command '" + command + "'");
@@ -193,14 +207,14 @@ int Run(const std::vector<std::string>& args) {
 
 extern const Verb kPakVerb = {
     "pak", "create, list and extract .pak archives",
-    "usage: qvtool pak create ARCHIVE [--lzss] FILES...\n"
+    "usage: qvtool pak create [--store] ARCHIVE FILES...\n"
     "       qvtool pak list ARCHIVE\n"
-    "       qvtool pak extract ARCHIVE [DIR]\n\n"
-    "create   packs the files under their own names (at most 15 bytes in Shift-JIS), stored\n"
-    "         as they are or, with --lzss, compressed\n"
+    "       qvtool pak extract ARCHIVE [-o DIR] [NAME...]\n\n"
+    "create   packs the files under their own names (at most 15 bytes in Shift-JIS),\n"
+    "         LZSS-compressed, or stored as they are with --store\n"
     "list     shows each entry: method, stored bytes, loaded bytes and name\n"
-    "extract  writes the entries the engine would load into DIR (default: the current folder);\n"
-    "         names are converted to UTF-8, and no file is written outside DIR\n",
+    "extract  writes the entries the engine would load, or only the NAMEs, into DIR (default:\n"
+    "         the current folder); names are in UTF-8, and no file is written outside DIR\n",
     Run};
 
 }  // namespace qvtool

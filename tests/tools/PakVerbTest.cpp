@@ -58,7 +58,7 @@ TEST_F(PakVerbTest, CreateListExtractRoundTrip) {
   for (const bool lzss : {false, true}) {
     const std::string archive = P(lzss ? "lzss.pak" : "stored.pak");
     std::vector<std::string> args = {"create", archive};
-    if (lzss) args.push_back("--lzss");
+    if (!lzss) args.insert(args.begin() + 1, "--store");
     args.insert(args.end(), paths.begin(), paths.end());
     const auto created = Pak(args);
     ASSERT_EQ(created.exitCode, 0) << created.err;
@@ -72,7 +72,7 @@ TEST_F(PakVerbTest, CreateListExtractRoundTrip) {
     for (const auto& f : files) EXPECT_NE(listed.out.find(f.name), std::string::npos) << f.name;
 
     const std::string out = P(lzss ? "out-lzss" : "out-stored");
-    const auto extracted = Pak({"extract", archive, out});
+    const auto extracted = Pak({"extract", archive, "-o", out});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
     for (const auto& f : files) {
       EXPECT_EQ(ReadFile(std::filesystem::path(out) / f.name), f.content) << f.name;
@@ -111,6 +111,20 @@ TEST_F(PakVerbTest, CreateRefusesBadNames) {
   EXPECT_EQ(EngineLoad(P("ok.pak"), "abcdefghijklmno"), "15 bytes");
 }
 
+TEST_F(PakVerbTest, ExtractWritesOnlyTheNamedEntries) {
+  WriteFile(dir_ / "a.pak", PakEntry("one.txt", 1, "1") + PakEntry("two.txt", 1, "2") +
+                                PakEntry("three.txt", 1, "3"));
+  const auto r = Pak({"extract", P("a.pak"), "-o", P("out"), "three.txt", "one.txt"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "out" / "one.txt"), "1");
+  EXPECT_EQ(ReadFile(dir_ / "out" / "three.txt"), "3");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "two.txt"));
+  const auto missing = Pak({"extract", P("a.pak"), "-o", P("out2"), "two.txt", "four.txt"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("no entry named four.txt"), std::string::npos) << missing.err;
+  EXPECT_EQ(ReadFile(dir_ / "out2" / "two.txt"), "2");
+}
+
 TEST_F(PakVerbTest, ExtractStaysInsideItsFolder) {
   std::filesystem::create_directories(dir_ / "out");
   std::filesystem::create_symlink(dir_ / "target", dir_ / "out" / "link");
@@ -121,7 +135,7 @@ TEST_F(PakVerbTest, ExtractStaysInsideItsFolder) {
                                 PakEntry("good.txt", 1, "first") +
                                 PakEntry("good.txt", 1, "second") +
                                 PakEntry("skip.txt", 4, "unknown method"));
-  const auto r = Pak({"extract", P("a.pak"), P("out")});
+  const auto r = Pak({"extract", P("a.pak"), "-o", P("out")});
   EXPECT_EQ(r.exitCode, 1);
   for (const char* name : {"'../escape'", "'..'", "'..\\escape2'", "'/tmp/abs'", "''"}) {
     EXPECT_NE(r.err.find(name), std::string::npos) << name << "\n" << r.err;
@@ -144,7 +158,7 @@ TEST_F(PakVerbTest, ListAndExtractOfDamagedArchives) {
   const auto listed = Pak({"list", P("cut.pak")});
   EXPECT_EQ(listed.exitCode, 0);
   EXPECT_NE(listed.out.find("cut short"), std::string::npos) << listed.out;
-  EXPECT_EQ(Pak({"extract", P("cut.pak"), P("cut")}).exitCode, 0);
+  EXPECT_EQ(Pak({"extract", P("cut.pak"), "-o", P("cut")}).exitCode, 0);
   EXPECT_EQ(ReadFile(dir_ / "cut" / "cut.bin"), "abc");
 
   for (const char* command : {"list", "extract"}) {

@@ -27,9 +27,10 @@ foreach(folder Script System Graphic Bgm Wave)
   if(NOT stale)
     continue()
   endif()
-  set(method --lzss)
+  # Sounds are stored so the decoder streams them in place; the rest is compressed.
+  set(method "")
   if(folder STREQUAL "Bgm" OR folder STREQUAL "Wave")
-    set(method "")
+    set(method --store)
   endif()
   execute_process(COMMAND "${QVTOOL}" pak create "${pak}.tmp" ${method} ${files}
                   RESULT_VARIABLE result)
