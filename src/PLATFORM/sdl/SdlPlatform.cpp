@@ -90,10 +90,14 @@ struct SdlPlatform::State {
     if (id > 0) Post(MessageId::Command, 0, 0, id);
   }
   void Relayout();
-  // Window coordinates of the pointer to drawable pixels.
-  void ToPixels(int x, int y, double& px, double& py) const;
+  // A point of the window in drawable pixels and in the menu's coordinates.
+  struct Pointer {
+    double px = 0, py = 0;
+    int mx = 0, my = 0;
+  };
+  Pointer PointerAt(int x, int y) const;
   // True when the pointer belongs to the menu: it is in use, or the point is on it.
-  bool MenuTakes(double px, double py, int& mx, int& my) const;
+  bool MenuTakes(const Pointer& p) const;
   bool MenuKey(const SDL_Keysym& key);
   void ResizeToScale();
   void Render();
@@ -112,20 +116,22 @@ void SdlPlatform::State::Relayout() {
   menuBar.SetArea(layout.menuWidth, layout.menuHeight);
 }
 
-void SdlPlatform::State::ToPixels(int x, int y, double& px, double& py) const {
+SdlPlatform::State::Pointer SdlPlatform::State::PointerAt(int x, int y) const {
   int windowW = 1;
   int windowH = 1;
   int outW = 1;
   int outH = 1;
   if (window != nullptr) SDL_GetWindowSize(window, &windowW, &windowH);
   if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &outW, &outH);
-  px = (x + 0.5) * outW / std::max(windowW, 1);
-  py = (y + 0.5) * outH / std::max(windowH, 1);
+  Pointer p;
+  p.px = (x + 0.5) * outW / std::max(windowW, 1);
+  p.py = (y + 0.5) * outH / std::max(windowH, 1);
+  layout.ToMenu(p.px, p.py, p.mx, p.my);
+  return p;
 }
 
-bool SdlPlatform::State::MenuTakes(double px, double py, int& mx, int& my) const {
-  layout.ToMenu(px, py, mx, my);
-  return menuShown && (menuBar.Active() || menuBar.Covers(mx, my));
+bool SdlPlatform::State::MenuTakes(const Pointer& p) const {
+  return menuShown && (menuBar.Active() || menuBar.Covers(p.mx, p.my));
 }
 
 void SdlPlatform::State::Render() {
@@ -189,50 +195,37 @@ void SdlPlatform::State::ResizeToScale() {
 void SdlPlatform::State::Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: {
-      double px = 0;
-      double py = 0;
-      int mx = 0;
-      int my = 0;
-      ToPixels(event.motion.x, event.motion.y, px, py);
-      if (MenuTakes(px, py, mx, my)) {
-        menuBar.PointerMove(mx, my);
+      const Pointer p = PointerAt(event.motion.x, event.motion.y);
+      if (MenuTakes(p)) {
+        menuBar.PointerMove(p.mx, p.my);
         Render();
         break;
       }
       int x = 0;
       int y = 0;
-      layout.ToClient(px, py, x, y);
+      layout.ToClient(p.px, p.py, x, y);
       Post(MessageId::MouseMove, x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN: {
-      double px = 0;
-      double py = 0;
-      int mx = 0;
-      int my = 0;
-      ToPixels(event.button.x, event.button.y, px, py);
-      if (!MenuTakes(px, py, mx, my)) break;
+      const Pointer p = PointerAt(event.button.x, event.button.y);
+      if (!MenuTakes(p)) break;
       menuPress = true;
-      if (event.button.button == SDL_BUTTON_LEFT) menuBar.PointerDown(mx, my);
+      if (event.button.button == SDL_BUTTON_LEFT) menuBar.PointerDown(p.mx, p.my);
       Render();
       break;
     }
     case SDL_MOUSEBUTTONUP: {
-      double px = 0;
-      double py = 0;
-      int mx = 0;
-      int my = 0;
-      ToPixels(event.button.x, event.button.y, px, py);
-      if (menuPress || MenuTakes(px, py, mx, my)) {
-        layout.ToMenu(px, py, mx, my);
+      const Pointer p = PointerAt(event.button.x, event.button.y);
+      if (menuPress || MenuTakes(p)) {
         menuPress = false;
-        if (event.button.button == SDL_BUTTON_LEFT) PostCommand(menuBar.PointerUp(mx, my));
+        if (event.button.button == SDL_BUTTON_LEFT) PostCommand(menuBar.PointerUp(p.mx, p.my));
         Render();
         break;
       }
       int x = 0;
       int y = 0;
-      layout.ToClient(px, py, x, y);
+      layout.ToClient(p.px, p.py, x, y);
       if (event.button.button == SDL_BUTTON_LEFT) {
         Post(MessageId::LeftButtonUp, x, y);
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
