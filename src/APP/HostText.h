@@ -5,6 +5,7 @@
 
 namespace qv {
 
+// UTF-8 for the window, dialogs, font lookup and traces; a null text is empty.
 std::string HostText(const char* sjis);
 
 }  // namespace qv

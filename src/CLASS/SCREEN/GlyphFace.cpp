@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-#include "CLASS/SYSTEM/ShiftJis.h"
+#include "APP/HostText.h"
 
 namespace qv {
 
@@ -93,9 +93,7 @@ bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   int index = 0;
   const char* env = std::getenv("QV_FONT");
   if (path.empty() && env != nullptr) path = env;
-  if (path.empty() &&
-      !FindFontFile(SjisToUtf8(face.CStr() != nullptr ? face.CStr() : ""), path, index))
-    return false;
+  if (path.empty() && !FindFontFile(HostText(face.CStr()), path, index)) return false;
   if (FT_Init_FreeType(&library_) != 0) {
     library_ = nullptr;
     return false;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "CLASS/SOUND/SoundTrace.h"
+#include "APP/HostText.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
 
@@ -107,7 +107,7 @@ bool QVWaveMix::OpenChannel(int channel, QVString path) {
   }
   TraceChannel(
       channel,
-      {{"op", "open"}, {"ch", channel}, {"path", TraceText(path)}, {"ok", opened ? 1 : 0}});
+      {{"op", "open"}, {"ch", channel}, {"path", HostText(path.CStr())}, {"ok", opened ? 1 : 0}});
   return opened;
 }
 
@@ -119,8 +119,8 @@ bool QVWaveMix::OpenChannelPak(int channel, QVString archivePath, QVString entry
   }
   TraceChannel(channel, {{"op", "openpak"},
                          {"ch", channel},
-                         {"archive", TraceText(archivePath)},
-                         {"entry", TraceText(entryName)},
+                         {"archive", HostText(archivePath.CStr())},
+                         {"entry", HostText(entryName.CStr())},
                          {"ok", opened ? 1 : 0}});
   return opened;
 }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "APP/HostText.h"
 #include "CLASS/SOUND/QVWaveMix.h"
-#include "CLASS/SOUND/SoundTrace.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Trace.h"
 
@@ -144,7 +144,7 @@ void ForgetBgm() {
 }
 
 void PlaySe(const QVString& name, uint8_t loop) {
-  TraceSound({{"call", "PlaySe"}, {"name", TraceText(name)}, {"loop", unsigned{loop}}});
+  TraceSound({{"call", "PlaySe"}, {"name", HostText(name.CStr())}, {"loop", unsigned{loop}}});
   if (pcmOn != 0) PlayWave(kSeChannel, name, loop);
   loopSeName = loop == 1 ? name : QVString("");
 }
@@ -158,7 +158,7 @@ void StopSe() {
 QVString GetLoopSeName() { return loopSeName; }
 
 void PlayVoice(const QVString& name) {
-  TraceSound({{"call", "PlayVoice"}, {"name", TraceText(name)}});
+  TraceSound({{"call", "PlayVoice"}, {"name", HostText(name.CStr())}});
   if (voiceOn != 0) PlayWave(kVoiceChannel, name, 0);
 }
 
