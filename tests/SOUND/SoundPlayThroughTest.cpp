@@ -3,7 +3,6 @@
 // quarter second, and how loud.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "OggMaker.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
 #include "SoundGame.h"
+#include "support/WavSamples.h"
 
 namespace qv {
 namespace {
@@ -25,25 +25,6 @@ using qvtest::kSe;
 using qvtest::kVoice1;
 
 constexpr size_t kQuarter = 11025;  // frames of a buffer
-
-// The samples of a 16-bit stereo WAV file; empty when it is not one.
-std::vector<int16_t> ReadWav(const std::string& bytes) {
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-    return {};
-  }
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    if (bytes.compare(at, 4, "data") == 0) {
-      const size_t n = std::min<size_t>(size, bytes.size() - at - 8) / 2;
-      std::vector<int16_t> samples(n);
-      std::memcpy(samples.data(), bytes.data() + at + 8, n * 2);
-      return samples;
-    }
-    at += 8 + size + (size & 1);
-  }
-  return {};
-}
 
 class SoundPlayThrough : public qvtest::SoundGameTest {
  protected:
@@ -89,7 +70,7 @@ TEST_F(SoundPlayThrough, TheCapturedSoundFollowsTheScript) {
     EXPECT_TRUE(headless.Finish());
     SetHost(&host);
   }
-  wav = ReadWav(qvtest::ReadFile(out / "sound.wav"));
+  wav = qvtest::WavSamples(qvtest::ReadFile(out / "sound.wav"));
   ASSERT_GE(wav.size(), 32 * kQuarter * 2);
 
   // Two buffers are queued ahead, so quarter k sounds what the channels held at (k - 1) * 250 ms.
