@@ -132,8 +132,11 @@ TEST_F(MenuWindow, MarksFollowTheSettingsAndTheItemsAndTheExitItemWritesThem) {
   OpenSoundMenu(1);
   EXPECT_EQ(SoundMarks(), (std::vector<bool>{false, false, true}));
 
+  const MenuBar::Box sub = model_.Panels()[1].frame;
   Point(MenuBar::Box{300, 300, 1, 1}, 1, true);  // a click elsewhere only closes the menu
-  Point(model_.BarBoxes()[2], 1, true);          // 終了(&X) asks first
+  // The game's white shows where the sub-menu was once the click has been taken.
+  (void)PhotographWhen(sub.x + 2, sub.y + 2, {255, 255, 255});
+  Point(model_.BarBoxes()[2], 1, true);  // 終了(&X) asks first
   const std::string dialog = WaitForDialog("終了確認");
   ASSERT_FALSE(dialog.empty()) << "no question was asked";
   ASSERT_TRUE(tools_.Do({"windowfocus", dialog}));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -487,8 +488,13 @@ bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string&
                                 withCancel ? okCancel : ok,
                                 nullptr};
   int answer = 0;
-  // A box that cannot be shown answers OK, so that closing the window still works.
-  if (SDL_ShowMessageBox(&data, &answer) != 0) return true;
+  // A box that cannot be shown answers OK, so that closing the window still works; the text goes
+  // to stderr so that it is not lost (X11 draws the box with the server's core fonts).
+  if (SDL_ShowMessageBox(&data, &answer) != 0) {
+    std::fprintf(stderr, "qvplay: the message box could not be shown (%s), taken as OK: %s\n",
+                 SDL_GetError(), textUtf8.c_str());
+    return true;
+  }
   return answer == 1;
 }
 
