@@ -91,7 +91,7 @@ class PlayThrough : public testing::Test {
           qvtest::MatchesGolden(out / png, kHere / "golden" / png, qvtest::TestOutputFolder()))
           << run.events << " at " << s.ms << " ms";
     }
-    trace_ = Lines(qvtest::ReadFile(out / "trace.jsonl"));
+    trace_ = qvtest::ReadLines(out / "trace.jsonl");
     ExpectRoad(run);
     ExpectMusic(run, qvtest::MonoOf(qvtest::WavSamples(qvtest::ReadFile(out / "sound.wav"))));
   }
@@ -105,13 +105,6 @@ class PlayThrough : public testing::Test {
   }
 
  private:
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
   void ExpectRoad(const GameRun& run) const {
     auto at = trace_.begin();
     for (const char* part : run.traced) {
