@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "APP/Random.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "RUNTIME/Random.h"
 
 namespace {
 

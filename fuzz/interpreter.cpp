@@ -2,10 +2,10 @@
 // same from a program counter taken from the input, as a damaged save would leave it.
 #include <cstdint>
 
-#include "APP/Random.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "RUNTIME/Random.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -63,6 +64,7 @@ struct Game {
     std::atexit([] { std::filesystem::remove_all(folderToRemove); });
     qv::SetBaseDirectory(base.c_str());
     qv::SetUpPaths();
+    qv::CreateVariableStore();
     qv::InitScreen();
     qv::SetSleepAllowed(1);
     host.pumpStepMs = 1000;

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
 #include "support/TestHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

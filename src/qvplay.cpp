@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "APP/CommandLine.h"
-#include "APP/Present.h"
 #include "APP/QVApp.h"
 #include "CLASS/SCREEN/GlyphFace.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -13,6 +12,7 @@
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
 #include "PLATFORM/sdl/SdlPlatform.h"
+#include "RUNTIME/Present.h"
 
 namespace {
 
@@ -31,8 +31,28 @@ int PlayOn(qv::Platform& platform) {
   return app.Run(kWindowTitle);
 }
 
-int RunHeadless(qv::CommandLine& commandLine) {
-  qv::HeadlessOptions options = commandLine.headlessOptions;
+qv::HeadlessOptions HeadlessOptionsOf(const qv::HeadlessRequest& request) {
+  qv::HeadlessOptions options;
+  options.screenshotDir = request.screenshotDir;
+  options.tracePath = request.tracePath;
+  options.audioPath = request.audioPath;
+  options.runMs = request.runMs.value_or(options.runMs);
+  options.desktopWidth = request.desktopWidth.value_or(options.desktopWidth);
+  options.desktopHeight = request.desktopHeight.value_or(options.desktopHeight);
+  options.finalScreenshot = request.finalScreenshot;
+  for (const qv::TimedScreenshot& shot : request.screenshotsAt) {
+    qv::HeadlessEvent event;
+    event.kind = qv::EventKind::Screenshot;
+    event.at = shot.at;
+    event.file = shot.file;
+    event.text = shot.text;
+    options.screenshotsAt.push_back(std::move(event));
+  }
+  return options;
+}
+
+int RunHeadless(const qv::CommandLine& commandLine) {
+  qv::HeadlessOptions options = HeadlessOptionsOf(commandLine.headlessRequest);
   options.backBuffer = [](int& pitch) -> const uint16_t* {
     const qv::BackBuffer& buffer = qv::CurrentBackBuffer();
     pitch = buffer.pitch;

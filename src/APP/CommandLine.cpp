@@ -9,7 +9,7 @@ namespace qv {
 
 namespace {
 
-bool ParseSize(const std::string& s, int& width, int& height) {
+bool ParseSize(const std::string& s, std::optional<int>& width, std::optional<int>& height) {
   const size_t x = s.find('x');
   uint32_t w = 0;
   uint32_t h = 0;
@@ -121,7 +121,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       headlessOptionSeen = true;
       headlessOption = arg;
     }
-    HeadlessOptions& h = out.headlessOptions;
+    HeadlessRequest& h = out.headlessRequest;
     if (arg == "--save-dir") {
       out.saveDir = value;
     } else if (arg == "--font") {
@@ -135,16 +135,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (arg == "--audio-out") {
       h.audioPath = value;
     } else if (arg == "--run-ms") {
-      if (!ParseDecimal(value, UINT32_MAX, h.runMs)) {
+      uint32_t runMs = 0;
+      if (!ParseDecimal(value, UINT32_MAX, runMs)) {
         error = "--run-ms needs a time in milliseconds, not '" + value + "'";
         return false;
       }
+      h.runMs = runMs;
     } else if (arg == "--screenshot") {
       h.finalScreenshot = std::filesystem::absolute(value).string();
     } else if (arg == "--screenshot-at") {
       const size_t colon = value.find(':');
-      HeadlessEvent shot;
-      shot.kind = EventKind::Screenshot;
+      TimedScreenshot shot;
       if (colon == std::string::npos || colon + 1 == value.size() ||
           !ParseDecimal(value.substr(0, colon), UINT32_MAX, shot.at)) {
         error = "--screenshot-at needs MS:FILE, not '" + value + "'";

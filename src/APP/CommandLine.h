@@ -1,21 +1,40 @@
 // The player's command line: options, the game directory, and the usage text.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "PLATFORM/headless/HeadlessPlatform.h"
-
 namespace qv {
+
+// A picture to keep at a moment of a headless run (--screenshot-at).
+struct TimedScreenshot {
+  uint32_t at = 0;
+  std::string file;  // absolute
+  std::string text;  // how the option read, for messages
+};
+
+// The headless options as given; unset ones keep the backend's defaults.
+struct HeadlessRequest {
+  std::string screenshotDir;
+  std::string tracePath;
+  std::string audioPath;
+  std::optional<uint32_t> runMs;
+  std::optional<int> desktopWidth;
+  std::optional<int> desktopHeight;
+  std::string finalScreenshot;  // absolute
+  std::vector<TimedScreenshot> screenshotsAt;
+};
 
 struct CommandLine {
   bool help = false;
   bool headless = false;
-  std::string gameDir;              // as given; empty when none was named
-  std::string saveDir;              // empty: saves live in the game directory
-  std::string fontPath;             // empty: the system's Japanese Gothic face
-  std::string eventsPath;           // headless only
-  HeadlessOptions headlessOptions;  // events not loaded yet
+  std::string gameDir;     // as given; empty when none was named
+  std::string saveDir;     // empty: saves live in the game directory
+  std::string fontPath;    // empty: the system's Japanese Gothic face
+  std::string eventsPath;  // headless only
+  HeadlessRequest headlessRequest;
 };
 
 // Parses the arguments after the program name; false with a message for an unknown option, a

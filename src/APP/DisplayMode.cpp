@@ -1,10 +1,10 @@
 // Switching between the windowed, full-screen and popup modes.
 #include "APP/DisplayMode.h"
 
-#include "APP/Present.h"
 #include "APP/QVApp.h"
 #include "APP/QVMenu.h"
 #include "PLATFORM/Platform.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 
 #include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/HostFile.h"
-#include "GAME/SafeFile.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 
 namespace qv {
 

@@ -3,16 +3,17 @@
 #include "APP/QVApp.h"
 
 #include "APP/DisplayMode.h"
-#include "APP/FrameTiming.h"
-#include "APP/HostText.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
-#include "APP/QVJoyPad.h"
-#include "APP/Random.h"
 #include "APP/Settings.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
+#include "RUNTIME/QVJoyPad.h"
+#include "RUNTIME/Random.h"
 
 namespace qv {
 
@@ -27,18 +28,24 @@ void WindowProcedure(const Message& message) {
   if (theApp != nullptr) theApp->WindowProc(message);
 }
 
+void CloseRequest() {
+  if (theApp != nullptr) theApp->OnClose();
+}
+
 }  // namespace
 
 QVApp::~QVApp() {
   if (theApp == this) {
     theApp = nullptr;
     SetMessageHandler(nullptr);
+    SetCloseRequestHandler(nullptr);
   }
 }
 
 int QVApp::Run(const char* title) {
   theApp = this;
   SetMessageHandler(&WindowProcedure);
+  SetCloseRequestHandler(&CloseRequest);
   ComputeWindowSize();
   if (!Host().CreateMainWindow(HostText(title))) return 0;
   OnCreate();
@@ -103,6 +110,7 @@ void QVApp::WindowProc(const Message& message) {
 
 void QVApp::OnCreate() {
   SetUpPaths();
+  CreateVariableStore();
   CreateJoyPad();
   SeedRandom();
   InitScreen();
@@ -127,6 +135,7 @@ void QVApp::ReleaseEngine() {
   ExitSound();
   ExitScreen();
   ReleaseShared();
+  DestroyVariableStore();
   EndTimerResolution();
 }
 

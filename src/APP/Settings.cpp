@@ -5,7 +5,6 @@
 
 #include "APP/DisplayMode.h"
 #include "APP/IniFile.h"
-#include "APP/Input.h"
 #include "APP/QVApp.h"
 #include "APP/QVMenu.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -13,6 +12,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/Input.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 // The in-game scene (scene 2): the interpreter runs until it waits, then the player's input
 // turns fast-forward on or off or opens the system menu.
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "GAME/QVGame.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
 
 namespace qv {
 

@@ -1,18 +1,18 @@
 // The scene dispatch, scene 7, and the game's start-up and shut-down.
 #include "GAME/QVGame.h"
 
-#include "APP/FrameTiming.h"
-#include "APP/HostText.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/QVClickableMap.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/SaveData.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

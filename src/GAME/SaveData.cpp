@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "CLASS/SYSTEM/LittleEndian.h"
-#include "GAME/SafeFile.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 #include "PLATFORM/Platform.h"
 
 namespace qv {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -13,6 +12,7 @@
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

@@ -1,18 +1,18 @@
 // The save and load screens (scenes 3 and 4): ten pages of twelve slots, one design for both.
 #include "GAME/SaveScreens.h"
 
-#include "APP/FrameTiming.h"
-#include "APP/HostText.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/QVClickableMap.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
 #include "PLATFORM/Platform.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

@@ -1,16 +1,15 @@
 // The system menu (scene 6): drawing it over the game picture, hover, the items' actions.
 #include "GAME/SystemMenu.h"
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
-#include "APP/QVApp.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/QVClickableMap.h"
 #include "GAME/QVGame.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 
@@ -144,7 +143,7 @@ void QVGame::ChooseMenuItem(int32_t id) {
     case kTitle: ShowTitle(); break;
     case kQuit:
       // The same question as the close box; Cancel keeps the menu.
-      if (theApp != nullptr) theApp->OnClose();
+      RequestClose();
       break;
     default: break;
   }

@@ -1,17 +1,17 @@
 // The intro and the title menu (scenes 0 and 1).
 #include "GAME/TitleScene.h"
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/QVClickableMap.h"
 #include "GAME/QVGame.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

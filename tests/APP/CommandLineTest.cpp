@@ -23,19 +23,18 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(c.saveDir, "saves");
   EXPECT_EQ(c.fontPath, "f.ttf");
   EXPECT_EQ(c.eventsPath, "e.txt");
-  EXPECT_EQ(c.headlessOptions.screenshotDir, "shots");
-  EXPECT_EQ(c.headlessOptions.tracePath, "t.jsonl");
-  EXPECT_EQ(c.headlessOptions.audioPath, "a.wav");
-  EXPECT_EQ(c.headlessOptions.runMs, 4294967295u);
-  EXPECT_EQ(c.headlessOptions.desktopWidth, 800);
-  EXPECT_EQ(c.headlessOptions.desktopHeight, 600);
+  EXPECT_EQ(c.headlessRequest.screenshotDir, "shots");
+  EXPECT_EQ(c.headlessRequest.tracePath, "t.jsonl");
+  EXPECT_EQ(c.headlessRequest.audioPath, "a.wav");
+  EXPECT_EQ(c.headlessRequest.runMs, 4294967295u);
+  EXPECT_EQ(c.headlessRequest.desktopWidth, 800);
+  EXPECT_EQ(c.headlessRequest.desktopHeight, 600);
 
   ASSERT_TRUE(ParseCommandLine({}, c, error));
   EXPECT_FALSE(c.headless);
   EXPECT_TRUE(c.gameDir.empty());
-  EXPECT_EQ(c.headlessOptions.runMs, 600000u);
-  EXPECT_EQ(c.headlessOptions.desktopWidth, 1920);
-  EXPECT_EQ(c.headlessOptions.desktopHeight, 1080);
+  EXPECT_FALSE(c.headlessRequest.runMs.has_value()) << "the backend's default holds";
+  EXPECT_FALSE(c.headlessRequest.desktopWidth.has_value());
   ASSERT_TRUE(ParseCommandLine({"-h", "--trace", "t"}, c, error)) << "help wins";
   EXPECT_TRUE(c.help);
 }

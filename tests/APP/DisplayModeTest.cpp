@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "APP/DisplayMode.h"
-#include "APP/Present.h"
 #include "APP/QVApp.h"
-#include "AppTestHost.h"
+#include "RUNTIME/Present.h"
+#include "support/AppTestHost.h"
 
 namespace qv {
 namespace {

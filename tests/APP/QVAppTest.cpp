@@ -1,15 +1,15 @@
 // The window procedure's routing, the exit confirmation, the display-mode switch and the loop.
 #include <gtest/gtest.h>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
 #include "APP/QVApp.h"
-#include "APP/QVJoyPad.h"
-#include "AppTestHost.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
+#include "RUNTIME/QVJoyPad.h"
+#include "support/AppTestHost.h"
 #include "support/TestSupport.h"
 
 namespace qv {

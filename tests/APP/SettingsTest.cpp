@@ -5,15 +5,16 @@
 #include <filesystem>
 #include <map>
 
-#include "APP/Input.h"
 #include "APP/QVApp.h"
 #include "APP/Settings.h"
-#include "AppTestHost.h"
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "RUNTIME/Input.h"
+#include "support/AppTestHost.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -209,6 +210,7 @@ TEST_F(SettingsTest, TheMusicStopsAndStartsAgainFromItsBeginning) {
                        "synth", "4", "sine", "440", "vol", "0.3"});
   ASSERT_EQ(made.exitCode, 0) << "sox (from the setup script) makes the music: " << made.err;
   SetUpPaths();
+  CreateVariableStore();
   InitSound();
   LoadSettings(*app_);
   PlayBgm(3);
@@ -226,6 +228,7 @@ TEST_F(SettingsTest, TheMusicStopsAndStartsAgainFromItsBeginning) {
   EXPECT_LE(position, 800) << "started again from its beginning, not from where it stopped";
   ExitSound();
   ReleaseShared();
+  DestroyVariableStore();
 }
 
 TEST_F(SettingsTest, ScreenEffectsOffMakesTransitionsAndTheTypewriterInstant) {

@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/QVClickableMap.h"
 #include "GAME/QVGame.h"
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
 #include "PLATFORM/Trace.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
 
 namespace qv {
@@ -63,6 +64,7 @@ class GameScene : public testing::Test {
     ResetProgramState();
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
+    CreateVariableStore();
     InitScreen();
     game = std::make_unique<QVGame>();
     game->StartUp();
@@ -73,6 +75,7 @@ class GameScene : public testing::Test {
     game.reset();
     ExitScreen();
     ReleaseShared();
+    DestroyVariableStore();
     SetBaseDirectory("");
     SetTraceSink(nullptr);
     ResetProgramState();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "APP/Input.h"
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -17,6 +16,7 @@
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
+#include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
 #include "support/TestHost.h"
 
@@ -80,6 +80,7 @@ class SaveGameTest : public testing::Test {
     BuildBlendTables();
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
+    CreateVariableStore();
     InitScreen();
     effectsOn = 0;
     skipMode = 0;
@@ -94,6 +95,7 @@ class SaveGameTest : public testing::Test {
   void TearDown() override {
     ExitScreen();
     ReleaseShared();
+    DestroyVariableStore();
     SetBaseDirectory("");
   }
 

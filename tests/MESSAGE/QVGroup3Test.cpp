@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "APP/Input.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVGroup3.h"
 #include "CLASS/SCRIPT/QVScript.h"
-#include "MessageFixture.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
+#include "support/MessageFixture.h"
 
 namespace qv {
 namespace {
 
 using qvtest::Put;
 using qvtest::Rgb;
-using qvtest::Sjis;
+using qvtest::SjisText;
 
 constexpr uint8_t kInk[3] = {0, 24, 80};
 constexpr Rgb kBackground{0, 0, 128};
@@ -145,8 +145,8 @@ TEST_F(Group3Test, TextWithoutAnEndCodeGoesOnOnTheSamePage) {
   Draw(expected, 64, 343, "【灯子】", kInk);
   Draw(expected, 84, 373, "一行目二行目", kInk);
   EXPECT_TRUE(ScreenIs(expected)) << "the second name is ignored";
-  EXPECT_STREQ(text().pageText.CStr(), Sjis("一行目二行目>#").CStr());
-  EXPECT_STREQ(text().SpeakerName().CStr(), Sjis("灯子").CStr());
+  EXPECT_STREQ(text().pageText.CStr(), SjisText("一行目二行目>#").CStr());
+  EXPECT_STREQ(text().SpeakerName().CStr(), SjisText("灯子").CStr());
   ASSERT_EQ(voices.size(), 2u) << "every block plays its voice";
   EXPECT_NE(voices[0].find("\"name\":\"v01.ogg\""), std::string::npos);
   EXPECT_NE(voices[1].find("\"name\":\"v02.ogg\""), std::string::npos);
@@ -158,7 +158,7 @@ TEST_F(Group3Test, TextWithoutAnEndCodeGoesOnOnTheSamePage) {
 TEST_F(Group3Test, LinesAreJoinedAndCutAtAnAsciiComma) {
   Load({"[台詞表示]", "あい,うえ", "かき", "LLく>#", "[/]"});
   Frame();
-  EXPECT_STREQ(text().pageText.CStr(), Sjis("あいかきLLく>#").CStr());
+  EXPECT_STREQ(text().pageText.CStr(), SjisText("あいかきLLく>#").CStr());
   QVDIBBuf16 expected;
   CleanWindow(expected);
   Draw(expected, 84, 343, "あいかき", kInk);
@@ -246,12 +246,12 @@ TEST_F(Group3Test, BlocksThatShowNothing) {
 }
 
 TEST_F(Group3Test, TheSpeakerAsASaveRestoresIt) {
-  text().SetSpeakerName(Sjis("灯子"));
+  text().SetSpeakerName(SjisText("灯子"));
   EXPECT_EQ(text().hasName, 1);
-  EXPECT_STREQ(text().SpeakerName().CStr(), Sjis("灯子").CStr());
+  EXPECT_STREQ(text().SpeakerName().CStr(), SjisText("灯子").CStr());
   text().SetSpeakerName("");
   EXPECT_EQ(text().hasName, 0);
-  text().name = Sjis("残り");
+  text().name = SjisText("残り");
   EXPECT_EQ(text().SpeakerName().Length(), 0) << "no name without hasName";
 
   text().newPage = 0;

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
-#include "MessageFixture.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "support/MessageFixture.h"
 
 namespace qv {
 namespace {
 
 using qvtest::MessageHost;
-using qvtest::Sjis;
+using qvtest::SjisText;
 using Shown = MessageHost::Shown;
 
 constexpr uint8_t kInk[3] = {0, 24, 80};
@@ -34,14 +34,14 @@ class MessageOutTest : public qvtest::MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
-    ASSERT_EQ(mainText().TextWidth(Sjis("あ")), 20) << "the tests count on a fixed-pitch face";
-    ASSERT_EQ(smallText().TextWidth(Sjis("あ")), 9);
+    ASSERT_EQ(mainText().TextWidth(SjisText("あ")), 20) << "the tests count on a fixed-pitch face";
+    ASSERT_EQ(smallText().TextWidth(SjisText("あ")), 9);
     out.SetArea(84, 343, 566, 450, 10, 40);
     out.Reset();
     Snapshot(expected);
   }
   TextStop Show(const std::string& utf8, bool typewriter = true) {
-    page = Sjis(utf8);
+    page = SjisText(utf8);
     return out.ShowText(page, typewriter);
   }
   // Starts again on a clean screen.
@@ -123,7 +123,7 @@ TEST_F(MessageOutTest, AFullAreaStopsWithoutMovingOnOrPlacingTheMarker) {
   }
   // Nothing is drawn below the area, also after an inserted string that ran out of room.
   Restart();
-  VariableStore().SetString(1, Sjis(Repeat("い", 30)));
+  VariableStore().SetString(1, SjisText(Repeat("い", 30)));
   EXPECT_EQ(Show(Repeat("あ", 90) + "T:01!?う"), TextStop::None);
   EXPECT_EQ(out.TextPosition(), 184);
   Draw(expected, 84, 343, Repeat("あ", 24), kInk);
@@ -278,7 +278,7 @@ TEST_F(MessageOutTest, RubyPlacement) {
     Restart();
     Show(Repeat("あ", c.before) + c.ruby, false);
     Draw(expected, 84, 343, Repeat("あ", c.before), kInk);
-    const QVString base = Sjis(c.baseText), reading = Sjis(c.readingText);
+    const QVString base = SjisText(c.baseText), reading = SjisText(c.readingText);
     for (size_t i = 0; i < c.base.size(); ++i) {
       mainText().DrawString(expected, c.base[i].first, c.base[i].second,
                             base.Substring(static_cast<int32_t>(2 * i), 2), 0, 24, 80);
@@ -312,7 +312,7 @@ TEST_F(MessageOutTest, OnlyTheExclamationPairsOfHalfWidthTextAreDrawn) {
 }
 
 TEST_F(MessageOutTest, StringVariablesAreInserted) {
-  VariableStore().SetString(3, Sjis("花子"));
+  VariableStore().SetString(3, SjisText("花子"));
   EXPECT_EQ(Show("T:03さんT:99>#"), TextStop::MessageEnd);
   EXPECT_EQ(host.shown, (std::vector<Shown>{Char(0, 84, 343), Char(40, 104, 343),
                                             Char(80, 124, 343), Char(120, 144, 343)}));
@@ -320,7 +320,7 @@ TEST_F(MessageOutTest, StringVariablesAreInserted) {
   EXPECT_TRUE(ScreenIs(expected));
   // An inserted string wraps like the page, but nothing of it hangs.
   Restart();
-  VariableStore().SetString(4, Sjis("。"));
+  VariableStore().SetString(4, SjisText("。"));
   Show(Repeat("あ", 24) + "T:04", false);
   Draw(expected, 84, 343, Repeat("あ", 24), kInk);
   Draw(expected, 84, 373, "。", kInk);
@@ -345,12 +345,12 @@ TEST_F(MessageOutTest, RedrawRebuildsThePageAsFarAsItHadGot) {
   EXPECT_TRUE(host.shown.empty()) << "the caller presents";
 
   EXPECT_EQ(out.ShowText(page, false), TextStop::MessageEnd) << "and the page goes on";
-  mainText().DrawString(firstPart, 104, 373, Sjis("えお"), 255, 128, 255);
+  mainText().DrawString(firstPart, 104, 373, SjisText("えお"), 255, 128, 255);
   EXPECT_TRUE(ScreenIs(firstPart));
 }
 
 TEST_F(MessageOutTest, RedrawStopsAtTheMessageEnd) {
-  page = Sjis("あ>#い>#");
+  page = SjisText("あ>#い>#");
   out.SetTextPosition(page.Length());
   out.Redraw(page);
   Draw(expected, 84, 343, "あ", kInk);
@@ -360,7 +360,7 @@ TEST_F(MessageOutTest, RedrawStopsAtTheMessageEnd) {
 }
 
 TEST_F(MessageOutTest, TheSpeakersName) {
-  const QVString name = Sjis("灯子");
+  const QVString name = SjisText("灯子");
   out.ShowName(name, true);
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
   EXPECT_EQ(host.now, 40u) << "one character's delay";

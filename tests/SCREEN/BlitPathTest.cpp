@@ -8,7 +8,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVBlit.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 

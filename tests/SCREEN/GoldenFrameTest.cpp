@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "PLATFORM/PngFile.h"
-#include "ScreenFixtures.h"
+#include "RUNTIME/Present.h"
+#include "support/ScreenFixtures.h"
 #include "support/TestHost.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "CLASS/SCREEN/QVDC16.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 

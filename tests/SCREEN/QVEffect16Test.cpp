@@ -10,7 +10,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVEffect16.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 

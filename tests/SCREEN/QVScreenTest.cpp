@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "APP/Present.h"
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
-#include "ScreenFixtures.h"
+#include "RUNTIME/Present.h"
+#include "support/ScreenFixtures.h"
 #include "support/TestHost.h"
 
 namespace {

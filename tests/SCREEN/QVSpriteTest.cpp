@@ -6,7 +6,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVSprite.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "APP/FrameTiming.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "PLATFORM/Trace.h"
-#include "ScreenFixtures.h"
+#include "RUNTIME/FrameTiming.h"
+#include "support/ScreenFixtures.h"
 #include "support/TestHost.h"
 
 namespace {

@@ -181,12 +181,6 @@ TEST(QVFlag, ProgramWideStore) {
   VariableStore().SetInt(0, 6);
   DestroyVariableStore();
   EXPECT_EQ(VariableStore().GetInt(0), 0);  // made again on use, never a dangling store
-
-  // Start-up makes the store with the load buffer.
-  VariableStore().SetInt(0, 7);
-  SetUpPaths();
-  EXPECT_EQ(VariableStore().GetInt(0), 0);
-  ReleaseShared();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Trace.h"
@@ -28,6 +29,7 @@ class Group1 : public testing::Test {
   void SetUp() override {
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
+    CreateVariableStore();
     InitScreen();
     effectsOn = 1;
     skipMode = 0;
@@ -46,6 +48,7 @@ class Group1 : public testing::Test {
     SetTraceSink(nullptr);
     ExitScreen();
     ReleaseShared();
+    DestroyVariableStore();
     SetBaseDirectory("");
   }
   void Picture(const std::string& name, const std::vector<uint8_t>& qvg) {

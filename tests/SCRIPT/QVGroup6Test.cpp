@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "APP/Random.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
-#include "ScriptFixture.h"
+#include "RUNTIME/Random.h"
+#include "support/ScriptFixture.h"
 
 namespace qv {
 namespace {

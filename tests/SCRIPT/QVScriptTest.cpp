@@ -4,7 +4,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 #include "support/TestHost.h"
 
 namespace qv {

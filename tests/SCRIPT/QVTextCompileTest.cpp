@@ -3,7 +3,7 @@
 
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVText.h"
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 
 namespace qv {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CLASS/SCRIPT/QVText.h"
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 
 namespace qv {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "APP/FrameTiming.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
 #include "SoundGame.h"
 
 namespace qv {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "APP/FrameTiming.h"
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv::demo {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

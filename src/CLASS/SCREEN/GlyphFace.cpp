@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-#include "APP/HostText.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
 

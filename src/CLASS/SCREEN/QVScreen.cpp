@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "APP/Present.h"
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVEffect16.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "APP/FrameTiming.h"
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVEffect16.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

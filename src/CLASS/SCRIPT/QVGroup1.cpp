@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

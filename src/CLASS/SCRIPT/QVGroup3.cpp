@@ -1,11 +1,11 @@
 // QVGroup3: the message block, its page waits and the message window's operations.
 #include "CLASS/SCRIPT/QVGroup3.h"
 
-#include "APP/Input.h"
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCRIPT/QVGroup6.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/QVString.h"
-#include "GAME/QVClickableMap.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "APP/Random.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "PLATFORM/Platform.h"
+#include "RUNTIME/Random.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 // QVGroup7: dispatch of the current command by its code.
 #include "CLASS/SCRIPT/QVGroup7.h"
 
-#include "APP/FrameTiming.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 // Music loops: one window message per round; fades take their step from the time passed.
 #include "CLASS/SOUND/BgmTiming.h"
 
-#include "APP/FrameTiming.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Platform.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 // QVCountTimer: elapsed play time on the engine clock.
 #include "CLASS/SOUND/QVCountTimer.h"
 
-#include "APP/FrameTiming.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv {
 

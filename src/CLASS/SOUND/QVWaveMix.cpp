@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "APP/HostText.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
 

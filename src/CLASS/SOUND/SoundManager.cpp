@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "APP/HostText.h"
 #include "CLASS/SOUND/QVWaveMix.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
 
 namespace qv {

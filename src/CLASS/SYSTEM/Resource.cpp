@@ -1,8 +1,6 @@
 // Resource lookup through folder archives and loose folders, into the shared load buffer.
 #include "CLASS/SYSTEM/Resource.h"
 
-#include "CLASS/SCRIPT/QVFlag.h"
-
 namespace qv {
 
 QVString baseDirectory;
@@ -42,13 +40,11 @@ void SetUpPaths() {
   if (baseDirectory.Length() == 0) baseDirectory = QVString("./");
   UpdateDerivedPaths();
   if (loadBuffer == nullptr) loadBuffer = new QVMemoryStream();
-  CreateVariableStore();
 }
 
 void ReleaseShared() {
   delete loadBuffer;
   loadBuffer = nullptr;
-  DestroyVariableStore();
 }
 
 bool LoadResource(const QVString& folder, const QVString& file) {

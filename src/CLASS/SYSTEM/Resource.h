@@ -27,9 +27,9 @@ void SetBaseDirectory(const QVString& directory);
 void SetSaveDirectory(const QVString& directory);
 
 // Start-up: fixes the paths (the current directory when no game directory was set) and creates
-// loadBuffer and the variable store.
+// loadBuffer.
 void SetUpPaths();
-// Shut-down: destroys loadBuffer and the variable store.
+// Shut-down: destroys loadBuffer.
 void ReleaseShared();
 
 // Loads file from the archive folder + ".pak", else from the loose folder; false when neither

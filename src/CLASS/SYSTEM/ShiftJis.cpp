@@ -106,6 +106,8 @@ std::string SjisToUtf8(std::string_view sjis) {
   return out;
 }
 
+std::string HostText(const char* sjis) { return SjisToUtf8(sjis == nullptr ? "" : sjis); }
+
 std::string Utf8ToSjis(std::string_view utf8, bool* ok) {
   std::string out;
   out.reserve(utf8.size());

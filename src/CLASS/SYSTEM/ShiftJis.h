@@ -31,6 +31,9 @@ void AppendUtf8(std::string& out, uint32_t unicode);
 
 // Unmapped bytes become U+FFFD.
 std::string SjisToUtf8(std::string_view sjis);
+// An engine text in the form the host takes it (window, dialogs, font lookup, traces); a null
+// text is empty.
+std::string HostText(const char* sjis);
 // Characters without a Shift-JIS form, and malformed UTF-8, become '?'; *ok (when given) tells
 // whether everything converted.
 std::string Utf8ToSjis(std::string_view utf8, bool* ok = nullptr);

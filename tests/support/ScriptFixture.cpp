@@ -1,5 +1,5 @@
 // Shift-JIS conversion and the compile helpers of the script tests.
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 
 #include <stdexcept>
 

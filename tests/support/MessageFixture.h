@@ -16,8 +16,8 @@
 
 namespace qvtest {
 
-// The UTF-8 text in Shift-JIS.
-qv::QVString Sjis(const std::string& utf8);
+// The UTF-8 text in Shift-JIS as an engine string.
+qv::QVString SjisText(const std::string& utf8);
 // The bytes as the stream's whole content, read from the start.
 void Put(qv::QVMemoryStream& stream, const std::vector<uint8_t>& bytes);
 // Compiles UTF-8 script lines (as ScriptBytes makes them) into the interpreter.

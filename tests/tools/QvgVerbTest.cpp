@@ -6,7 +6,7 @@
 
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "PLATFORM/PngFile.h"
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {

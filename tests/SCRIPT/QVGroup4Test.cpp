@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "APP/Input.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "MessageFixture.h"
+#include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
+#include "support/MessageFixture.h"
 
 namespace qv {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using qvtest::MessageHost;
 using qvtest::Put;
 using qvtest::Rgb;
-using qvtest::Sjis;
+using qvtest::SjisText;
 using Shown = MessageHost::Shown;
 
 constexpr Shown Row(int i, uint32_t at = 0) { return {at, 110, 35 + 53 * i, 420, 40}; }
@@ -34,6 +34,7 @@ class Group4Test : public qvtest::MessageTest {
     MessageTest::SetUp();
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
+    CreateVariableStore();
     std::memset(VariableStore().ReadSceneBits(), 0, QVFlag::kReadScenesBytes);
     QVMemoryStream stream;
     Put(stream, qvtest::SolidQvg(420, 40, {60, 60, 60}, 0));
@@ -49,6 +50,7 @@ class Group4Test : public qvtest::MessageTest {
   }
   void TearDown() override {
     ReleaseShared();
+    DestroyVariableStore();
     SetBaseDirectory("");
     MessageTest::TearDown();
   }
@@ -90,7 +92,7 @@ TEST_F(Group4Test, SceneLabelsMarkTheSceneBeforeAsRead) {
   EXPECT_EQ(flow().readScene, -1);
   Load({"[場面番号](1,岬)", "[入力待機]"});
   Run();
-  EXPECT_STREQ(flow().caption.CStr(), Sjis("岬").CStr());
+  EXPECT_STREQ(flow().caption.CStr(), SjisText("岬").CStr());
 }
 
 TEST_F(Group4Test, Jumps) {
@@ -183,7 +185,7 @@ TEST_F(Group4Test, AChoiceIsDrawnAndAClickPicksAnItem) {
   ASSERT_EQ(script.GetStatus(), ScriptStatus::Choice);
   EXPECT_EQ(skipMode, 0) << "fast-forward stops at a choice";
   EXPECT_EQ(flow().choiceCount, 2);
-  EXPECT_STREQ(flow().caption.CStr(), Sjis("分かれ道").CStr());
+  EXPECT_STREQ(flow().caption.CStr(), SjisText("分かれ道").CStr());
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
   // Plain frames with white text on the screen, the lit picture parked in nextBuffer.
   const uint16_t plain = At(520, 40), lit = *nextBuffer().PixelPtr(520, 40);
@@ -325,7 +327,7 @@ TEST_F(Group4Test, HiddenItemsAndTheFiveItemLimit) {
   EXPECT_EQ(flow().choiceCount, 5);
   const char* texts[] = {"一", "三", "四", "五", "六"};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_STREQ(flow().ChoiceText(i).CStr(), Sjis(texts[i]).CStr());
+    EXPECT_STREQ(flow().ChoiceText(i).CStr(), SjisText(texts[i]).CStr());
   }
   EXPECT_EQ(flow().ChoiceTarget(1), 3);
   // The rest of the block is passed over once the script goes on.

@@ -1,5 +1,5 @@
 // Builders for the graphics tests.
-#include "ScreenFixtures.h"
+#include "support/ScreenFixtures.h"
 
 #include <random>
 

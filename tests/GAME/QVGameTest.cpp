@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
-#include "AppTestHost.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/QVGame.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "support/AppTestHost.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -91,12 +91,14 @@ TEST_F(Scenes, StartUpRunsTheSettingsScriptsDeclarationsWhenThereIsOne) {
     }
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
+    CreateVariableStore();
     InitScreen();
     QVGame game;
     game.StartUp();
     EXPECT_EQ(VariableStore().GetInt(0), c.value) << c.file;
     ExitScreen();
     ReleaseShared();
+    DestroyVariableStore();
   }
 }
 

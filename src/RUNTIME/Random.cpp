@@ -1,7 +1,7 @@
 // MT19937 (624-word state) with the seeding that fills each word from two LCG steps.
-#include "APP/Random.h"
+#include "RUNTIME/Random.h"
 
-#include "APP/FrameTiming.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv {
 namespace {

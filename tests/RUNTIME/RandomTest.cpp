@@ -1,7 +1,7 @@
 // The random generator against the published output of the 1998 MT19937 reference.
 #include <gtest/gtest.h>
 
-#include "APP/Random.h"
+#include "RUNTIME/Random.h"
 
 namespace qv {
 namespace {

@@ -1,8 +1,8 @@
 // The latches and the keyboard and joypad poll.
-#include "APP/Input.h"
+#include "RUNTIME/Input.h"
 
-#include "APP/QVJoyPad.h"
 #include "PLATFORM/Platform.h"
+#include "RUNTIME/QVJoyPad.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CLASS/SCRIPT/QVText.h"
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The joypad: axis centres, the dead zone near each end, and buttons 1 to 4.
-#include "APP/QVJoyPad.h"
+#include "RUNTIME/QVJoyPad.h"
 
-#include "APP/Input.h"
+#include "RUNTIME/Input.h"
 
 namespace qv {
 

@@ -16,6 +16,12 @@ void SetMessageHandler(MessageHandler handler);
 // Hands one message to the window procedure (DispatchMessage).
 void DispatchMessage(const Message& message);
 
+// What the quit item of a menu drawn by the game asks for: the close box's question and, when
+// confirmed, the close. Set by QVApp; without one a request does nothing.
+using CloseRequestHandler = void (*)();
+void SetCloseRequestHandler(CloseRequestHandler handler);
+void RequestClose();
+
 void BeginTimerResolution();
 void EndTimerResolution();
 uint32_t NowMs();

@@ -1,22 +1,18 @@
 // The message window tests' host, screen set-up and picture comparison.
-#include "MessageFixture.h"
+#include "support/MessageFixture.h"
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
+#include "support/ScriptFixture.h"
 
 namespace qvtest {
 
-qv::QVString Sjis(const std::string& utf8) {
-  bool ok = false;
-  const std::string sjis = qv::Utf8ToSjis(utf8, &ok);
-  EXPECT_TRUE(ok) << utf8;
-  return qv::QVString(sjis.c_str());
-}
+qv::QVString SjisText(const std::string& utf8) { return qv::QVString(Sjis(utf8).c_str()); }
 
 void Put(qv::QVMemoryStream& stream, const std::vector<uint8_t>& bytes) {
   stream.Clear();
@@ -71,7 +67,7 @@ void MessageTest::Snapshot(qv::QVDIBBuf16& picture) {
 void MessageTest::Draw(qv::QVDIBBuf16& picture, int x, int y, const std::string& utf8,
                        const uint8_t (&rgb)[3], bool ruby) {
   qv::QVTextOut16& font = ruby ? qv::smallText() : qv::mainText();
-  font.DrawString(picture, x, y, Sjis(utf8), rgb[0], rgb[1], rgb[2]);
+  font.DrawString(picture, x, y, SjisText(utf8), rgb[0], rgb[1], rgb[2]);
 }
 
 testing::AssertionResult MessageTest::ScreenIs(const qv::QVDIBBuf16& picture) {

@@ -1,8 +1,8 @@
 // The frame limiter and the pump on the headless clock.
 #include <gtest/gtest.h>
 
-#include "APP/FrameTiming.h"
-#include "AppTestHost.h"
+#include "RUNTIME/FrameTiming.h"
+#include "support/AppTestHost.h"
 
 namespace qv {
 namespace {

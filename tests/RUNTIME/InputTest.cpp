@@ -1,9 +1,9 @@
 // The click latches, the keyboard and joypad poll, and the joypad's dead zone.
 #include <gtest/gtest.h>
 
-#include "APP/Input.h"
-#include "APP/QVJoyPad.h"
-#include "AppTestHost.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/QVJoyPad.h"
+#include "support/AppTestHost.h"
 
 namespace qv {
 namespace {

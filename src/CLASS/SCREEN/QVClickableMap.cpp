@@ -1,5 +1,5 @@
 // QVClickableMap: regions in arrays, hit-tested in the order they were added.
-#include "GAME/QVClickableMap.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 
 namespace qv {
 

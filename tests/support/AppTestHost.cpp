@@ -1,14 +1,14 @@
 // The application tests' host and state reset.
-#include "AppTestHost.h"
+#include "support/AppTestHost.h"
 
-#include "APP/FrameTiming.h"
-#include "APP/Input.h"
-#include "APP/Present.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "GAME/QVGame.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qvtest {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "GAME/SafeFile.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 #include "support/TestSupport.h"
 
 namespace qv {

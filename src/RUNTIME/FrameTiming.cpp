@@ -1,5 +1,5 @@
 // Frame timing and the message pump.
-#include "APP/FrameTiming.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv {
 
@@ -9,12 +9,19 @@ uint8_t sleepAllowed = 0;
 namespace {
 uint32_t lastFrameTime = 0;
 MessageHandler messageHandler = nullptr;
+CloseRequestHandler closeRequestHandler = nullptr;
 }  // namespace
 
 void SetMessageHandler(MessageHandler handler) { messageHandler = handler; }
 
 void DispatchMessage(const Message& message) {
   if (messageHandler != nullptr) messageHandler(message);
+}
+
+void SetCloseRequestHandler(CloseRequestHandler handler) { closeRequestHandler = handler; }
+
+void RequestClose() {
+  if (closeRequestHandler != nullptr) closeRequestHandler();
 }
 
 // The host clocks already count milliseconds at full resolution.

@@ -1,5 +1,5 @@
 // Write to a temporary file, fsync, rename over the old file, fsync the folder.
-#include "GAME/SafeFile.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Copying the back buffer to the window through the platform.
-#include "APP/Present.h"
+#include "RUNTIME/Present.h"
 
 #include <algorithm>
 

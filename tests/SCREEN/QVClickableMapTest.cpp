@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "GAME/QVClickableMap.h"
+#include "CLASS/SCREEN/QVClickableMap.h"
 
 namespace qv {
 namespace {
