@@ -28,15 +28,48 @@ namespace {
 
 const Verb& V() { return kPakVerb; }
 
-int Create(const std::string& archive, const std::vector<std::string>& files, bool lzss) {
+// The files to pack: each file as given, and the files of each folder given, in name order.
+// False with a message for a folder inside a folder (an archive holds no folders).
+bool ExpandFolders(const std::vector<std::string>& given, std::vector<std::string>& files,
+                   std::string& error) {
+  for (const std::string& path : given) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+      files.push_back(path);
+      continue;
+    }
+    std::vector<std::string> inside;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+      if (entry.is_directory(ec)) {
+        error = "cannot pack the folder " + entry.path().string() + ": an archive holds no folders";
+        return false;
+      }
+      inside.push_back(entry.path().string());
+    }
+    if (ec) {
+      error = "cannot read the folder " + path + ": " + ec.message();
+      return false;
+    }
+    std::sort(inside.begin(), inside.end());
+    files.insert(files.end(), inside.begin(), inside.end());
+  }
+  return true;
+}
+
+int Create(const std::string& archive, const std::vector<std::string>& given, bool lzss) {
+  std::vector<std::string> files;
+  std::string expandError;
+  if (!ExpandFolders(given, files, expandError)) return Fail(V(), expandError);
+  if (files.empty()) return Fail(V(), "nothing to pack: the folders are empty");
   // Every name is checked before anything is written.
   std::vector<std::string> names;
   std::set<std::string> seen;
   for (const std::string& file : files) {
     const std::string base = std::filesystem::path(file).filename().string();
+    if (base.empty()) return Fail(V(), "'" + file + "' names no file");
     bool ok = false;
     const std::string name = qv::Utf8ToSjis(base, &ok);
-    if (!ok || base.empty()) return Fail(V(), "'" + base + "' has no Shift-JIS form");
+    if (!ok) return Fail(V(), "'" + base + "' has no Shift-JIS form");
     if (name.size() > qv::kPakMaxName) {
       return Fail(V(), "name '" + base + "' is " + std::to_string(name.size()) +
                            " bytes in Shift-JIS; archive names hold at most " +
@@ -207,11 +240,12 @@ int Run(const std::vector<std::string>& args) {
 
 extern const Verb kPakVerb = {
     "pak", "create, list and extract .pak archives",
-    "usage: qvtool pak create [--store] ARCHIVE FILES...\n"
+    "usage: qvtool pak create [--store] ARCHIVE FILES_OR_FOLDERS...\n"
     "       qvtool pak list ARCHIVE\n"
     "       qvtool pak extract ARCHIVE [-o DIR] [NAME...]\n\n"
     "create   packs the files under their own names (at most 15 bytes in Shift-JIS),\n"
-    "         LZSS-compressed, or stored as they are with --store\n"
+    "         LZSS-compressed, or stored as they are with --store; a folder stands for\n"
+    "         the files in it, in name order\n"
     "list     shows each entry: method, stored bytes, loaded bytes and name\n"
     "extract  writes the entries the engine would load, or only the NAMEs, into DIR (default:\n"
     "         the current folder); names are in UTF-8, and no file is written outside DIR\n",

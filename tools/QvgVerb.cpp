@@ -69,8 +69,11 @@ bool Quantise(std::vector<uint8_t>& rgb, int width, int height, Indexed& out, st
 }
 
 int Encode(const std::string& in, const std::string& outPath) {
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(in, bytes, error)) return Fail(V(), error);
   qv::RgbaImage png;
-  if (!qv::ReadPng(in, png)) return Fail(V(), "cannot read " + in + ": not a PNG file");
+  if (!qv::ReadPng(in, png)) return Fail(V(), in + ": not a PNG file");
   if (int64_t{png.width} * png.height > qv::QVDIB16::kMaxImagePixels) {
     return Fail(V(), in + ": larger than 8192 x 8192 pixels");
   }
@@ -83,7 +86,6 @@ int Encode(const std::string& in, const std::string& outPath) {
     rgb[i] = 255;
   }
   Indexed picture;
-  std::string error;
   if (!ExactPalette(rgb, picture) && !Quantise(rgb, png.width, png.height, picture, error)) {
     return Fail(V(), in + ": " + error);
   }

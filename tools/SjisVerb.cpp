@@ -60,14 +60,25 @@ std::string BytesAt(std::string_view text, size_t start, size_t end) {
   return s;
 }
 
-int ToSjis(const std::string& in, const std::string& out) {
+// Every LF that no CR precedes gets one, as the engine's line ends need.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+int ToSjis(const std::string& in, const std::string& out, bool crlf) {
   std::string text;
   std::string error;
   if (!ReadWholeFile(in, text, error)) return Fail(V(), error);
   std::string_view body(text);
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);  // a byte-order mark
   bool ok = false;
-  const std::string converted = qv::Utf8ToSjis(body, &ok);
+  const std::string converted = qv::Utf8ToSjis(crlf ? WithCrLf(body) : body, &ok);
   if (!ok) {
     const int bad = Report(in, body, [](std::string_view t, size_t& i) -> std::string {
       const size_t start = i;
@@ -103,21 +114,32 @@ int ToUtf8(const std::string& in, const std::string& out) {
 }
 
 int Run(const std::vector<std::string>& args) {
-  if (args.size() != 3) return Misuse(V(), "expected a command, IN and OUT");
-  if (args[0] == "to-sjis") return ToSjis(args[1], args[2]);
-  if (args[0] == "to-utf8") return ToUtf8(args[1], args[2]);
-  return Misuse(V(), "unknown command '" + args[0] + "'");
+  std::vector<std::string> rest;
+  bool crlf = false;
+  for (const std::string& arg : args) {
+    if (arg == "--crlf") {
+      crlf = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  if (rest.size() != 3) return Misuse(V(), "expected a command, IN and OUT");
+  if (crlf && rest[0] != "to-sjis") return Misuse(V(), "--crlf is only for to-sjis");
+  if (rest[0] == "to-sjis") return ToSjis(rest[1], rest[2], crlf);
+  if (rest[0] == "to-utf8") return ToUtf8(rest[1], rest[2]);
+  return Misuse(V(), "unknown command '" + rest[0] + "'");
 }
 
 }  // namespace
 
 extern const Verb kSjisVerb = {
     "sjis", "convert text between UTF-8 and Shift-JIS",
-    "usage: qvtool sjis to-sjis IN OUT\n"
+    "usage: qvtool sjis to-sjis [--crlf] IN OUT\n"
     "       qvtool sjis to-utf8 IN OUT\n\n"
     "Converts a text file through the CP932 mapping; IN or OUT may be - for standard input or\n"
     "output. A leading UTF-8 byte-order mark is dropped. Text that has no form in the other\n"
-    "encoding is reported by line and column, and nothing is written.\n",
+    "encoding is reported by line and column, and nothing is written. Line ends are kept as\n"
+    "they are, unless --crlf turns each LF into the CR LF that scripts need.\n",
     Run};
 
 }  // namespace qvtool

@@ -46,7 +46,7 @@ int Compile(const std::string& in, const std::string& out, bool scenes) {
   if (!WriteWholeFile(out, Bytes(text), error)) return Fail(V(), error);
   if (scenes) {
     for (int32_t n = 0; n < qv::QVText::kSceneCount; ++n) {
-      if (text.SceneOffset(n) != 0) std::printf("%d %u\n", n, text.SceneOffset(n));
+      if (text.DefinesScene(n)) std::printf("%d %u\n", n, text.SceneOffset(n));
     }
   }
   return 0;

@@ -115,11 +115,11 @@ TEST_F(Group6, Evaluate) {
       {"*", 0},
       {")5", 0},
       {"()", 0},
-      // Mends: no quotient traps.
+      // Mends: no quotient traps; division by 0 gives 0, the one overflowing quotient wraps.
       {"5/0", 0},
       {"5%0", 0},
       {"5/(1-1)", 0},
-      {"(0-2147483647-1)/(0-1)", 0},
+      {"(0-2147483647-1)/(0-1)", INT32_MIN},
       {"(0-2147483647-1)%(0-1)", 0},
       // Cells beyond the 32 of the stack are dropped; parentheses deeper than the limit are 0.
       {overfull, 32},

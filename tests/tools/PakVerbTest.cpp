@@ -87,16 +87,19 @@ TEST_F(PakVerbTest, CreateRefusesBadNames) {
   WriteFile(dir_ / "漢字漢字漢字漢字", "16 bytes of Shift-JIS");
   WriteFile(dir_ / "emoji😀", "");
   WriteFile(dir_ / "sub" / "abcdefghijklmno", "same name again");
+  WriteFile(dir_ / "nested" / "deeper" / "a.qvg", "in a folder of a folder");
   const struct {
     std::vector<std::string> files;
-    const char* message;
+    std::string message;
   } cases[] = {
       {{"abcdefghijklmnop"}, "is 16 bytes in Shift-JIS; archive names hold at most 15"},
       {{"abcdefghijklmno", "漢字漢字漢字漢字"}, "is 16 bytes"},
       {{"emoji😀"}, "has no Shift-JIS form"},
       {{"abcdefghijklmno", "sub/abcdefghijklmno"}, "is given twice"},
       {{"abcdefghijklmno", "missing"}, "missing is not a file"},
-      {{"sub"}, "sub is not a file"},
+      {{"nested"},
+       "cannot pack the folder " + P("nested/deeper") + ": an archive holds no folders"},
+      {{"abcdefghijklmno", "sub"}, "is given twice"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"create", P("bad.pak")};
@@ -109,6 +112,27 @@ TEST_F(PakVerbTest, CreateRefusesBadNames) {
   const auto ok = Pak({"create", P("ok.pak"), P("abcdefghijklmno")});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(EngineLoad(P("ok.pak"), "abcdefghijklmno"), "15 bytes");
+}
+
+TEST_F(PakVerbTest, AFolderPacksTheFilesInIt) {
+  WriteFile(dir_ / "Graphic" / "bg.qvg", "background");
+  WriteFile(dir_ / "Graphic" / "a.qvg", "sprite");
+  WriteFile(dir_ / "extra.qvg", "one more");
+  // A trailing slash names the folder too: its name is not the entry's.
+  const auto r = Pak({"create", P("Graphic.pak"), P("Graphic") + "/", P("extra.qvg")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(EngineLoad(P("Graphic.pak"), "bg.qvg"), "background");
+  EXPECT_EQ(EngineLoad(P("Graphic.pak"), "a.qvg"), "sprite");
+  EXPECT_EQ(EngineLoad(P("Graphic.pak"), "extra.qvg"), "one more");
+  const std::string listing = Pak({"list", P("Graphic.pak")}).out;
+  EXPECT_LT(listing.find("a.qvg"), listing.find("bg.qvg")) << listing;
+  EXPECT_LT(listing.find("bg.qvg"), listing.find("extra.qvg")) << listing;
+
+  std::filesystem::create_directory(dir_ / "Empty");
+  const auto empty = Pak({"create", P("Empty.pak"), P("Empty")});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_NE(empty.err.find("nothing to pack"), std::string::npos) << empty.err;
+  EXPECT_FALSE(std::filesystem::exists(P("Empty.pak")));
 }
 
 TEST_F(PakVerbTest, ExtractWritesOnlyTheNamedEntries) {

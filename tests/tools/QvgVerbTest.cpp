@@ -123,7 +123,7 @@ TEST_F(QvgVerb, BadInputFailsWithAMessage) {
   };
   const Case cases[] = {
       {{"encode", P("text.png"), P("o.qvg")}, 1, "not a PNG"},
-      {{"encode", P("missing.png"), P("o.qvg")}, 1, "cannot read"},
+      {{"encode", P("missing.png"), P("o.qvg")}, 1, "missing.png: No such file or directory"},
       {{"decode", P("magic.qvg"), P("o.png")}, 1, "not a .qvg"},
       {{"decode", P("cut.qvg"), P("o.png")}, 1, "cut short"},
       {{"decode", P("empty.qvg"), P("o.png")}, 1, "empty image"},
@@ -137,6 +137,8 @@ TEST_F(QvgVerb, BadInputFailsWithAMessage) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+  // A file that is there but is no PNG is not called unreadable.
+  EXPECT_EQ(Qvg({"encode", P("text.png"), P("o.qvg")}).err.find("cannot read"), std::string::npos);
   const auto help = Qvg({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("qvtool qvg encode IN.png OUT.qvg"), std::string::npos);

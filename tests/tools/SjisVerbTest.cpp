@@ -51,6 +51,16 @@ TEST_F(SjisVerbTest, ByteOrderMarkIsDropped) {
   EXPECT_EQ(ReadFile(dir_ / "out"), "\x82\xa0");
 }
 
+TEST_F(SjisVerbTest, CrLfGivesEveryLineEndItsCr) {
+  WriteFile(dir_ / "in.txt", "\nあ\r\nい\n\n\rう\n");
+  auto r = RunProcess(QVTOOL_PATH, {"sjis", "to-sjis", "--crlf", P("in.txt"), P("out")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "out"), "\r\n\x82\xa0\r\n\x82\xa2\r\n\r\n\r\x82\xa4\r\n");
+  r = RunProcess(QVTOOL_PATH, {"sjis", "to-utf8", "--crlf", P("out"), P("back")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--crlf is only for to-sjis"), std::string::npos) << r.err;
+}
+
 TEST_F(SjisVerbTest, UnconvertibleTextIsReportedAndNothingWritten) {
   const struct {
     const char* command;

@@ -52,7 +52,7 @@ TEST_F(VnsVerb, CompileWritesTheBytecodeAsHeld) {
   const std::string out = (dir_ / "out.bin").string();
   const ProcessResult r = Vns({"compile", in, out, "--scenes"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "5 8\n200 44\n");  // scene 0 sits at offset 0, which the index cannot tell
+  EXPECT_EQ(r.out, "0 0\n5 8\n200 44\n");
 
   qv::QVText text;
   qvtest::CompileBytes(text, source);

@@ -260,15 +260,16 @@ void QVGroup6::Apply(int32_t op) {
   const int32_t b = right_.value;
   const auto ua = static_cast<uint32_t>(a);
   const auto ub = static_cast<uint32_t>(b);
-  // Division by 0 and INT32_MIN / -1 have no 32-bit quotient; both give 0.
-  const bool noQuotient = b == 0 || (a == INT32_MIN && b == -1);
+  // Division by 0 gives 0; INT32_MIN / -1 wraps to INT32_MIN as every other result wraps, with
+  // a remainder of 0 (the machine's division would trap on both).
+  const bool wraps = a == INT32_MIN && b == -1;
   int32_t r = 0;
   switch (op) {
     case '+': r = static_cast<int32_t>(ua + ub); break;
     case '-': r = static_cast<int32_t>(ua - ub); break;
     case '*': r = static_cast<int32_t>(ua * ub); break;
-    case '/': r = noQuotient ? 0 : a / b; break;
-    case '%': r = noQuotient ? 0 : a % b; break;
+    case '/': r = b == 0 ? 0 : wraps ? INT32_MIN : a / b; break;
+    case '%': r = b == 0 || wraps ? 0 : a % b; break;
     default: break;
   }
   Push(Cell{0, r});

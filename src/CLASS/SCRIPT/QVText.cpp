@@ -31,6 +31,7 @@ QVText::QVText() : wordCount_(kCommandWordCount) {}
 
 void QVText::Compile(QVMemoryStream& source, const LineObserver& observer) {
   std::fill(std::begin(sceneIndex_), std::end(sceneIndex_), 0u);
+  std::fill(std::begin(sceneDefined_), std::end(sceneDefined_), uint8_t{0});
   textMode_ = 0;
   status_ = ScriptStatus::Run;
   bytecode_.Clear();
@@ -163,7 +164,10 @@ void QVText::BuildSceneIndex() {
       argBuffer_[kept] = 0;
       bytecode_.Skip(n - kept);
       const int32_t scene = FirstNumber(reinterpret_cast<const char*>(argBuffer_));
-      if (scene >= 0 && scene < kSceneCount) sceneIndex_[scene] = static_cast<uint32_t>(start);
+      if (scene >= 0 && scene < kSceneCount) {
+        sceneIndex_[scene] = static_cast<uint32_t>(start);
+        sceneDefined_[scene] = 1;
+      }
     } else {
       bytecode_.Skip(n);
     }
@@ -238,6 +242,10 @@ void QVText::JumpToScene(int32_t n) {
 
 uint32_t QVText::SceneOffset(int32_t n) const {
   return n >= 0 && n < kSceneCount ? sceneIndex_[n] : 0u;
+}
+
+bool QVText::DefinesScene(int32_t n) const {
+  return n >= 0 && n < kSceneCount && sceneDefined_[n] != 0;
 }
 
 }  // namespace qv

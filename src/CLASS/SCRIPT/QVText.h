@@ -85,6 +85,8 @@ class QVText {
   const QVMemoryStream& Bytecode() const { return bytecode_; }
   // Byte offset of scene n's record; 0 for undefined scenes and n outside 0..255.
   uint32_t SceneOffset(int32_t n) const;
+  // True when a 場面番号 record of the script defines scene n (its offset may be 0).
+  bool DefinesScene(int32_t n) const;
   bool InTextMode() const { return textMode_ != 0; }
 
  private:
@@ -99,6 +101,7 @@ class QVText {
   QVMemoryStream bytecode_;
   int32_t wordCount_;
   uint32_t sceneIndex_[kSceneCount] = {};
+  uint8_t sceneDefined_[kSceneCount] = {};
   uint8_t textMode_ = 0;
   ScriptStatus status_ = ScriptStatus::Run;
 
