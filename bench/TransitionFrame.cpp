@@ -121,7 +121,8 @@ void BM_CheckFramesMatchTheFormula(benchmark::State& state) {
   for (auto _ : state) {
     for (int kind = 0; kind < 2; ++kind) {
       std::memcpy(expected.Pixels(), f.out.Pixels(), kW * kH * 2);
-      const uint8_t parity = kind == 0 ? qv::crossFadeParity : qv::ruleParity;
+      const uint8_t parity =
+          kind == 0 ? qv::screenState.crossFadeParity : qv::screenState.ruleParity;
       if (kind == 0) {
         f.effect->CrossFadeFrame(f.from, f.to, f.out, kLevel);
         PlainHalf(f.from.Pixels(), f.to.Pixels(), expected.Pixels(), parity, fadeWeight, nullptr);

@@ -95,16 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.Scramble();
   WriteBytes(game->base + "save001.dat", file.Data(), static_cast<size_t>(file.Size()));
 
-  qv::effectsOn = 0;
-  qv::skipMode = 0;
+  qv::settings.effectsOn = 0;
+  qv::screenState.skipMode = 0;
   if (!qv::LoadGame(game->script, 0, 1)) return 0;
   qv::RestoreAfterLoad(game->script);
   // A few frames of the restored wait, each with a click, and the commands that follow.
   qv::QVScript& script = game->script;
   for (int frame = 0; frame < 4; ++frame) {
-    qv::leftClickLatch = 1;
-    qv::mouseX = 320;
-    qv::mouseY = 55;
+    qv::input.leftClickLatch = 1;
+    qv::input.mouseX = 320;
+    qv::input.mouseY = 55;
     switch (script.GetStatus()) {
       case qv::ScriptStatus::PageWait: script.Group3().PageWaitTick(script.Text()); break;
       case qv::ScriptStatus::MessageWait: script.Group3().MessageWaitTick(script.Text()); break;

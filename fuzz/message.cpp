@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::InitScreen();
     qv::CreateVariableStore();
     qv::SetSleepAllowed(1);
-    qv::windowActive = 1;
+    qv::input.windowActive = 1;
     return h;
   }();
   if (size < 3 || size > 4096) return 0;
   host->presents.clear();
   const uint8_t flags = data[0];
-  qv::effectsOn = flags & 1;
-  qv::skipMode = (flags >> 1) & 1;
+  qv::settings.effectsOn = flags & 1;
+  qv::screenState.skipMode = (flags >> 1) & 1;
   const bool typewriter = (flags & 4) != 0;
   qv::VariableStore().SetString(flags % 100, qv::QVString(reinterpret_cast<const char*>(data), 3));
 

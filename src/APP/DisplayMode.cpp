@@ -36,7 +36,7 @@ void SwitchDisplayMode(QVApp& app) {
     ShowMenuBar(app, false);
     return;
   }
-  presentOffset = 0;
+  display.presentOffset = 0;
   ShowMenuBar(app, true);
 }
 
@@ -57,10 +57,10 @@ void SetUpMenu(QVApp& app) {
 void AutoHideMenuBar(QVApp& app, int32_t y) {
   if (app.fullScreen == 0 && app.smallScreen == 0) return;
   if (app.menuShown != 0) {
-    presentOffset = 0;
+    display.presentOffset = 0;
     ShowMenuBar(app, false);
   } else if (y <= 0) {
-    presentOffset = app.menuBarHeight;
+    display.presentOffset = app.menuBarHeight;
     ShowMenuBar(app, true);
   }
 }

@@ -90,17 +90,17 @@ void QVApp::WindowProc(const Message& message) {
   }
   switch (message.id) {
     case MessageId::MouseMove: OnMouseMove(message.x, message.y); break;
-    case MessageId::LeftButtonUp: leftClickLatch = 1; break;
-    case MessageId::RightButtonUp: rightClickLatch = 1; break;
+    case MessageId::LeftButtonUp: input.leftClickLatch = 1; break;
+    case MessageId::RightButtonUp: input.rightClickLatch = 1; break;
     case MessageId::Wheel:
       if (static_cast<int16_t>(message.value) < 0) {
-        wheelDownLatch = 1;
+        input.wheelDownLatch = 1;
       } else {
-        wheelUpLatch = 1;
+        input.wheelUpLatch = 1;
       }
       break;
     case MessageId::KeyDown: OnKeyDown(static_cast<Key>(message.value)); break;
-    case MessageId::Activate: windowActive = message.value != 0 ? 1 : 0; break;
+    case MessageId::Activate: input.windowActive = message.value != 0 ? 1 : 0; break;
     case MessageId::Close: OnClose(); break;
     case MessageId::Paint: PresentScreen(); break;
     case MessageId::Command: OnCommand(message.value & 0xFFFF); break;
@@ -171,8 +171,8 @@ void QVApp::OnCommand(int id) {
 
 void QVApp::OnMouseMove(int32_t x, int32_t y) {
   AutoHideMenuBar(*this, y);
-  mouseX = x;
-  mouseY = y;
+  input.mouseX = x;
+  input.mouseY = y;
 }
 
 void QVApp::ShowVersion() {

@@ -26,7 +26,7 @@ class QVApp {
   // window was destroyed are dropped.
   void WindowProc(const Message& message);
 
-  // Asks "終了しますか？"; on OK destroys the window and sets quitRequested.
+  // Asks "終了しますか？"; on OK destroys the window and sets timing.quitRequested.
   void OnClose();
   // Start-up, in order: paths with the load buffer and variable store, joypad, random seed,
   // screen, sound, timer resolution, the game's start-up.

@@ -13,6 +13,7 @@
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/Input.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
@@ -30,9 +31,9 @@ struct Switch {
 
 // In the order they are read and written.
 const Switch kSwitches[] = {
-    {"BGM", 0, &bgmOn, kMenuBgm},        {"PCM", 0, &pcmOn, kMenuSoundEffects},
-    {"VOICE", 0, &voiceOn, kMenuVoices}, {"EFF", 0, &effectsOn, kMenuEffects},
-    {"JOY", 1, &joypadOn, kMenuJoypad},
+    {"BGM", 0, &settings.bgmOn, kMenuBgm},        {"PCM", 0, &settings.pcmOn, kMenuSoundEffects},
+    {"VOICE", 0, &settings.voiceOn, kMenuVoices}, {"EFF", 0, &settings.effectsOn, kMenuEffects},
+    {"JOY", 1, &settings.joypadOn, kMenuJoypad},
 };
 
 const char* Stored(bool on) { return on ? "0" : "1"; }
@@ -41,7 +42,7 @@ const char* Stored(bool on) { return on ? "0" : "1"; }
 
 void LoadSettings(QVApp& app) {
   IniFile ini;
-  (void)ini.Load(settingsPath);
+  (void)ini.Load(resources.settingsPath);
   if (ini.GetInt(kSection, "FULL", 1) == 0 && app.smallScreen == 0) {
     ToggleFullScreen(app);
     if (app.fullScreen != 0) {
@@ -62,7 +63,7 @@ void LoadSettings(QVApp& app) {
 
 bool SaveSettings(const QVApp& app) {
   IniFile ini;
-  bool ok = ini.Load(settingsPath) != IniFile::LoadResult::Unreadable;
+  bool ok = ini.Load(resources.settingsPath) != IniFile::LoadResult::Unreadable;
   if (ok) {
     ini.Set(kSection, "FULL", Stored(app.fullScreen != 0));
     for (const Switch& s : kSwitches) ini.Set(kSection, s.key, Stored(*s.flag != 0));
@@ -71,7 +72,7 @@ bool SaveSettings(const QVApp& app) {
       ini.Set(kOwnSection, "SCALE", std::to_string(scale.steps));
       ini.Set(kOwnSection, "FIT", scale.free ? "1" : "0");
     }
-    ok = ini.Save(settingsPath);
+    ok = ini.Save(resources.settingsPath);
   }
   Trace("write", {{"file", "System.ini"}, {"ok", ok ? 1 : 0}});
   return ok;

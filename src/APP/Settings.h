@@ -11,13 +11,13 @@ namespace qv {
 
 class QVApp;
 
-// Reads settingsPath and applies it: FULL=0 switches to full screen (not in the small-screen
-// mode) and removes the menu bar when that worked; BGM, PCM, VOICE, EFF and JOY set their flags
-// and check their items. A missing file, section or key gives the defaults (windowed, music,
-// effects, voices and screen effects on, joypad off).
+// Reads resources.settingsPath and applies it: FULL=0 switches to full screen (not in the
+// small-screen mode) and removes the menu bar when that worked; BGM, PCM, VOICE, EFF and JOY set
+// their flags and check their items. A missing file, section or key gives the defaults (windowed,
+// music, effects, voices and screen effects on, joypad off).
 void LoadSettings(QVApp& app);
-// Writes FULL and the five switches, and the window scale, into settingsPath, keeping the rest
-// of the file. False when it cannot be written, or when the file exists but could not be read
+// Writes FULL and the five switches, and the window scale, into resources.settingsPath, keeping the
+// rest of the file. False when it cannot be written, or when the file exists but could not be read
 // (it is then left as it is).
 [[nodiscard]] bool SaveSettings(const QVApp& app);
 // Menu items 107, 108, 109 and 111: flips the check mark and the flag. The music acts at once

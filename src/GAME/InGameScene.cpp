@@ -19,7 +19,7 @@ ScriptStatus QVGame::StepScript() {
       // every so many commands one is dispatched, so the player can still close it.
       for (uint32_t commands = 1;; ++commands) {
         script->Dispatch();
-        if (quitRequested != 0) return ScriptStatus::Run;
+        if (timing.quitRequested != 0) return ScriptStatus::Run;
         if (script->GetStatus() != ScriptStatus::Run) break;
         if (commands % kCommandsPerPump == 0 && !PumpOneMessage()) return ScriptStatus::Run;
       }
@@ -44,7 +44,8 @@ ScriptStatus QVGame::StepScript() {
 void QVGame::GameTick() {
   PollInput();
   const ScriptStatus status = StepScript();
-  if (quitRequested != 0 || status == ScriptStatus::Run) return;  // the script goes on next tick
+  if (timing.quitRequested != 0 || status == ScriptStatus::Run)
+    return;  // the script goes on next tick
   // No menu while waiting for a click or during a timed choice.
   if (status == ScriptStatus::WaitClick ||
       (status == ScriptStatus::Choice && script->Group4().HasTimer())) {
@@ -57,14 +58,14 @@ void QVGame::GameTick() {
     return;
   }
   PollInput();
-  if (skipMode == 1) {
-    if (TakeLeftClick() || (inputBits & kInputEnter) != 0) SetSkipMode(0);
-  } else if ((inputBits & kInputCtrl) != 0) {
+  if (screenState.skipMode == 1) {
+    if (TakeLeftClick() || (input.inputBits & kInputEnter) != 0) SetSkipMode(0);
+  } else if ((input.inputBits & kInputCtrl) != 0) {
     SetSkipMode(1);
-  } else if (TakeRightClick() || (inputBits & kInputEsc) != 0) {
+  } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
     script->Group3().HideWindow();
     OpenSystemMenu();
-    sceneNumber = 6;
+    scenes.sceneNumber = 6;
     ClearLatches();
     return;
   }

@@ -16,7 +16,9 @@
 
 namespace qv {
 
-int32_t sceneNumber = 0;
+SceneState scenes;
+
+void SceneState::Reset() { *this = SceneState(); }
 
 QVGame::QVGame()
     : clickMap(std::make_unique<QVClickableMap>()), script(std::make_unique<QVScript>()) {}
@@ -41,26 +43,27 @@ void QVGame::StartUp() {
                  {"sen.qvg", &LoadChoiceFrame},
                  {"count.qvg", &LoadCountdownImage}};
   for (const auto& image : kImages) {
-    if (LoadResource("System", image.file)) image.load(*loadBuffer);
+    if (LoadResource("System", image.file)) image.load(*resources.loadBuffer);
   }
   savePage = 0;
-  if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*loadBuffer, VariableStore());
+  if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*resources.loadBuffer, VariableStore());
   if (LoadResource("Script", "set.vns")) {
-    script->LoadScript(*loadBuffer);
+    script->LoadScript(*resources.loadBuffer);
     script->RunDeclarations();
   }
 }
 
 void QVGame::ShutDown() {
-  if (loadBuffer == nullptr) return;
+  if (resources.loadBuffer == nullptr) return;
   // A global file that cannot be written keeps the one of the previous run.
-  const bool ok = WriteGlobalData(saveDirectory + kGlobalFileName, VariableStore(), *loadBuffer);
+  const bool ok = WriteGlobalData(resources.saveDirectory + kGlobalFileName, VariableStore(),
+                                  *resources.loadBuffer);
   Trace("save", {{"file", kGlobalFileName}, {"ok", ok ? 1 : 0}});
 }
 
 void QVGame::Tick() {
-  const int32_t before = sceneNumber;
-  switch (sceneNumber) {
+  const int32_t before = scenes.sceneNumber;
+  switch (scenes.sceneNumber) {
     case 0: PlayIntro(); break;
     case 1: TitleTick(); break;
     case 2: GameTick(); break;
@@ -70,14 +73,14 @@ void QVGame::Tick() {
     case 7: PictureTick(); break;
     default: break;  // scene 5 and unknown numbers
   }
-  if (sceneNumber != before) Trace("scene", {{"from", before}, {"to", sceneNumber}});
+  if (scenes.sceneNumber != before) Trace("scene", {{"from", before}, {"to", scenes.sceneNumber}});
 }
 
 void QVGame::PictureTick() {
   // The left latch is taken first; the right one only when no left click came.
   if (TakeLeftClick() || TakeRightClick()) {
     OpenSystemMenu();
-    sceneNumber = 6;
+    scenes.sceneNumber = 6;
   }
   ClearLatches();
   (void)WaitFrame(16);

@@ -12,9 +12,16 @@ namespace qv {
 class QVClickableMap;
 class QVScript;
 
-// The current scene: 0 intro, 1 title, 2 in game, 3 save screen, 4 load screen, 5 none,
-// 6 system menu, 7 the picture with the system menu put aside. Other values do nothing.
-extern int32_t sceneNumber;
+// The scene state machine's program-wide state.
+struct SceneState {
+  // The current scene: 0 intro, 1 title, 2 in game, 3 save screen, 4 load screen, 5 none,
+  // 6 system menu, 7 the picture with the system menu put aside. Other values do nothing.
+  int32_t sceneNumber = 0;
+
+  // Back to the start-up value: the intro.
+  void Reset();
+};
+extern SceneState scenes;
 
 class QVGame {
  public:

@@ -1,8 +1,8 @@
 // The slot files and the global data file: names, byte layouts, scrambling, reading and writing.
 //
-// Files are assembled in and parsed from a QVMemoryStream (the game passes loadBuffer) and
-// copied from and into a QVFlag (the game passes VariableStore()): its per-game area is the image
-// of a slot file, its global area that of the global file. Integers are 32-bit little-endian,
+// Files are assembled in and parsed from a QVMemoryStream (the game passes resources.loadBuffer)
+// and copied from and into a QVFlag (the game passes VariableStore()): its per-game area is the
+// image of a slot file, its global area that of the global file. Integers are 32-bit little-endian,
 // texts Shift-JIS, NUL-padded within their fields; every byte of a file is scrambled.
 #pragma once
 

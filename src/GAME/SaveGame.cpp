@@ -79,7 +79,7 @@ void RestoreSprites(QVFlag& store) {
     QVMemoryStream* image = nullptr;
     if (record.used == 1 && record.kind == 0) {
       const QVString name(record.name, static_cast<int32_t>(sizeof record.name) - 1);
-      if (LoadResource("Graphic", name)) image = loadBuffer;
+      if (LoadResource("Graphic", name)) image = resources.loadBuffer;
     }
     RebuildSprite(s, record, image);
   }
@@ -88,7 +88,7 @@ void RestoreSprites(QVFlag& store) {
 }  // namespace
 
 bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
-  if (loadBuffer == nullptr) return false;
+  if (resources.loadBuffer == nullptr) return false;
   QVFlag& store = VariableStore();
   QVGroup3& text = script.Group3();
   QVGroup4& flow = script.Group4();
@@ -115,7 +115,7 @@ bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
   store.SetLoopSeName(GetLoopSeName());
   const int32_t number = page * kSlotsPerPage + slot;
   const QVString name = SlotFileName(number);
-  const bool ok = WriteSaveData(saveDirectory + name, store, *loadBuffer);
+  const bool ok = WriteSaveData(resources.saveDirectory + name, store, *resources.loadBuffer);
   Trace("save", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   return ok;
 }
@@ -124,7 +124,7 @@ bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
   const QVString name = SlotFileName(page * kSlotsPerPage + slot);
   // Read into a copy first, so that a damaged file or a missing script changes nothing.
   auto staged = std::make_unique<QVFlag>(VariableStore());
-  const bool ok = LoadBaseFile(name) && ReadSaveData(*loadBuffer, *staged) &&
+  const bool ok = LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) &&
                   LoadResource("Script", ScriptFileName(staged->GetScriptNumber()));
   Trace("load", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   if (!ok) return false;
@@ -135,7 +135,7 @@ bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
   QVGroup4& flow = script.Group4();
   text.Reset();
   flow.Reset();
-  script.LoadScript(*loadBuffer);
+  script.LoadScript(*resources.loadBuffer);
   flow.SetScriptNumber(store.GetScriptNumber());
   script.Text().SetPosition(store.GetBytecodePosition());
   flow.SetSceneNumber(store.GetSceneNumber());
@@ -180,7 +180,7 @@ void RestoreAfterLoad(QVScript& script) {
   } else {
     StopSe();
   }
-  sceneNumber = 2;
+  scenes.sceneNumber = 2;
 }
 
 }  // namespace qv

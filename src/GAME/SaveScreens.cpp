@@ -76,14 +76,14 @@ class SlotScreen {
   SlotScreen(QVGame& game, bool load) : game_(game), load_(load) {}
 
   void Enter() {
-    if (LoadResource("System", "save01.qvg")) LoadMenuImage(*loadBuffer);
-    if (LoadResource("System", "save02.qvg")) LoadChoiceFrame(*loadBuffer);
+    if (LoadResource("System", "save01.qvg")) LoadMenuImage(*resources.loadBuffer);
+    if (LoadResource("System", "save02.qvg")) LoadChoiceFrame(*resources.loadBuffer);
     ShowPage(game_.savePage);
   }
 
   void Tick() {
     const int32_t index = TrackHover(
-        *game_.clickMap, mouseX, mouseY, game_.hoverOn, game_.hoverIndex,
+        *game_.clickMap, input.mouseX, input.mouseY, game_.hoverOn, game_.hoverIndex,
         [this](int32_t id) { ShowHover(id, id == -1 ? QVString("") : game_.hoverTexts[id - 1]); });
     if (index != -1 && TakeLeftClick()) {
       Choose(game_.clickMap->IdAt(index));
@@ -92,7 +92,7 @@ class SlotScreen {
     if (TakeRightClick()) {
       LeaveSlotScreen();
       game_.OpenSystemMenu();
-      sceneNumber = 6;
+      scenes.sceneNumber = 6;
     }
     ClearLatches();
     (void)WaitFrame(16);
@@ -105,8 +105,8 @@ class SlotScreen {
   QVString Caption(int32_t page, int32_t slot) {
     const int32_t number = page * kSlots + slot;
     SaveHeader header;
-    const bool used = LoadBaseFile(SlotFileName(number)) && ReadSaveHeader(*loadBuffer, header) &&
-                      header.magic == kSaveMagic;
+    const bool used = LoadBaseFile(SlotFileName(number)) &&
+                      ReadSaveHeader(*resources.loadBuffer, header) && header.magic == kSaveMagic;
     game_.hoverTexts[slot - 1] = used ? header.title : QVString(kUnused);
     game_.slotUsed[slot - 1] = used ? 1 : 0;
     return SlotDigits(number) + QVString(" ") + (used ? header.date : QVString(kNoDate));
@@ -213,7 +213,7 @@ class SlotScreen {
 
   // The normal choice frame again, in place of the slot frame.
   static void LeaveSlotScreen() {
-    if (LoadResource("System", "sen.qvg")) LoadChoiceFrame(*loadBuffer);
+    if (LoadResource("System", "sen.qvg")) LoadChoiceFrame(*resources.loadBuffer);
   }
 
   QVGame& game_;

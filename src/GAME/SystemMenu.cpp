@@ -6,15 +6,13 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
 
 namespace qv {
-
-uint8_t menuHoverOn = 0;
-int32_t menuHoverIndex = -1;
 
 const MenuRow kMenu[kMenuRows] = {
     {"\x83\x5a\x81\x5b\x83\x75\x82\xb7\x82\xe9", true},                   // セーブする
@@ -44,7 +42,7 @@ void QVGame::DrawText(int x, int y, const QVString& text, uint8_t r, uint8_t g, 
 int QVGame::TextWidth(const QVString& text) { return mainText().TextWidth(text); }
 
 void QVGame::OpenSystemMenu() {
-  if (LoadResource("System", "sysm.qvg")) LoadMenuImage(*loadBuffer);
+  if (LoadResource("System", "sysm.qvg")) LoadMenuImage(*resources.loadBuffer);
   // The game picture without the message window, the menu picture and the heading with the
   // scene's caption.
   const auto drawBackdrop = [this] {
@@ -85,8 +83,9 @@ void QVGame::HighlightMenuItem(int32_t id) {
 }
 
 void QVGame::SystemMenuTick() {
-  const int32_t index = TrackHover(*clickMap, mouseX, mouseY, menuHoverOn, menuHoverIndex,
-                                   [this](int32_t id) { HighlightMenuItem(id); });
+  const int32_t index =
+      TrackHover(*clickMap, input.mouseX, input.mouseY, hover.menuHoverOn, hover.menuHoverIndex,
+                 [this](int32_t id) { HighlightMenuItem(id); });
   if (index != -1 && TakeLeftClick()) {
     ChooseMenuItem(clickMap->IdAt(index));
     return;
@@ -96,7 +95,7 @@ void QVGame::SystemMenuTick() {
   } else if (TakeRightClick()) {
     ShowComposition();
     PresentScreen();
-    sceneNumber = 7;
+    scenes.sceneNumber = 7;
   }
   ClearLatches();
   (void)WaitFrame(16);
@@ -121,7 +120,7 @@ void QVGame::CloseSystemMenu() {
       break;
   }
   PresentScreen();
-  sceneNumber = 2;
+  scenes.sceneNumber = 2;
 }
 
 void QVGame::ChooseMenuItem(int32_t id) {
@@ -129,11 +128,11 @@ void QVGame::ChooseMenuItem(int32_t id) {
   switch (id) {
     case kSave:
       EnterSaveScreen();
-      sceneNumber = 3;
+      scenes.sceneNumber = 3;
       break;
     case kLoad:
       EnterLoadScreen();
-      sceneNumber = 4;
+      scenes.sceneNumber = 4;
       break;
     case kFastForward:
       SetSkipMode(1);

@@ -1,14 +1,9 @@
-// The system menu (scene 6): its rows and its hover state.
+// The system menu (scene 6): its rows.
 #pragma once
 
 #include <cstdint>
 
 namespace qv {
-
-// 1 while the pointer is over an item; the item's region index, -1 when none. Kept between
-// openings of the menu.
-extern uint8_t menuHoverOn;
-extern int32_t menuHoverIndex;
 
 // Row n's text is drawn at (220, 88 + 35 n); the active rows' region ids are their row numbers.
 struct MenuRow {

@@ -8,15 +8,13 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
 
 namespace qv {
-
-uint8_t titleHoverOn = 0;
-int32_t titleHoverIndex = -1;
 
 namespace {
 
@@ -27,7 +25,7 @@ constexpr int kButtonTop[] = {165, 235, 305, 375};
 // The picture from "Graphic" as the background, faded in over ms; false when it is missing.
 bool FadeInBackground(const char* file, uint32_t ms) {
   if (!LoadResource("Graphic", file)) return false;
-  LoadBackground(file, *loadBuffer);
+  LoadBackground(file, *resources.loadBuffer);
   ComposeSprites();
   ComposeToNext();
   CrossFade(ms);
@@ -39,7 +37,7 @@ bool FadeInBackground(const char* file, uint32_t ms) {
 void BuildButtons(QVClickableMap& map) {
   for (int n = 1; n <= 4; ++n) {
     if (!LoadResource("Graphic", kButtons[n - 1])) continue;
-    LoadSprite(n, kButtons[n - 1], *loadBuffer);
+    LoadSprite(n, kButtons[n - 1], *resources.loadBuffer);
     SetSpritePosition(n, (640 - GetSpriteWidth(n)) / 2, kButtonTop[n - 1]);
   }
   ComposeSprites();
@@ -58,28 +56,29 @@ void BuildButtons(QVClickableMap& map) {
 
 void QVGame::PlayIntro() {
   if (LoadResource("System", "logo.qvg")) {
-    LoadBackground("logo.qvg", *loadBuffer);
+    LoadBackground("logo.qvg", *resources.loadBuffer);
     ComposeSprites();
     ComposeToNext();
     CrossFade(1750);
-    if (quitRequested != 0) return;
+    if (timing.quitRequested != 0) return;
   }
   PlaySe("logo.ogg", 0);
   // Counted from the end of the last frame wait, which here is the start-up.
   (void)WaitFrame(3500);
   FillNext(255, 255, 255);
   CrossFade(1750);
-  if (quitRequested != 0) return;
-  if (FadeInBackground(kTitlePicture, 1750) && quitRequested != 0) return;
+  if (timing.quitRequested != 0) return;
+  if (FadeInBackground(kTitlePicture, 1750) && timing.quitRequested != 0) return;
   BuildButtons(*clickMap);
-  sceneNumber = 1;
+  scenes.sceneNumber = 1;
   ClearLatches();
   PlayBgm(1);
 }
 
 void QVGame::TitleTick() {
-  const int32_t index = TrackHover(*clickMap, mouseX, mouseY, titleHoverOn, titleHoverIndex,
-                                   [this](int32_t id) { HighlightTitleItem(id); });
+  const int32_t index =
+      TrackHover(*clickMap, input.mouseX, input.mouseY, hover.titleHoverOn, hover.titleHoverIndex,
+                 [this](int32_t id) { HighlightTitleItem(id); });
   if (index != -1 && TakeLeftClick()) ChooseTitleItem(clickMap->IdAt(index));
   ClearLatches();
   (void)WaitFrame(16);
@@ -101,7 +100,7 @@ void QVGame::ChooseTitleItem(int32_t id) {
   switch (id) {
     case 0:
       if (LoadResource("Script", "0000.vns")) {
-        script->LoadScript(*loadBuffer);
+        script->LoadScript(*resources.loadBuffer);
         script->Group4().SetScriptNumber(0);
       } else {
         // Nothing to run: the game scene ends at once and the title comes back.
@@ -109,11 +108,11 @@ void QVGame::ChooseTitleItem(int32_t id) {
       }
       for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
       VariableStore().ClearGame();
-      sceneNumber = 2;
+      scenes.sceneNumber = 2;
       break;
-    case 1: sceneNumber = 3; break;
-    case 2: sceneNumber = 4; break;
-    case 3: sceneNumber = 5; break;
+    case 1: scenes.sceneNumber = 3; break;
+    case 2: scenes.sceneNumber = 4; break;
+    case 3: scenes.sceneNumber = 5; break;
     default: break;
   }
   HideAllSprites();
@@ -133,7 +132,7 @@ void QVGame::ShowTitle() {
   (void)FadeInBackground(kTitlePicture, 1500);
   PlayBgm(1);
   BuildButtons(*clickMap);
-  sceneNumber = 1;
+  scenes.sceneNumber = 1;
 }
 
 }  // namespace qv

@@ -1,14 +1,9 @@
-// The intro and the title menu (scenes 0 and 1): the title's hover state and its one region.
+// The intro and the title menu (scenes 0 and 1): the title's one region.
 #pragma once
 
 #include <cstdint>
 
 namespace qv {
-
-// 1 while the pointer is over a title region; the region's index, -1 when none. Kept across
-// returns to the title.
-extern uint8_t titleHoverOn;
-extern int32_t titleHoverIndex;
 
 // The start button's region, id 0; the three buttons below it have none.
 inline constexpr int32_t kStartLeft = 194;

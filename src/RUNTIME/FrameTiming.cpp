@@ -3,8 +3,9 @@
 
 namespace qv {
 
-uint8_t quitRequested = 0;
-uint8_t sleepAllowed = 0;
+TimingState timing;
+
+void TimingState::Reset() { *this = TimingState(); }
 
 namespace {
 uint32_t lastFrameTime = 0;
@@ -32,15 +33,15 @@ uint32_t NowMs() { return Host().NowMs(); }
 
 void ResetFrameClock() { lastFrameTime = NowMs(); }
 
-void SetSleepAllowed(uint8_t flag) { sleepAllowed = flag; }
+void SetSleepAllowed(uint8_t flag) { timing.sleepAllowed = flag; }
 
-void RequestQuit() { quitRequested = 1; }
+void RequestQuit() { timing.quitRequested = 1; }
 
 bool PumpOneMessage() {
-  if (quitRequested != 0) return false;
+  if (timing.quitRequested != 0) return false;
   Message message;
   if (Host().TakeMessage(message)) DispatchMessage(message);
-  return quitRequested == 0;
+  return timing.quitRequested == 0;
 }
 
 bool WaitFrame(uint32_t ms) {
@@ -49,11 +50,11 @@ bool WaitFrame(uint32_t ms) {
       lastFrameTime = NowMs();
       continue;
     }
-    if (!PumpOneMessage()) return quitRequested != 0;
-    if (sleepAllowed != 0) Host().SleepMs(1);
+    if (!PumpOneMessage()) return timing.quitRequested != 0;
+    if (timing.sleepAllowed != 0) Host().SleepMs(1);
   }
   lastFrameTime = NowMs();
-  return quitRequested != 0;
+  return timing.quitRequested != 0;
 }
 
 }  // namespace qv

@@ -7,8 +7,15 @@
 
 namespace qv {
 
-extern uint8_t quitRequested;  // 1 once the main window was destroyed on the user's request
-extern uint8_t sleepAllowed;   // 1 from the game's start-up on: waits sleep 1 ms per round
+// The program-wide state of the waits.
+struct TimingState {
+  uint8_t quitRequested = 0;  // 1 once the main window was destroyed on the user's request
+  uint8_t sleepAllowed = 0;   // 1 from the game's start-up on: waits sleep 1 ms per round
+
+  // Back to the start-up values.
+  void Reset();
+};
+extern TimingState timing;
 
 // The window procedure that PumpOneMessage dispatches to; set by QVApp.
 using MessageHandler = void (*)(const Message& message);
@@ -30,7 +37,7 @@ void SetSleepAllowed(uint8_t flag);
 void RequestQuit();
 // Dispatches at most one waiting message; false when the program is quitting.
 bool PumpOneMessage();
-// Waits until ms have passed since the end of the previous WaitFrame; returns quitRequested.
+// Waits until ms have passed since the end of the previous WaitFrame; returns timing.quitRequested.
 bool WaitFrame(uint32_t ms);
 
 }  // namespace qv

@@ -3,18 +3,16 @@
 
 #include "PLATFORM/Platform.h"
 #include "RUNTIME/QVJoyPad.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
-int32_t mouseX = 0;
-int32_t mouseY = 0;
-uint8_t leftClickLatch = 0;
-uint8_t rightClickLatch = 0;
-uint8_t wheelUpLatch = 0;
-uint8_t wheelDownLatch = 0;
-uint8_t inputBits = 0;
-uint8_t windowActive = 0;
-uint8_t joypadOn = 0;
+InputState input;
+
+void InputState::Reset() {
+  delete input.joyPad;
+  *this = InputState();
+}
 
 namespace {
 
@@ -26,44 +24,44 @@ bool Take(uint8_t& latch) {
 
 }  // namespace
 
-bool TakeLeftClick() { return Take(leftClickLatch); }
-bool TakeRightClick() { return Take(rightClickLatch); }
-bool TakeWheelUp() { return Take(wheelUpLatch); }
-bool TakeWheelDown() { return Take(wheelDownLatch); }
+bool TakeLeftClick() { return Take(input.leftClickLatch); }
+bool TakeRightClick() { return Take(input.rightClickLatch); }
+bool TakeWheelUp() { return Take(input.wheelUpLatch); }
+bool TakeWheelDown() { return Take(input.wheelDownLatch); }
 
 void ClearLatches() {
-  leftClickLatch = 0;
-  rightClickLatch = 0;
-  wheelUpLatch = 0;
-  wheelDownLatch = 0;
+  input.leftClickLatch = 0;
+  input.rightClickLatch = 0;
+  input.wheelUpLatch = 0;
+  input.wheelDownLatch = 0;
 }
 
 void PollInput() {
-  inputBits = 0;
+  input.inputBits = 0;
   Platform& host = Host();
-  if (windowActive == 0) {
+  if (input.windowActive == 0) {
     for (Key key :
          {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::Enter, Key::Ctrl, Key::Esc}) {
       (void)host.AsyncKeyState(key);
     }
     return;
   }
-  if (joypadOn != 0 && joyPad != nullptr) inputBits = joyPad->Read();
+  if (settings.joypadOn != 0 && input.joyPad != nullptr) input.inputBits = input.joyPad->Read();
   // Right and Down are only asked when their opposites are not pressed.
   if (host.AsyncKeyState(Key::Left) != 0) {
-    inputBits |= kInputLeft;
+    input.inputBits |= kInputLeft;
   } else if (host.AsyncKeyState(Key::Right) != 0) {
-    inputBits |= kInputRight;
+    input.inputBits |= kInputRight;
   }
   if (host.AsyncKeyState(Key::Up) != 0) {
-    inputBits |= kInputUp;
+    input.inputBits |= kInputUp;
   } else if (host.AsyncKeyState(Key::Down) != 0) {
-    inputBits |= kInputDown;
+    input.inputBits |= kInputDown;
   }
-  if (host.AsyncKeyState(Key::Enter) != 0) inputBits |= kInputEnter;
-  if (host.AsyncKeyState(Key::Esc) != 0) inputBits |= kInputEsc;
-  if (host.AsyncKeyState(Key::Ctrl) != 0) inputBits |= kInputCtrl;
-  if (host.AsyncKeyState(Key::Space) != 0) inputBits |= kInputSpace;
+  if (host.AsyncKeyState(Key::Enter) != 0) input.inputBits |= kInputEnter;
+  if (host.AsyncKeyState(Key::Esc) != 0) input.inputBits |= kInputEsc;
+  if (host.AsyncKeyState(Key::Ctrl) != 0) input.inputBits |= kInputCtrl;
+  if (host.AsyncKeyState(Key::Space) != 0) input.inputBits |= kInputSpace;
 }
 
 }  // namespace qv

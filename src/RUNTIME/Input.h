@@ -5,15 +5,25 @@
 
 namespace qv {
 
-extern int32_t mouseX;  // last pointer position in picture pixels
-extern int32_t mouseY;
-extern uint8_t leftClickLatch;  // 1 from a button-up message until taken or cleared
-extern uint8_t rightClickLatch;
-extern uint8_t wheelUpLatch;
-extern uint8_t wheelDownLatch;
-extern uint8_t inputBits;     // logical buttons of the last PollInput, kInput* below
-extern uint8_t windowActive;  // 1 while the main window is the active one
-extern uint8_t joypadOn;      // 1 when the joypad is read as well
+class QVJoyPad;
+
+// The input devices' program-wide state, from the window's messages and the polls.
+struct InputState {
+  int32_t mouseX = 0;  // last pointer position in picture pixels
+  int32_t mouseY = 0;
+  uint8_t leftClickLatch = 0;  // 1 from a button-up message until taken or cleared
+  uint8_t rightClickLatch = 0;
+  uint8_t wheelUpLatch = 0;
+  uint8_t wheelDownLatch = 0;
+  uint8_t inputBits = 0;     // logical buttons of the last PollInput, kInput* below
+  uint8_t windowActive = 0;  // 1 while the main window is the active one
+  // The one joypad, from CreateJoyPad at start-up to DestroyJoyPad at shut-down; null otherwise.
+  QVJoyPad* joyPad = nullptr;
+
+  // Back to the start-up values; destroys the joypad.
+  void Reset();
+};
+extern InputState input;
 
 inline constexpr uint8_t kInputDown = 0x01;
 inline constexpr uint8_t kInputLeft = 0x02;

@@ -7,7 +7,9 @@
 
 namespace qv {
 
-int32_t presentOffset = 0;
+DisplayState display;
+
+void DisplayState::Reset() { *this = DisplayState(); }
 
 namespace {
 BackBuffer backBuffer;
@@ -19,7 +21,7 @@ const BackBuffer& CurrentBackBuffer() { return backBuffer; }
 
 void PresentScreen() {
   if (backBuffer.pixels == nullptr) return;
-  const int offset = std::clamp<int>(presentOffset, 0, backBuffer.height);
+  const int offset = std::clamp<int>(display.presentOffset, 0, backBuffer.height);
   Host().Present(backBuffer.pixels, backBuffer.pitch, 0, offset, backBuffer.width,
                  backBuffer.height - offset, 0, 0);
 }
@@ -33,7 +35,7 @@ void PresentRect(int x, int y, int w, int h) {
   const int bottom = std::min(y + h, backBuffer.height);
   if (right <= left || bottom <= top) return;
   Host().Present(backBuffer.pixels, backBuffer.pitch, left, top, right - left, bottom - top, left,
-                 top - presentOffset);
+                 top - display.presentOffset);
 }
 
 }  // namespace qv

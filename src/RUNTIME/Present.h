@@ -5,8 +5,14 @@
 
 namespace qv {
 
-// Rows of the back buffer hidden under the menu bar in the popup modes.
-extern int32_t presentOffset;
+// The display mode's program-wide state that presents follow.
+struct DisplayState {
+  int32_t presentOffset = 0;  // rows of the back buffer hidden under the menu bar in the popups
+
+  // Back to the start-up values.
+  void Reset();
+};
+extern DisplayState display;
 
 // The RGB565 back buffer that presents copy; the screen module sets it when it creates the
 // screen surface and clears it (pixels null) when it destroys it.

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QVJoyPad* joyPad = nullptr;
-
 namespace {
 // Axes always span 0 ... 65535 at the seam.
 constexpr uint32_t kAxisMin = 0;
@@ -46,12 +44,12 @@ uint8_t QVJoyPad::Read() {
 }
 
 void CreateJoyPad() {
-  if (joyPad == nullptr) joyPad = new QVJoyPad;
+  if (input.joyPad == nullptr) input.joyPad = new QVJoyPad;
 }
 
 void DestroyJoyPad() {
-  delete joyPad;
-  joyPad = nullptr;
+  delete input.joyPad;
+  input.joyPad = nullptr;
 }
 
 }  // namespace qv

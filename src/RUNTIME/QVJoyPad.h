@@ -22,8 +22,7 @@ class QVJoyPad {
   uint8_t anyButton = 0;  // 1 when the last reading had a button pressed
 };
 
-// The one joypad, from CreateJoyPad at start-up to DestroyJoyPad at shut-down; null otherwise.
-extern QVJoyPad* joyPad;
+// Create and destroy input.joyPad.
 void CreateJoyPad();
 void DestroyJoyPad();
 

@@ -46,20 +46,20 @@ TEST_F(DisplayModeTest, UnderTheShownBarThePictureKeepsItsPlace) {
   app.WindowProc(Message{MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1)});
   app.WindowProc(Message{MessageId::MouseMove, 50, 0});
   ASSERT_EQ(app.menuShown, 1);
-  ASSERT_EQ(presentOffset, 20);
+  ASSERT_EQ(display.presentOffset, 20);
   Dispatch();  // the bar's change asked for the picture again
   // The client area starts below the bar: its first row shows the picture's row 20.
   EXPECT_EQ(picture[0], 20);
   EXPECT_EQ(picture[100 * 640 + 7], 120);
   app.WindowProc(Message{MessageId::MouseMove, 50, 3});
   Dispatch();
-  EXPECT_EQ(presentOffset, 0);
+  EXPECT_EQ(display.presentOffset, 0);
   EXPECT_EQ(picture[0], 0);
   app.WindowProc(Message{MessageId::MouseMove, 50, 0});
   app.WindowProc(Message{MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1)});
   Dispatch();
   EXPECT_EQ(app.fullScreen, 0);
-  EXPECT_EQ(presentOffset, 0) << "the window never hides rows";
+  EXPECT_EQ(display.presentOffset, 0) << "the window never hides rows";
   EXPECT_EQ(picture[0], 0);
 }
 

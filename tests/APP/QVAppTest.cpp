@@ -54,14 +54,14 @@ TEST_F(App, RoutesInputMessagesToTheLatchesAndThePointer) {
     StartApp();
     app_->WindowProc(c.message);
     const int id = static_cast<int>(c.message.id);
-    EXPECT_EQ(mouseX, c.mouseX) << id;
-    EXPECT_EQ(mouseY, c.mouseY) << id;
-    EXPECT_EQ(leftClickLatch, c.left) << id;
-    EXPECT_EQ(rightClickLatch, c.right) << id;
-    EXPECT_EQ(wheelUpLatch, c.up) << id;
-    EXPECT_EQ(wheelDownLatch, c.down) << id;
-    EXPECT_EQ(windowActive, c.active) << id;
-    EXPECT_EQ(quitRequested, 0) << id;
+    EXPECT_EQ(input.mouseX, c.mouseX) << id;
+    EXPECT_EQ(input.mouseY, c.mouseY) << id;
+    EXPECT_EQ(input.leftClickLatch, c.left) << id;
+    EXPECT_EQ(input.rightClickLatch, c.right) << id;
+    EXPECT_EQ(input.wheelUpLatch, c.up) << id;
+    EXPECT_EQ(input.wheelDownLatch, c.down) << id;
+    EXPECT_EQ(input.windowActive, c.active) << id;
+    EXPECT_EQ(timing.quitRequested, 0) << id;
   }
 }
 
@@ -71,11 +71,11 @@ TEST_F(App, ClosingAsksFirstAndCancelLeavesEverythingAsItWas) {
     Send(id, 0, 0, kMenuExit);
     EXPECT_TRUE(
         Traced(R"("ev":"msgbox","text":"終了しますか？","caption":"終了確認","answer":"cancel")"));
-    EXPECT_EQ(quitRequested, 0);
+    EXPECT_EQ(timing.quitRequested, 0);
     Message m;
     EXPECT_FALSE(host().TakeMessage(m)) << "nothing was posted";
     Send(MessageId::MouseMove, 4, 5);
-    EXPECT_EQ(mouseX, 4) << "the window still works";
+    EXPECT_EQ(input.mouseX, 4) << "the window still works";
   }
 }
 
@@ -83,7 +83,7 @@ TEST_F(App, ConfirmedCloseShutsDownPostsQuitAndDropsLaterMessages) {
   StartApp();
   Send(MessageId::Close);
   EXPECT_TRUE(Traced(R"("answer":"ok")"));
-  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(timing.quitRequested, 1);
   Message m;
   ASSERT_TRUE(host().TakeMessage(m));
   EXPECT_EQ(m.id, MessageId::Quit);
@@ -93,8 +93,8 @@ TEST_F(App, ConfirmedCloseShutsDownPostsQuitAndDropsLaterMessages) {
   Send(MessageId::LeftButtonUp);
   Send(MessageId::MouseMove, 9, 9);
   EXPECT_TRUE(trace_.empty()) << "no second question after the window is gone";
-  EXPECT_EQ(leftClickLatch, 0);
-  EXPECT_EQ(mouseX, 0);
+  EXPECT_EQ(input.leftClickLatch, 0);
+  EXPECT_EQ(input.mouseX, 0);
 }
 
 TEST_F(App, F1AndItem105SwitchFullScreenExceptOnASmallDesktop) {
@@ -102,7 +102,7 @@ TEST_F(App, F1AndItem105SwitchFullScreenExceptOnASmallDesktop) {
     const int32_t value = id == MessageId::KeyDown ? static_cast<int32_t>(Key::F1) : 105;
     QVApp& app = StartApp();
     app.menuShown = 1;
-    presentOffset = 3;
+    display.presentOffset = 3;
     Send(id, 0, 0, value);
     EXPECT_EQ(app.fullScreen, 1);
     EXPECT_EQ(app.menuShown, 0);
@@ -110,7 +110,7 @@ TEST_F(App, F1AndItem105SwitchFullScreenExceptOnASmallDesktop) {
     Send(id, 0, 0, value);
     EXPECT_EQ(app.fullScreen, 0);
     EXPECT_EQ(app.menuShown, 1);
-    EXPECT_EQ(presentOffset, 0);
+    EXPECT_EQ(display.presentOffset, 0);
     EXPECT_TRUE(Traced(R"("ev":"fullscreen","on":0)"));
     trace_.clear();
     app.smallScreen = 1;
@@ -132,8 +132,8 @@ TEST_F(App, InThePopupModesTheMenuBarShowsAtTheTopEdgeAndHidesOnAnyMove) {
   for (const auto& move : moves) {
     Send(MessageId::MouseMove, 10, move.y);
     EXPECT_EQ(app.menuShown, move.menuShown) << move.y;
-    EXPECT_EQ(presentOffset, move.presentOffset) << move.y;
-    EXPECT_EQ(mouseY, move.y);
+    EXPECT_EQ(display.presentOffset, move.presentOffset) << move.y;
+    EXPECT_EQ(input.mouseY, move.y);
   }
   app.fullScreen = 0;
   Send(MessageId::MouseMove, 10, 0);
@@ -145,7 +145,7 @@ TEST_F(App, PaintRedrawsTheBackBufferLessTheHiddenRows) {
   std::vector<uint16_t> back(640 * 480);
   for (int y = 0; y < 480; ++y) std::fill_n(back.begin() + y * 640, 640, static_cast<uint16_t>(y));
   SetBackBuffer({back.data(), 640, 640, 480});
-  presentOffset = 2;
+  display.presentOffset = 2;
   Send(MessageId::Paint);
   const std::vector<uint16_t>& picture = host().Picture();
   EXPECT_EQ(picture[0], 2);
@@ -162,12 +162,12 @@ TEST_F(App, TheEngineOutlivesAConfirmedCloseUntilTheLoopEnds) {
   SetBaseDirectory(dir.Base().c_str());
   app_->OnCreate();
   Send(MessageId::Close);
-  ASSERT_EQ(quitRequested, 1);
+  ASSERT_EQ(timing.quitRequested, 1);
   // What a tick unwinding from its wait may still do.
   FillScreen(0, 0, 255);
   PresentScreen();
   EXPECT_EQ(host().Picture()[0], 0x001F);
-  EXPECT_NE(loadBuffer, nullptr);
+  EXPECT_NE(resources.loadBuffer, nullptr);
   ExitSound();
   ExitScreen();
   ReleaseShared();
@@ -178,7 +178,7 @@ TEST_F(App, VersionItemShowsAnOkBox) {
   StartApp();
   Send(MessageId::Command, 0, 0, kMenuVersion);
   EXPECT_TRUE(Traced(R"("caption":"バージョン情報","answer":"ok")"));
-  EXPECT_EQ(quitRequested, 0);
+  EXPECT_EQ(timing.quitRequested, 0);
 }
 
 TEST_F(App, RunStartsUpTicksTheGameAndEndsWithTheQuitCode) {
@@ -186,13 +186,13 @@ TEST_F(App, RunStartsUpTicksTheGameAndEndsWithTheQuitCode) {
   EXPECT_EQ(app.Run("\x83\x8b\x83\x81\x83\x6d"), 0);
   EXPECT_EQ(trace_.front(), R"({"t":0,"ev":"title","text":"ルメノ"})");
   EXPECT_TRUE(Traced(R"({"t":0,"ev":"title","text":"ルメノテスト"})"));
-  EXPECT_EQ(quitRequested, 1);
-  EXPECT_EQ(sleepAllowed, 1);
-  EXPECT_EQ(windowActive, 1) << "the shown window was activated";
+  EXPECT_EQ(timing.quitRequested, 1);
+  EXPECT_EQ(timing.sleepAllowed, 1);
+  EXPECT_EQ(input.windowActive, 1) << "the shown window was activated";
   EXPECT_EQ(app.smallScreen, 0);
   EXPECT_EQ(app.menuShown, 1);
   EXPECT_EQ(host().NowMs(), 30u);
-  EXPECT_EQ(loadBuffer, nullptr) << "released after the loop";
+  EXPECT_EQ(resources.loadBuffer, nullptr) << "released after the loop";
 }
 
 TEST_F(App, ASmallDesktopHasNoMenuBar) {

@@ -40,8 +40,9 @@ class SettingsTest : public qvtest::AppTest {
   void RunApp() { ASSERT_EQ(app_->Run("x"), 0); }
   std::filesystem::path IniPath() const { return game_->Path() / "System.ini"; }
   std::string Flags() const {
-    return std::to_string(bgmOn) + std::to_string(pcmOn) + std::to_string(voiceOn) +
-           std::to_string(effectsOn) + std::to_string(joypadOn);
+    return std::to_string(settings.bgmOn) + std::to_string(settings.pcmOn) +
+           std::to_string(settings.voiceOn) + std::to_string(settings.effectsOn) +
+           std::to_string(settings.joypadOn);
   }
   std::string Checks() {
     std::string checks;
@@ -174,10 +175,10 @@ TEST_F(SettingsTest, EachCheckItemFlipsItsMarkAndItsSwitch) {
   const struct {
     int id;
     uint8_t* flag;
-  } cases[] = {{kMenuBgm, &bgmOn},
-               {kMenuSoundEffects, &pcmOn},
-               {kMenuVoices, &voiceOn},
-               {kMenuEffects, &effectsOn}};
+  } cases[] = {{kMenuBgm, &settings.bgmOn},
+               {kMenuSoundEffects, &settings.pcmOn},
+               {kMenuVoices, &settings.voiceOn},
+               {kMenuEffects, &settings.effectsOn}};
   for (const auto& c : cases) {
     StartApp(nullptr);
     LoadSettings(*app_);
@@ -197,7 +198,7 @@ TEST_F(SettingsTest, EachCheckItemFlipsItsMarkAndItsSwitch) {
   trace_.clear();
   app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuJoypad});
   ToggleSetting(kMenuJoypad);
-  EXPECT_EQ(joypadOn, 0);
+  EXPECT_EQ(settings.joypadOn, 0);
   EXPECT_FALSE(host().IsMenuItemChecked(kMenuJoypad));
   EXPECT_TRUE(trace_.empty());
 }

@@ -12,6 +12,7 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
@@ -20,6 +21,7 @@
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
+#include "support/ProgramState.h"
 
 namespace qv {
 namespace {
@@ -39,21 +41,6 @@ class KeyHost : public HeadlessPlatform {
   int closeAfter = 0;
 };
 
-void ResetProgramState() {
-  quitRequested = 0;
-  ClearLatches();
-  mouseX = mouseY = 0;
-  inputBits = 0;
-  windowActive = 0;
-  sceneNumber = 0;
-  skipMode = 0;
-  effectsOn = 1;
-  menuHoverOn = 0;
-  menuHoverIndex = -1;
-  titleHoverOn = 0;
-  titleHoverIndex = -1;
-}
-
 class GameScene : public testing::Test {
  protected:
   void SetUp() override {
@@ -61,24 +48,22 @@ class GameScene : public testing::Test {
     ASSERT_TRUE(host.Open({}, error)) << error;
     SetHost(&host);
     SetTraceSink([this](const std::string& line) { trace.push_back(line); });
-    ResetProgramState();
+    qvtest::ResetProgramState();
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
     CreateVariableStore();
     InitScreen();
     game = std::make_unique<QVGame>();
     game->StartUp();
-    sceneNumber = 2;
-    windowActive = 1;
+    scenes.sceneNumber = 2;
+    input.windowActive = 1;
   }
   void TearDown() override {
     game.reset();
     ExitScreen();
-    ReleaseShared();
     DestroyVariableStore();
-    SetBaseDirectory("");
     SetTraceSink(nullptr);
-    ResetProgramState();
+    qvtest::ResetProgramState();
     SetHost(nullptr);
   }
   void Load(const std::vector<std::string>& lines) {
@@ -102,8 +87,8 @@ class GameScene : public testing::Test {
   }
   // The centre of the menu row's region.
   static void PointAtRow(int row) {
-    mouseX = kMenuLeft + 10;
-    mouseY = MenuRowTop(row) + 10;
+    input.mouseX = kMenuLeft + 10;
+    input.mouseY = MenuRowTop(row) + 10;
   }
   static uint16_t Colour(uint8_t r, uint8_t g, uint8_t b) { return PackRGB565(r, g, b); }
   // True when some pixel of the row's band holds the colour in that surface.
@@ -152,15 +137,15 @@ TEST_F(GameScene, FastForwardAndTheMenuKeysWhileTheScriptWaits) {
   for (const auto& c : cases) {
     Load({"[入力待機]"});
     game->script->SetStatus(ScriptStatus::Choice);
-    sceneNumber = 2;
-    skipMode = c.skip;
+    scenes.sceneNumber = 2;
+    screenState.skipMode = c.skip;
     host.held = c.keys;
-    leftClickLatch = c.left;
-    rightClickLatch = c.right;
+    input.leftClickLatch = c.left;
+    input.rightClickLatch = c.right;
     const uint32_t took = Tick();
-    EXPECT_EQ(skipMode, c.skipAfter) << c.what;
-    EXPECT_EQ(sceneNumber, c.sceneAfter) << c.what;
-    EXPECT_EQ(leftClickLatch | rightClickLatch, 0) << c.what;
+    EXPECT_EQ(screenState.skipMode, c.skipAfter) << c.what;
+    EXPECT_EQ(scenes.sceneNumber, c.sceneAfter) << c.what;
+    EXPECT_EQ(input.leftClickLatch | input.rightClickLatch, 0) << c.what;
     if (c.sceneAfter == 6) {
       EXPECT_LT(took, 16u) << c.what << ": the menu opens without the frame wait";
     } else {
@@ -174,12 +159,12 @@ TEST_F(GameScene, AClickWaitTakesOnlyTheLeftClick) {
   EXPECT_EQ(Tick(), 16u) << "the script ran to its wait, then the frame wait";
   EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
   host.held = {Key::Ctrl, Key::Esc};
-  rightClickLatch = 1;
+  input.rightClickLatch = 1;
   EXPECT_EQ(Tick(), 16u);
-  EXPECT_EQ(skipMode, 0) << "a click wait ends the tick before the keys are looked at";
-  EXPECT_EQ(sceneNumber, 2);
-  EXPECT_EQ(rightClickLatch, 0);
-  leftClickLatch = 1;
+  EXPECT_EQ(screenState.skipMode, 0) << "a click wait ends the tick before the keys are looked at";
+  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(input.rightClickLatch, 0);
+  input.leftClickLatch = 1;
   EXPECT_EQ(Tick(), 0u) << "the script runs on at the next tick";
   EXPECT_EQ(game->script->GetStatus(), ScriptStatus::Run);
   Tick();
@@ -192,12 +177,12 @@ TEST_F(GameScene, NoMenuDuringATimedChoice) {
       {"[選択分岐](問い)", "[文章](はい,1)", "[時間](10,2)", "[/]", "[場面番号](1)", "[入力待機]"});
   Tick();
   ASSERT_EQ(game->script->GetStatus(), ScriptStatus::Choice);
-  rightClickLatch = 1;
+  input.rightClickLatch = 1;
   host.held = {Key::Esc, Key::Ctrl};
   EXPECT_EQ(Tick(), 16u);
-  EXPECT_EQ(sceneNumber, 2);
-  EXPECT_EQ(skipMode, 0);
-  EXPECT_EQ(rightClickLatch, 0);
+  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(screenState.skipMode, 0);
+  EXPECT_EQ(input.rightClickLatch, 0);
 }
 
 TEST_F(GameScene, AScriptThatNeverWaitsStillHearsTheCloseBox) {
@@ -209,16 +194,16 @@ TEST_F(GameScene, AScriptThatNeverWaitsStillHearsTheCloseBox) {
   host.closeAfter = 3;
   Tick();
   SetMessageHandler(nullptr);
-  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(timing.quitRequested, 1);
   EXPECT_EQ(game->script->GetStatus(), ScriptStatus::Run);
 }
 
 TEST_F(GameScene, TheEndOfTheScriptGoesBackToTheTitle) {
   Load({"[背景単色](1,2,3)"});
-  skipMode = 1;
+  screenState.skipMode = 1;
   Tick();
-  EXPECT_EQ(sceneNumber, 1);
-  EXPECT_EQ(skipMode, 0);
+  EXPECT_EQ(scenes.sceneNumber, 1);
+  EXPECT_EQ(screenState.skipMode, 0);
   EXPECT_TRUE(Traced(R"("call":"StopSe")"));
   EXPECT_TRUE(Traced(R"("ev":"transition","kind":"fade","ms":1500,"music":0)"));
   EXPECT_TRUE(Traced(R"("call":"PlayBgm","number":1)"));
@@ -253,7 +238,7 @@ TEST_F(GameScene, TheMenuHasRegionsForItsActiveRowsOnly) {
 
 TEST_F(GameScene, HoverLightsOneRowAtATime) {
   game->OpenSystemMenu();
-  sceneNumber = 6;
+  scenes.sceneNumber = 6;
   PointAtRow(1);
   EXPECT_EQ(Tick(), 16u);
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 1));
@@ -262,39 +247,39 @@ TEST_F(GameScene, HoverLightsOneRowAtATime) {
   Tick();
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 6));
   EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 1));
-  EXPECT_EQ(menuHoverIndex, 3);
+  EXPECT_EQ(hover.menuHoverIndex, 3);
   PointAtRow(2);  // an inactive row has no region: the normal picture comes back
   Tick();
   for (int row = 0; row < kMenuRows; ++row) {
     EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;
   }
-  EXPECT_EQ(menuHoverOn, 0);
-  EXPECT_EQ(menuHoverIndex, -1);
-  EXPECT_EQ(sceneNumber, 6);
+  EXPECT_EQ(hover.menuHoverOn, 0);
+  EXPECT_EQ(hover.menuHoverIndex, -1);
+  EXPECT_EQ(scenes.sceneNumber, 6);
 }
 
 TEST_F(GameScene, ClicksBesideTheItemsCloseTheMenuOrPutItAside) {
   Load({"[背景単色](10,20,30)", "[画面更新]", "[入力待機]"});
   Tick();
   game->OpenSystemMenu();
-  sceneNumber = 6;
-  mouseX = 600;
-  mouseY = 400;
-  rightClickLatch = 1;
+  scenes.sceneNumber = 6;
+  input.mouseX = 600;
+  input.mouseY = 400;
+  input.rightClickLatch = 1;
   Tick();
-  EXPECT_EQ(sceneNumber, 7);
+  EXPECT_EQ(scenes.sceneNumber, 7);
   EXPECT_EQ(*screenSurface().PixelPtr(kMenuLeft + 5, MenuRowTop(0) + 10), Colour(10, 20, 30))
       << "the bare picture";
-  wheelUpLatch = 1;
+  input.wheelUpLatch = 1;
   Tick();
-  EXPECT_EQ(sceneNumber, 7) << "the wheel does nothing there";
-  leftClickLatch = 1;
+  EXPECT_EQ(scenes.sceneNumber, 7) << "the wheel does nothing there";
+  input.leftClickLatch = 1;
   Tick();
-  EXPECT_EQ(sceneNumber, 6);
+  EXPECT_EQ(scenes.sceneNumber, 6);
   EXPECT_TRUE(BandHolds(screenSurface(), 0, Colour(255, 255, 255)));
-  leftClickLatch = 1;
+  input.leftClickLatch = 1;
   Tick();
-  EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, 2);
   EXPECT_EQ(*screenSurface().PixelPtr(kMenuLeft + 5, MenuRowTop(0) + 10), Colour(10, 20, 30));
 }
 
@@ -308,13 +293,13 @@ TEST_F(GameScene, MenuItems) {
     Load({"[入力待機]"});
     game->script->SetStatus(ScriptStatus::WaitClick);
     game->OpenSystemMenu();
-    sceneNumber = 6;
-    skipMode = 0;
+    scenes.sceneNumber = 6;
+    screenState.skipMode = 0;
     PointAtRow(c.row);
-    leftClickLatch = 1;
+    input.leftClickLatch = 1;
     const uint32_t took = Tick();
-    EXPECT_EQ(sceneNumber, c.scene) << c.row;
-    EXPECT_EQ(skipMode, c.skip) << c.row;
+    EXPECT_EQ(scenes.sceneNumber, c.scene) << c.row;
+    EXPECT_EQ(screenState.skipMode, c.skip) << c.row;
     if (c.row != 6) {
       EXPECT_LT(took, 16u) << c.row << ": no frame wait after a choice";
     }

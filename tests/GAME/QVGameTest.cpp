@@ -30,16 +30,17 @@ TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
     Start("");
     InitScreen();  // the menu is drawn again
     QVGame game;
-    sceneNumber = 7;
-    leftClickLatch = c.left;
-    rightClickLatch = c.right;
-    wheelUpLatch = c.up;
-    wheelDownLatch = c.down;
+    scenes.sceneNumber = 7;
+    input.leftClickLatch = c.left;
+    input.rightClickLatch = c.right;
+    input.wheelUpLatch = c.up;
+    input.wheelDownLatch = c.down;
     ResetFrameClock();
     const uint32_t start = NowMs();
     game.Tick();
-    EXPECT_EQ(sceneNumber, c.scene);
-    EXPECT_EQ(leftClickLatch | rightClickLatch | wheelUpLatch | wheelDownLatch, 0)
+    EXPECT_EQ(scenes.sceneNumber, c.scene);
+    EXPECT_EQ(
+        input.leftClickLatch | input.rightClickLatch | input.wheelUpLatch | input.wheelDownLatch, 0)
         << "the tick ends with the latches cleared";
     EXPECT_EQ(NowMs() - start, 16u) << "and with the frame wait";
     ExitScreen();
@@ -50,12 +51,12 @@ TEST_F(Scenes, ScenesWithoutAHandlerDoNothing) {
   for (int32_t scene : {5, 8, -1, 1000}) {
     Start("");
     QVGame game;
-    sceneNumber = scene;
-    leftClickLatch = 1;
+    scenes.sceneNumber = scene;
+    input.leftClickLatch = 1;
     const uint32_t start = NowMs();
     game.Tick();
-    EXPECT_EQ(sceneNumber, scene);
-    EXPECT_EQ(leftClickLatch, 1);
+    EXPECT_EQ(scenes.sceneNumber, scene);
+    EXPECT_EQ(input.leftClickLatch, 1);
     EXPECT_EQ(NowMs(), start);
   }
 }
@@ -70,7 +71,7 @@ TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockNamesTheWindowAndShowsWhite)
   const std::vector<uint16_t>& picture = host().Picture();
   EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](uint16_t p) { return p == 0xFFFF; }));
   ExitScreen();
-  EXPECT_EQ(sleepAllowed, 1);
+  EXPECT_EQ(timing.sleepAllowed, 1);
   EXPECT_EQ(game.savePage, 0);
   EXPECT_TRUE(Traced(R"({"t":100,"ev":"title","text":"ルメノテスト"})"));
   EXPECT_FALSE(WaitFrame(16));

@@ -18,6 +18,7 @@
 #include "GAME/SaveGame.h"
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
+#include "support/ProgramState.h"
 #include "support/TestHost.h"
 
 namespace qv {
@@ -77,16 +78,17 @@ const std::vector<std::string> kSeventhScript = {
 class SaveGameTest : public testing::Test {
  protected:
   void SetUp() override {
+    qvtest::ResetProgramState();
     BuildBlendTables();
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
     CreateVariableStore();
     InitScreen();
-    effectsOn = 0;
-    skipMode = 0;
+    settings.effectsOn = 0;
+    screenState.skipMode = 0;
     host.pumpStepMs = 10;  // the typewriter's waits end
-    pcmOn = 0;
-    bgmOn = 0;
+    settings.pcmOn = 0;
+    settings.bgmOn = 0;
     qvtest::WriteFile(dir / "Graphic" / "a.qvg", qvtest::SolidQvg(100, 50, kRed));
     qvtest::WriteFile(dir / "Script" / "0000.vns", qvtest::ScriptBytes(kFirstScript));
     qvtest::WriteFile(dir / "Script" / "0007.vns", qvtest::ScriptBytes(kSeventhScript));
@@ -94,15 +96,14 @@ class SaveGameTest : public testing::Test {
   }
   void TearDown() override {
     ExitScreen();
-    ReleaseShared();
     DestroyVariableStore();
-    SetBaseDirectory("");
+    qvtest::ResetProgramState();
   }
 
   // Starts script 0 as a new game does and runs it until it waits.
   void NewGame() {
     ASSERT_TRUE(LoadResource("Script", "0000.vns"));
-    script.LoadScript(*loadBuffer);
+    script.LoadScript(*resources.loadBuffer);
     script.Group3().Reset();
     script.Group4().Reset();
     script.Group4().SetScriptNumber(0);
@@ -115,7 +116,7 @@ class SaveGameTest : public testing::Test {
   }
   // The reader's click on the current wait, then the script up to its next wait.
   void Click() {
-    leftClickLatch = 1;
+    input.leftClickLatch = 1;
     switch (script.GetStatus()) {
       case ScriptStatus::PageWait: script.Group3().PageWaitTick(script.Text()); break;
       case ScriptStatus::MessageWait: script.Group3().MessageWaitTick(script.Text()); break;
@@ -125,9 +126,9 @@ class SaveGameTest : public testing::Test {
   }
   // A click on choice item i, and the script up to its next wait.
   void Choose(int i) {
-    mouseX = 320;
-    mouseY = 55 + 53 * i;
-    leftClickLatch = 1;
+    input.mouseX = 320;
+    input.mouseY = 55 + 53 * i;
+    input.leftClickLatch = 1;
     script.Group4().ChoiceTick(script.Text());
     ASSERT_EQ(script.GetStatus(), ScriptStatus::Run);
     script.Group3().HideWindow();
@@ -139,7 +140,7 @@ class SaveGameTest : public testing::Test {
     script.Group3().Reset();
     script.Group4().Reset();
     ASSERT_TRUE(LoadResource("Script", "0007.vns"));
-    script.LoadScript(*loadBuffer);
+    script.LoadScript(*resources.loadBuffer);
     for (int s = 0; s < 32; ++s) SetFillSprite(s, 10, 10, 1, 2, 3);
     VariableStore().ClearGame();
     VariableStore().SetInt(0, 99);
@@ -353,11 +354,11 @@ TEST_F(SaveGameTest, RestoringBringsBackThePictureTheMusicAndTheLoopingEffect) {
   StopSe();
   Wreck();
   FillScreen(0, 0, 0);
-  sceneNumber = 4;
+  scenes.sceneNumber = 4;
   ASSERT_TRUE(LoadGame(script, 0, 1));
   script.Group3().blinkCounter = 25;  // the old game's icon was between blinks
   RestoreAfterLoad(script);
-  EXPECT_EQ(sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, 2);
   EXPECT_EQ(script.Group3().blinkCounter, 0) << "the icon shows on the next frame";
   EXPECT_EQ(GetBgmNumber(), 3);
   EXPECT_STREQ(GetLoopSeName().CStr(), "rain.ogg");

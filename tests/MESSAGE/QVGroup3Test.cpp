@@ -61,7 +61,7 @@ class Group3Test : public qvtest::MessageTest {
     }
   }
   void Click() {
-    leftClickLatch = 1;
+    input.leftClickLatch = 1;
     Frame();
   }
   QVGroup3& text() { return script.Group3(); }
@@ -168,7 +168,7 @@ TEST_F(Group3Test, LinesAreJoinedAndCutAtAnAsciiComma) {
 
 TEST_F(Group3Test, FastForwardGoesOnEveryFrameWithoutAClick) {
   Load({"[台詞表示]", "一>>二>#", "[/]", "[台詞表示]", "三>#", "[/]"});
-  skipMode = 1;
+  screenState.skipMode = 1;
   std::vector<ScriptStatus> statuses;
   for (int frame = 0; frame < 5; ++frame) {
     Frame();

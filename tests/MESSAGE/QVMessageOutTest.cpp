@@ -134,7 +134,7 @@ TEST_F(MessageOutTest, AFullAreaStopsWithoutMovingOnOrPlacingTheMarker) {
 }
 
 TEST_F(MessageOutTest, AFullAreaIsPresentedWhenThePageWasDrawnAtOnce) {
-  effectsOn = 0;
+  settings.effectsOn = 0;
   EXPECT_EQ(Show(Repeat("あ", 100)), TextStop::None);
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
 }
@@ -192,14 +192,14 @@ TEST_F(MessageOutTest, DelayCodes) {
 
 TEST_F(MessageOutTest, AClickShowsTheRestAtOnce) {
   host.onPump = [this] {
-    if (host.now == 50) leftClickLatch = 1;
+    if (host.now == 50) input.leftClickLatch = 1;
   };
   EXPECT_EQ(Show("あいうえお>#"), TextStop::MessageEnd);
   EXPECT_EQ(host.shown, (std::vector<Shown>{Char(0, 84, 343), Char(40, 104, 343),
                                             MessageHost::WholeScreen(80)}));
   EXPECT_EQ(host.now, 80u);
-  EXPECT_EQ(leftClickLatch, 0) << "the click was taken";
-  EXPECT_EQ(skipMode, 0);
+  EXPECT_EQ(input.leftClickLatch, 0) << "the click was taken";
+  EXPECT_EQ(screenState.skipMode, 0);
   Draw(expected, 84, 343, "あいうえお", kInk);
   EXPECT_TRUE(ScreenIs(expected));
 }
@@ -208,23 +208,23 @@ TEST_F(MessageOutTest, CtrlShowsTheRestAtOnceAndTurnsFastForwardOn) {
   host.ctrlHeld = true;
   EXPECT_EQ(Show("あいう>>え>#"), TextStop::PageEnd);
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
-  EXPECT_EQ(skipMode, 1);
+  EXPECT_EQ(screenState.skipMode, 1);
   // In fast-forward the input is not looked at, so a click stays for the game to take.
-  leftClickLatch = 1;
+  input.leftClickLatch = 1;
   EXPECT_EQ(out.ShowText(page, true), TextStop::MessageEnd);
-  EXPECT_EQ(leftClickLatch, 1);
+  EXPECT_EQ(input.leftClickLatch, 1);
   EXPECT_EQ(host.now, 0u);
 }
 
 TEST_F(MessageOutTest, AClickIsTakenEvenWithoutTypewriter) {
-  leftClickLatch = 1;
+  input.leftClickLatch = 1;
   EXPECT_EQ(Show("あ>#", false), TextStop::MessageEnd);
-  EXPECT_EQ(leftClickLatch, 0);
+  EXPECT_EQ(input.leftClickLatch, 0);
   EXPECT_TRUE(host.shown.empty()) << "without typewriter the caller presents";
 }
 
 TEST_F(MessageOutTest, WithoutEffectsThePageAppearsAtOnce) {
-  effectsOn = 0;
+  settings.effectsOn = 0;
   EXPECT_EQ(Show("あいう>>"), TextStop::PageEnd);
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
   EXPECT_EQ(host.now, 0u);

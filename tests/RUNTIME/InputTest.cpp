@@ -3,28 +3,24 @@
 
 #include "RUNTIME/Input.h"
 #include "RUNTIME/QVJoyPad.h"
+#include "RUNTIME/SettingsFlags.h"
 #include "support/AppTestHost.h"
 
 namespace qv {
 namespace {
 
-class Input : public qvtest::AppTest {
- protected:
-  void TearDown() override {
-    DestroyJoyPad();
-    AppTest::TearDown();
-  }
-};
+// The reset between tests destroys the joypad a test created.
+class Input : public qvtest::AppTest {};
 
 TEST_F(Input, LatchesAreTakenOnceAndClearedTogether) {
   Start("");
   const struct {
     uint8_t* latch;
     bool (*take)();
-  } latches[] = {{&leftClickLatch, &TakeLeftClick},
-                 {&rightClickLatch, &TakeRightClick},
-                 {&wheelUpLatch, &TakeWheelUp},
-                 {&wheelDownLatch, &TakeWheelDown}};
+  } latches[] = {{&input.leftClickLatch, &TakeLeftClick},
+                 {&input.rightClickLatch, &TakeRightClick},
+                 {&input.wheelUpLatch, &TakeWheelUp},
+                 {&input.wheelDownLatch, &TakeWheelDown}};
   for (const auto& l : latches) {
     EXPECT_FALSE(l.take());
     *l.latch = 1;
@@ -63,35 +59,36 @@ TEST_F(Input, PollBuildsTheLogicalButtons) {
   for (const auto& c : cases) {
     Start(c.events);
     CreateJoyPad();
-    windowActive = c.active;
-    joypadOn = c.joypad;
+    input.windowActive = c.active;
+    settings.joypadOn = c.joypad;
     host().joystick = c.stick;
     PollInput();
-    EXPECT_EQ(inputBits, c.bits) << c.events << " active " << int{c.active} << " joypad "
-                                 << int{c.joypad};
+    EXPECT_EQ(input.inputBits, c.bits)
+        << c.events << " active " << int{c.active} << " joypad " << int{c.joypad};
     DestroyJoyPad();
   }
 }
 
 TEST_F(Input, TapsReachTheNextPollOnlyWhileTheWindowIsActive) {
   Start("0 key Space\n10 key Enter\n20 key Left\n20 key Right\n");
-  windowActive = 1;
+  input.windowActive = 1;
   PollInput();
-  EXPECT_EQ(inputBits, kInputSpace);
+  EXPECT_EQ(input.inputBits, kInputSpace);
   PollInput();
-  EXPECT_EQ(inputBits, 0) << "a tap is reported once";
-  windowActive = 0;
+  EXPECT_EQ(input.inputBits, 0) << "a tap is reported once";
+  input.windowActive = 0;
   Host().SleepMs(10);
   PollInput();
-  EXPECT_EQ(inputBits, 0);
-  windowActive = 1;
+  EXPECT_EQ(input.inputBits, 0);
+  input.windowActive = 1;
   PollInput();
-  EXPECT_EQ(inputBits, 0) << "keys pressed while inactive are forgotten";
+  EXPECT_EQ(input.inputBits, 0) << "keys pressed while inactive are forgotten";
   Host().SleepMs(10);
   PollInput();
-  EXPECT_EQ(inputBits, kInputLeft);
+  EXPECT_EQ(input.inputBits, kInputLeft);
   PollInput();
-  EXPECT_EQ(inputBits, kInputRight) << "Right is not asked while Left is pressed, so it waits";
+  EXPECT_EQ(input.inputBits, kInputRight)
+      << "Right is not asked while Left is pressed, so it waits";
 }
 
 TEST_F(Input, JoypadDeadZoneLiesWithin2500OfEachEnd) {

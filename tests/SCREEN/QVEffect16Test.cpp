@@ -10,6 +10,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVEffect16.h"
+#include "support/ProgramState.h"
 #include "support/ScreenFixtures.h"
 
 namespace {
@@ -26,8 +27,7 @@ class Effect : public testing::Test {
   void SetUp() override {
     qv::BuildBlendTables();
     effect = std::make_unique<QVEffect16>();
-    qv::crossFadeParity = 0;
-    qv::ruleParity = 0;
+    qvtest::ResetProgramState();
     Fill(from, 0, 0, 0);
     Fill(to, 255, 255, 255);
     Fill(out, 1, 2, 3);
@@ -61,13 +61,13 @@ TEST_F(Effect, EndLevelsCopyAWholeFrameAndKeepTheParity) {
     ((*effect).*frame)(from, to, out, 0);
     for (int i : {0, 1, 640 * 480 - 1}) EXPECT_EQ(out.Pixels()[i], 0x0000);
   }
-  EXPECT_EQ(qv::crossFadeParity, 0);
-  EXPECT_EQ(qv::ruleParity, 0);
+  EXPECT_EQ(qv::screenState.crossFadeParity, 0);
+  EXPECT_EQ(qv::screenState.ruleParity, 0);
 }
 
 TEST_F(Effect, CrossFadeUpdatesOneCheckerboardHalfPerFrame) {
   effect->CrossFadeFrame(from, to, out, 128);
-  EXPECT_EQ(qv::crossFadeParity, 1);
+  EXPECT_EQ(qv::screenState.crossFadeParity, 1);
   const uint16_t untouched = PackRGB565(1, 2, 3);
   for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {639, 479}, {2, 0}}) {
     EXPECT_EQ(At(out, x, y), 0x8410) << x << "," << y;
@@ -78,9 +78,9 @@ TEST_F(Effect, CrossFadeUpdatesOneCheckerboardHalfPerFrame) {
   // The next frame at the same level does the other half, so every pixel was updated once.
   Fill(from, 0, 0, 0);
   effect->CrossFadeFrame(from, to, out, 128);
-  EXPECT_EQ(qv::crossFadeParity, 0);
+  EXPECT_EQ(qv::screenState.crossFadeParity, 0);
   for (int i = 0; i < 640 * 480; ++i) ASSERT_EQ(out.Pixels()[i], 0x8410) << i;
-  EXPECT_EQ(qv::ruleParity, 0) << "the wipes keep a parity of their own";
+  EXPECT_EQ(qv::screenState.ruleParity, 0) << "the wipes keep a parity of their own";
 }
 
 TEST_F(Effect, CrossFadeMixesEachChannel) {
@@ -102,7 +102,7 @@ TEST_F(Effect, CrossFadeMixesEachChannel) {
   for (const Case& c : cases) {
     from.Pixels()[0] = c.from;
     to.Pixels()[0] = c.to;
-    qv::crossFadeParity = 0;
+    qv::screenState.crossFadeParity = 0;
     effect->CrossFadeFrame(from, to, out, c.level);
     EXPECT_EQ(out.Pixels()[0], c.expected) << "level " << int{c.level};
   }
@@ -133,10 +133,10 @@ TEST_F(Effect, FramesMatchTheChannelFormulaAtEveryLevel) {
   // Every third level, the last one too: each level builds its own tables.
   for (int level = 1; level < 255; level += level == 253 ? 1 : 3) {
     const auto l = static_cast<uint8_t>(level);
-    const uint8_t fadeHalf = qv::crossFadeParity;
+    const uint8_t fadeHalf = qv::screenState.crossFadeParity;
     effect->CrossFadeFrame(from, to, out, l);
     check("fade", fadeHalf, [&](int) { return l; });
-    const uint8_t ruleHalf = qv::ruleParity;
+    const uint8_t ruleHalf = qv::screenState.ruleParity;
     effect->RuleFrame(from, to, out, l);
     check("rule", ruleHalf, [&](int y) { return qv::ClampTable[2 * level - (y & 255)]; });
   }
@@ -155,7 +155,7 @@ TEST_F(Effect, RuleWeightsFollowTwiceTheLevelMinusTheRule) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.rule % 2, 0) << "row 0 of parity 0 holds the even columns";
-    qv::ruleParity = 0;
+    qv::screenState.ruleParity = 0;
     effect->RuleFrame(from, to, out, c.level);
     EXPECT_EQ(At(out, c.rule, 0), PackRGB565(c.weight, c.weight, c.weight))
         << "level " << int{c.level} << " rule " << c.rule;
@@ -166,13 +166,13 @@ TEST_F(Effect, RuleWeightsFollowTwiceTheLevelMinusTheRule) {
 TEST_F(Effect, RuleFramesAlternateHalves) {
   LoadRule([](int, int) { return 0; });
   effect->RuleFrame(from, to, out, 32);
-  EXPECT_EQ(qv::ruleParity, 1);
+  EXPECT_EQ(qv::screenState.ruleParity, 1);
   EXPECT_EQ(At(out, 0, 0), PackRGB565(64, 64, 64));
   EXPECT_EQ(At(out, 1, 0), PackRGB565(1, 2, 3));
   effect->RuleFrame(from, to, out, 32);
-  EXPECT_EQ(qv::ruleParity, 0);
+  EXPECT_EQ(qv::screenState.ruleParity, 0);
   EXPECT_EQ(At(out, 1, 0), PackRGB565(64, 64, 64));
-  EXPECT_EQ(qv::crossFadeParity, 0);
+  EXPECT_EQ(qv::screenState.crossFadeParity, 0);
 }
 
 TEST_F(Effect, RejectedRuleImagesKeepThePreviousValues) {

@@ -7,6 +7,7 @@
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "RUNTIME/Present.h"
+#include "support/ProgramState.h"
 #include "support/ScreenFixtures.h"
 #include "support/TestHost.h"
 
@@ -17,8 +18,14 @@ using qv::QVMemoryStream;
 
 class Screen : public testing::Test {
  protected:
-  void SetUp() override { qv::InitScreen(); }
-  void TearDown() override { qv::ExitScreen(); }
+  void SetUp() override {
+    qvtest::ResetProgramState();
+    qv::InitScreen();
+  }
+  void TearDown() override {
+    qv::ExitScreen();
+    qvtest::ResetProgramState();
+  }
 
   // A w x h type-1 .qvg of one palette colour (index i gives (i, 255 - i, i / 2)), opaque.
   QVMemoryStream& Image(int w, int h, uint8_t index, uint8_t alpha = 0) {
@@ -242,9 +249,9 @@ TEST_F(Screen, ImagesNeverLoadedDrawNothing) {
 
 TEST_F(Screen, SkipModeFlag) {
   qv::SetSkipMode(1);
-  EXPECT_EQ(qv::skipMode, 1);
+  EXPECT_EQ(qv::screenState.skipMode, 1);
   qv::SetSkipMode(0);
-  EXPECT_EQ(qv::skipMode, 0);
+  EXPECT_EQ(qv::screenState.skipMode, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
+#include "support/ProgramState.h"
 #include "support/ScreenFixtures.h"
 #include "support/TestHost.h"
 
@@ -20,11 +21,8 @@ using qv::PackRGB565;
 class Transition : public testing::Test {
  protected:
   void SetUp() override {
+    qvtest::ResetProgramState();
     qv::InitScreen();
-    qv::effectsOn = 1;
-    qv::skipMode = 0;
-    qv::crossFadeParity = 0;
-    qv::ruleParity = 0;
     qv::FillScreen(0, 0, 0);
     qv::FillNext(255, 255, 255);
     host.pumpStepMs = 10;
@@ -36,10 +34,8 @@ class Transition : public testing::Test {
   }
   void TearDown() override {
     qv::SetTraceSink(nullptr);
-    qv::quitRequested = 0;
-    qv::effectsOn = 1;
-    qv::skipMode = 0;
     qv::ExitScreen();
+    qvtest::ResetProgramState();
   }
   // The line without its time and kind.
   static std::string Strip(const std::string& line) {
@@ -88,8 +84,8 @@ TEST_F(Transition, WithoutEffectsOrInSkipModeThePictureChangesAtOnce) {
     qv::FillScreen(0, 0, 0);
     host.presents.clear();
     sound.clear();
-    qv::effectsOn = c.effects;
-    qv::skipMode = c.skip;
+    qv::settings.effectsOn = c.effects;
+    qv::screenState.skipMode = c.skip;
     const uint32_t before = host.now;
     switch (c.kind) {
       case 0: qv::CrossFade(1000); break;
@@ -169,8 +165,8 @@ TEST_F(Transition, RuleWipeChangesDarkRulePixelsFirst) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1], std::make_pair(Grey(254), Grey(0)));
   EXPECT_TRUE(ScreenIsNext());
-  EXPECT_EQ(qv::crossFadeParity, 0);
-  EXPECT_EQ(qv::ruleParity, 1);
+  EXPECT_EQ(qv::screenState.crossFadeParity, 0);
+  EXPECT_EQ(qv::screenState.ruleParity, 1);
 }
 
 TEST_F(Transition, MusicFollowsThePicture) {

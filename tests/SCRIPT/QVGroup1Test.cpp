@@ -13,6 +13,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Trace.h"
 #include "support/FixtureGame.h"
+#include "support/ProgramState.h"
 #include "support/TestHost.h"
 
 namespace qv {
@@ -27,12 +28,11 @@ constexpr Rgb kGreen{0, 255, 0};
 class Group1 : public testing::Test {
  protected:
   void SetUp() override {
+    qvtest::ResetProgramState();
     SetBaseDirectory(dir.Base().c_str());
     SetUpPaths();
     CreateVariableStore();
     InitScreen();
-    effectsOn = 1;
-    skipMode = 0;
     host.pumpStepMs = 10;
     Picture("a.qvg", qvtest::SolidQvg(200, 100, kRed));
     Picture("b.qvg", qvtest::SolidQvg(100, 50, kBlue));
@@ -47,9 +47,8 @@ class Group1 : public testing::Test {
   void TearDown() override {
     SetTraceSink(nullptr);
     ExitScreen();
-    ReleaseShared();
     DestroyVariableStore();
-    SetBaseDirectory("");
+    qvtest::ResetProgramState();
   }
   void Picture(const std::string& name, const std::vector<uint8_t>& qvg) {
     qvtest::WriteFile(dir / "Graphic" / name, qvg);

@@ -45,13 +45,9 @@ class Group4Test : public qvtest::MessageTest {
     ComposeSprites();
     ShowComposition();
     script.SetContext();
-    QVGroup4::hoverActive = 0;
-    QVGroup4::hoverIndex = -1;
   }
   void TearDown() override {
-    ReleaseShared();
     DestroyVariableStore();
-    SetBaseDirectory("");
     MessageTest::TearDown();
   }
 
@@ -62,8 +58,8 @@ class Group4Test : public qvtest::MessageTest {
   }
   void Tick() { flow().ChoiceTick(script.Text()); }
   void Point(int x, int y) {
-    mouseX = x;
-    mouseY = y;
+    input.mouseX = x;
+    input.mouseY = y;
   }
   QVGroup4& flow() { return script.Group4(); }
   int32_t Number() { return script.Group6().VarValue("n"); }
@@ -141,7 +137,7 @@ TEST_F(Group4Test, Jumps) {
     Load(lines);
     flow().Reset();
     VariableStore().SetInt(0, 0);
-    leftClickLatch = c.click ? 1 : 0;
+    input.leftClickLatch = c.click ? 1 : 0;
     Run();
     EXPECT_EQ(script.GetStatus(), ScriptStatus::End) << c.name;
     EXPECT_EQ(Number(), c.n) << c.name;
@@ -178,12 +174,12 @@ TEST_F(Group4Test, AScriptChangeContinuesInTheOtherFileAtItsScene) {
 TEST_F(Group4Test, AChoiceIsDrawnAndAClickPicksAnItem) {
   Load({"[選択分岐](分かれ道)", "[文章](右へ,1)", "[文章](左へ,2)", "[文章](足りない)", "[/]",
         "[場面番号](1)", "[脚本終了]", "[場面番号](2)", "[脚本終了]"});
-  skipMode = 1;
+  screenState.skipMode = 1;
   QVDIBBuf16 scene;
   Snapshot(scene);
   Run();
   ASSERT_EQ(script.GetStatus(), ScriptStatus::Choice);
-  EXPECT_EQ(skipMode, 0) << "fast-forward stops at a choice";
+  EXPECT_EQ(screenState.skipMode, 0) << "fast-forward stops at a choice";
   EXPECT_EQ(flow().choiceCount, 2);
   EXPECT_STREQ(flow().caption.CStr(), SjisText("分かれ道").CStr());
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
@@ -209,7 +205,7 @@ TEST_F(Group4Test, AChoiceIsDrawnAndAClickPicksAnItem) {
   EXPECT_EQ(At(520, 40), plain);
 
   Point(300, 100);
-  leftClickLatch = 1;
+  input.leftClickLatch = 1;
   Tick();
   EXPECT_EQ(script.GetStatus(), ScriptStatus::Run);
   EXPECT_EQ(flow().choiceCount, 0);
@@ -265,7 +261,7 @@ TEST_F(Group4Test, PickingATimedChoiceEndsItsCountdown) {
   Load({"[選択分岐]", "[時間](5,9)", "[文章](待つ,1)", "[/]", "[場面番号](1)", "[入力待機]"});
   Run();
   Point(300, 50);
-  leftClickLatch = 1;
+  input.leftClickLatch = 1;
   Tick();
   EXPECT_EQ(flow().sceneNumber, 1);
   EXPECT_FALSE(flow().HasTimer());

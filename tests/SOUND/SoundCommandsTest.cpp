@@ -39,10 +39,7 @@ class SoundCommandsTest : public qvtest::SoundGameTest {
       if (j["ev"] == "sound") calls.push_back({j["t"], j["call"], j});
     });
   }
-  ~SoundCommandsTest() override {
-    SetTraceSink(nullptr);
-    quitRequested = 0;
-  }
+  ~SoundCommandsTest() override { SetTraceSink(nullptr); }
 
   // Compiles the UTF-8 lines and dispatches every command up to the end record.
   void Run(const std::vector<std::string>& lines) {

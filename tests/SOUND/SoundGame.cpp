@@ -8,6 +8,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "OggMaker.h"
 #include "SYSTEM/PakFixture.h"
+#include "support/ProgramState.h"
 
 namespace qvtest {
 namespace {
@@ -47,11 +48,15 @@ const TempDir& Game() {
 }  // namespace
 
 SoundGameTest::SoundGameTest() {
+  ResetProgramState();
   qv::SetBaseDirectory(Game().Path().string().c_str());
-  qv::bgmOn = qv::pcmOn = qv::voiceOn = 1;
+  qv::settings.bgmOn = qv::settings.pcmOn = qv::settings.voiceOn = 1;
 }
 
-SoundGameTest::~SoundGameTest() { qv::ExitSound(); }
+SoundGameTest::~SoundGameTest() {
+  qv::ExitSound();
+  ResetProgramState();
+}
 
 std::vector<int16_t> SoundGameTest::Next() {
   const size_t before = host.Queued().size();

@@ -20,8 +20,8 @@ constexpr double kBgm1 = 300, kBgm2 = 500, kBgm3Pak = 700, kBgm3Loose = 900, kBg
 constexpr double kSe = 1300, kSe2 = 1500, kVoice1 = 1700, kVoice2 = 1900, kClick = 2100;
 constexpr double kLevel = 0.4;
 
-// Sets baseDirectory to the folder (made once per test program) and all three sound switches
-// on; the test calls InitSound, the fixture ExitSound.
+// Resets the program-wide state, makes the folder (made once per test program) the game directory
+// and turns all three sound switches on; the test calls InitSound, the fixture ExitSound.
 class SoundGameTest : public ::testing::Test {
  protected:
   SoundGameTest();

@@ -60,12 +60,12 @@ TEST_F(SoundManagerTest, MusicOffRecordsTheNumberAndReplayStartsItFromTheBeginni
   PlayBgm(1);
   const std::vector<int16_t> first = Next();
   Next();
-  bgmOn = 0;
+  settings.bgmOn = 0;
   StopBgm();
   PlayBgm(3);
   EXPECT_EQ(GetBgmNumber(), 3);
   ExpectSilent(Next());
-  bgmOn = 1;
+  settings.bgmOn = 1;
   ReplayBgm();
   ExpectOnly(Next(), kBgm3Pak);
   PlayBgm(1);
@@ -116,14 +116,14 @@ TEST_F(SoundManagerTest, FinishingAFadeThatNeverBeganLeavesSilence) {
 
 TEST_F(SoundManagerTest, WithMusicOffACrossFadeOnlyRecordsItsEnd) {
   InitSound();
-  bgmOn = 0;
+  settings.bgmOn = 0;
   CrossFadeBgm(2, 0);
   CrossFadeBgm(2, 100);
   EXPECT_EQ(GetBgmNumber(), 0);
   ExpectSilent(Next());
   CrossFadeBgm(2, 255);
   EXPECT_EQ(GetBgmNumber(), 2);
-  bgmOn = 1;
+  settings.bgmOn = 1;
   ReplayBgm();
   ExpectOnly(Next(), kBgm2);
 }
@@ -156,11 +156,11 @@ TEST_F(SoundManagerTest, EffectsLoopWhenAskedAndRecordTheLoopingName) {
   StopSe();
   EXPECT_STREQ(GetLoopSeName().CStr(), "");
   ExpectSilent(Next());
-  pcmOn = 0;
+  settings.pcmOn = 0;
   PlaySe("se.ogg", 1);
   EXPECT_STREQ(GetLoopSeName().CStr(), "se.ogg") << "recorded for a save even with effects off";
   ExpectSilent(Next());
-  pcmOn = 1;
+  settings.pcmOn = 1;
   SCOPED_TRACE("turning effects on does not start it");
   ExpectSilent(Next());
 }
@@ -176,7 +176,7 @@ TEST_F(SoundManagerTest, AVoicePlaysOnceAndCutsOffTheOneBefore) {
   ExpectSilent(Next());
   PlayVoice("click.ogg");  // from Wave.pak
   ExpectOnly(Next(), kClick);
-  voiceOn = 0;
+  settings.voiceOn = 0;
   PlayVoice("v1.ogg");
   SCOPED_TRACE("with voices off the click plays on");
   ExpectOnly(Next(), kClick);

@@ -6,6 +6,7 @@
 
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "support/ProgramState.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -16,13 +17,10 @@ class HostFileTest : public ::testing::Test {
   void SetUp() override {
     game_ = dir_.Base() + "game/";
     std::filesystem::create_directories(game_);
-    SetSaveDirectory("");
+    qvtest::ResetProgramState();
     SetBaseDirectory(game_.c_str());
   }
-  void TearDown() override {
-    SetSaveDirectory("");
-    SetBaseDirectory("");
-  }
+  void TearDown() override { qvtest::ResetProgramState(); }
   void Put(const std::string& relative, const std::string& bytes) {
     qvtest::WriteFile(game_ + relative, bytes);
   }

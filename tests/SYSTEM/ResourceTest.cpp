@@ -5,6 +5,7 @@
 
 #include "CLASS/SYSTEM/Resource.h"
 #include "SYSTEM/PakFixture.h"
+#include "support/ProgramState.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -13,18 +14,14 @@ namespace {
 class ResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSaveDirectory("");
+    qvtest::ResetProgramState();
     SetBaseDirectory(dir_.Path().string().c_str());  // no trailing slash: one is added
     SetUpPaths();
   }
-  void TearDown() override {
-    ReleaseShared();
-    SetSaveDirectory("");
-    SetBaseDirectory("");
-  }
+  void TearDown() override { qvtest::ResetProgramState(); }
   std::string Loaded() const {
-    return {reinterpret_cast<const char*>(loadBuffer->Data()),
-            static_cast<size_t>(loadBuffer->Size())};
+    return {reinterpret_cast<const char*>(resources.loadBuffer->Data()),
+            static_cast<size_t>(resources.loadBuffer->Size())};
   }
 
   qvtest::TempDir dir_;
@@ -62,17 +59,30 @@ TEST_F(ResourceTest, ArchiveFirstThenLooseFolder) {
 }
 
 TEST_F(ResourceTest, DirectoriesAndSettingsPath) {
-  EXPECT_EQ(std::string(baseDirectory.CStr()), dir_.Base());
-  EXPECT_EQ(std::string(saveDirectory.CStr()), dir_.Base());
-  EXPECT_EQ(std::string(settingsPath.CStr()), dir_.Base() + "System.ini");
+  EXPECT_EQ(std::string(resources.baseDirectory.CStr()), dir_.Base());
+  EXPECT_EQ(std::string(resources.saveDirectory.CStr()), dir_.Base());
+  EXPECT_EQ(std::string(resources.settingsPath.CStr()), dir_.Base() + "System.ini");
 
   const std::string saves = dir_.Base() + "saves/";
   SetSaveDirectory(saves.c_str());
-  EXPECT_EQ(std::string(saveDirectory.CStr()), saves);
-  EXPECT_EQ(std::string(settingsPath.CStr()), saves + "System.ini");
-  EXPECT_EQ(std::string(baseDirectory.CStr()), dir_.Base());
+  EXPECT_EQ(std::string(resources.saveDirectory.CStr()), saves);
+  EXPECT_EQ(std::string(resources.settingsPath.CStr()), saves + "System.ini");
+  EXPECT_EQ(std::string(resources.baseDirectory.CStr()), dir_.Base());
   SetSaveDirectory("");
-  EXPECT_EQ(std::string(settingsPath.CStr()), dir_.Base() + "System.ini");
+  EXPECT_EQ(std::string(resources.settingsPath.CStr()), dir_.Base() + "System.ini");
+}
+
+// A reset between runs forgets a save directory set apart: the next game's saves follow it.
+TEST_F(ResourceTest, ResetForgetsTheDirectoriesAndReleasesTheBuffer) {
+  SetSaveDirectory((dir_.Base() + "saves").c_str());
+  resources.Reset();
+  EXPECT_EQ(resources.loadBuffer, nullptr);
+  EXPECT_FALSE(LoadResource("Graphic", "x"));
+  EXPECT_EQ(resources.baseDirectory.Length(), 0);
+  const std::string other = dir_.Base() + "other/";
+  SetBaseDirectory(other.c_str());
+  EXPECT_EQ(std::string(resources.saveDirectory.CStr()), other);
+  EXPECT_EQ(std::string(resources.settingsPath.CStr()), other + "System.ini");
 }
 
 TEST_F(ResourceTest, LoadBaseFileReadsTheSaveDirectory) {
@@ -91,15 +101,15 @@ TEST_F(ResourceTest, LoadBaseFileReadsTheSaveDirectory) {
 
 TEST(ResourceLifetime, LoadsFailWithoutTheBuffer) {
   ReleaseShared();
-  EXPECT_EQ(loadBuffer, nullptr);
+  EXPECT_EQ(resources.loadBuffer, nullptr);
   EXPECT_FALSE(LoadResource("Graphic", "x"));
   EXPECT_FALSE(LoadBaseFile("x"));
   SetBaseDirectory("");
   SetUpPaths();
-  ASSERT_NE(loadBuffer, nullptr);
-  EXPECT_STREQ(baseDirectory.CStr(), "./");
+  ASSERT_NE(resources.loadBuffer, nullptr);
+  EXPECT_STREQ(resources.baseDirectory.CStr(), "./");
   ReleaseShared();
-  EXPECT_EQ(loadBuffer, nullptr);
+  EXPECT_EQ(resources.loadBuffer, nullptr);
 }
 
 }  // namespace

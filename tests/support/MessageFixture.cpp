@@ -8,6 +8,7 @@
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
+#include "support/ProgramState.h"
 #include "support/ScriptFixture.h"
 
 namespace qvtest {
@@ -38,13 +39,10 @@ int MessageHost::AsyncKeyState(qv::Key key) {
 }
 
 void MessageTest::SetUp() {
+  ResetProgramState();
   qv::InitScreen();
   qv::FillScreen(kGrey, kGrey, kGrey);
-  qv::effectsOn = 1;
-  qv::skipMode = 0;
-  qv::windowActive = 1;
-  qv::quitRequested = 0;
-  qv::ClearLatches();
+  qv::input.windowActive = 1;
   qv::SetSleepAllowed(1);
   qv::ResetFrameClock();
   qv::VariableStore().ClearGame();
@@ -52,11 +50,7 @@ void MessageTest::SetUp() {
 
 void MessageTest::TearDown() {
   qv::ExitScreen();
-  qv::windowActive = 0;
-  qv::quitRequested = 0;
-  qv::skipMode = 0;
-  qv::SetSleepAllowed(0);
-  qv::ClearLatches();
+  ResetProgramState();
 }
 
 void MessageTest::Snapshot(qv::QVDIBBuf16& picture) {

@@ -110,13 +110,13 @@ void QVMessageOut::SetDelay(int32_t ms, bool typewriter) {
 
 TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
   bool instant = false;
-  if (effectsOn == 0 || skipMode == 1) {
+  if (settings.effectsOn == 0 || screenState.skipMode == 1) {
     instant = true;
     typewriter = false;
   }
   Step step = Step::Next;
   while (step == Step::Next && text.ByteAt(textPosition_) != 0) {
-    if (skipMode == 0) {
+    if (screenState.skipMode == 0) {
       PollInput();
       // The latch is taken even when there is no typewriter to cut short.
       if (TakeLeftClick()) {
@@ -124,7 +124,7 @@ TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
           instant = true;
           typewriter = false;
         }
-      } else if (typewriter && (inputBits & kInputCtrl) != 0) {
+      } else if (typewriter && (input.inputBits & kInputCtrl) != 0) {
         instant = true;
         typewriter = false;
         SetSkipMode(1);

@@ -9,9 +9,6 @@
 
 namespace qv {
 
-uint8_t crossFadeParity = 0;
-uint8_t ruleParity = 0;
-
 namespace {
 
 bool IsFrame(const QVDIB16& s) {
@@ -90,14 +87,15 @@ void QVEffect16::CrossFadeFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16&
   const uint16_t* t = to.Pixels();
   uint16_t* o = out.Pixels();
   for (int y = 0; y < kHeight; ++y) {
-    for (int i = y * kWidth + ((crossFadeParity + y) & 1); i < (y + 1) * kWidth; i += 2) {
+    for (int i = y * kWidth + ((screenState.crossFadeParity + y) & 1); i < (y + 1) * kWidth;
+         i += 2) {
       const uint16_t a = f[i], b = t[i];
       o[i] = static_cast<uint16_t>(fields.red[(a >> 11) << 5 | b >> 11] |
                                    fields.green[(a & 0x7E0) << 1 | (b & 0x7E0) >> 5] |
                                    fields.blue[(a & 31) << 5 | (b & 31)]);
     }
   }
-  crossFadeParity ^= 1;
+  screenState.crossFadeParity ^= 1;
 }
 
 void QVEffect16::RuleFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out, uint8_t level) {
@@ -109,7 +107,7 @@ void QVEffect16::RuleFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out,
   uint16_t* o = out.Pixels();
   const uint8_t* rule = rule_.get();
   for (int y = 0; y < kHeight; ++y) {
-    for (int i = y * kWidth + ((ruleParity + y) & 1); i < (y + 1) * kWidth; i += 2) {
+    for (int i = y * kWidth + ((screenState.ruleParity + y) & 1); i < (y + 1) * kWidth; i += 2) {
       // Pixels not yet begun or already done, most of them in a wipe, are plain copies.
       const uint8_t w = weight[rule[i]];
       if (w == 0) {
@@ -121,7 +119,7 @@ void QVEffect16::RuleFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out,
       }
     }
   }
-  ruleParity ^= 1;
+  screenState.ruleParity ^= 1;
 }
 
 }  // namespace qv

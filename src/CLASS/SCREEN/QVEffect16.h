@@ -5,14 +5,10 @@
 #include <memory>
 
 #include "CLASS/SCREEN/QVDIB16.h"
+#include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 
 namespace qv {
-
-// Which checkerboard half the next frame recomputes: pixels with (x + y) % 2 equal to the flag.
-// Each frame flips its flag; both start at 0 and persist across transitions.
-extern uint8_t crossFadeParity;
-extern uint8_t ruleParity;
 
 // Frames are whole 640x480 pictures without row padding; surfaces of another size are left
 // alone. Levels run 0 (all `from`) to 255 (all `to`). Constructed after BuildBlendTables.

@@ -12,9 +12,6 @@
 
 namespace qv {
 
-uint8_t effectsOn = 1;
-uint8_t skipMode = 0;
-
 namespace {
 
 constexpr int kScreenWidth = 640;
@@ -93,7 +90,7 @@ void ExitScreen() {
   screen.reset();
 }
 
-void SetSkipMode(uint8_t flag) { skipMode = flag; }
+void SetSkipMode(uint8_t flag) { screenState.skipMode = flag; }
 
 QVDC16& screenSurface() { return S().screenSurface; }
 QVDIBBuf16& nextBuffer() { return S().nextBuffer; }

@@ -9,14 +9,12 @@
 #include "CLASS/SCREEN/QVEffect16.h"
 #include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
+#include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
-
-// Transitions animate only while effectsOn is 1 and skipMode is not 1.
-extern uint8_t effectsOn;
-extern uint8_t skipMode;
 
 // Creates everything, in order: the blend tables, the 640x480 screen surface (handed to the
 // presenter), nextBuffer and prevBuffer, the sprite set with a visible black background, the
@@ -25,6 +23,8 @@ extern uint8_t skipMode;
 void InitScreen();
 // Destroys it all and takes the screen surface back from the presenter.
 void ExitScreen();
+// Sets screenState.skipMode. Transitions animate only while settings.effectsOn is 1 and skipMode
+// is not 1.
 void SetSkipMode(uint8_t flag);
 
 // The module's objects, valid from InitScreen to ExitScreen.

@@ -43,7 +43,7 @@ uint8_t LevelAt(uint32_t elapsed, uint32_t duration) {
 
 void Run(const char* kind, FrameFn frame, uint32_t duration, const QVMemoryStream* rule,
          int track) {
-  const bool animated = effectsOn != 0 && skipMode != 1;
+  const bool animated = settings.effectsOn != 0 && screenState.skipMode != 1;
   Trace("transition",
         {{"kind", kind}, {"ms", duration}, {"music", track}, {"animated", animated ? 1 : 0}});
   QVDIB16& screen = screenSurface();

@@ -10,8 +10,8 @@ namespace qv {
 
 // The caller has put the new picture into nextBuffer. On return the screen surface shows it and
 // has been presented, unless the program is quitting: then the loop stops at once and leaves the
-// picture half changed. With effectsOn 0 or skipMode 1 the picture changes at once. Durations
-// are milliseconds of NowMs; each loop round dispatches one window message.
+// picture half changed. With settings.effectsOn 0 or screenState.skipMode 1 the picture changes at
+// once. Durations are milliseconds of NowMs; each loop round dispatches one window message.
 void CrossFade(uint32_t duration);
 // rule holds a .qvg whose index bytes are the thresholds (see QVEffect16::LoadRule).
 void RuleTransition(uint32_t duration, const QVMemoryStream& rule);

@@ -38,7 +38,7 @@ bool HasArgs(const QVText& text, int count) {
 
 uint8_t ArgByte(const QVText& text, int i) { return static_cast<uint8_t>(text.ArgInt(i)); }
 
-// The image named by argument i, from "Graphic" into loadBuffer.
+// The image named by argument i, from "Graphic" into resources.loadBuffer.
 bool LoadGraphic(const QVText& text, int i) { return LoadResource("Graphic", text.ArgString(i)); }
 
 // 0 monochrome, 1 sepia, 2 negative, 3 monochrome negative; -1 for any other word.
@@ -142,9 +142,9 @@ void WipeToComposition(const QVText& text, int timeArg) {
   ComposeToNext();
   const auto duration = static_cast<uint32_t>(text.ArgInt(timeArg));
   if (text.HasArg(timeArg + 1)) {
-    RuleTransitionWithMusic(duration, *loadBuffer, text.ArgInt(timeArg + 1));
+    RuleTransitionWithMusic(duration, *resources.loadBuffer, text.ArgInt(timeArg + 1));
   } else {
-    RuleTransition(duration, *loadBuffer);
+    RuleTransition(duration, *resources.loadBuffer);
   }
 }
 
@@ -166,12 +166,12 @@ void QVGroup1::Execute(QVText& text) {
   switch (text.GetCode()) {
     case 0:  // 妖精装填
       if (HasArgs(text, 2) && LoadGraphic(text, 1)) {
-        LoadSprite(text.ArgInt(0), text.ArgString(1), *loadBuffer);
+        LoadSprite(text.ArgInt(0), text.ArgString(1), *resources.loadBuffer);
       }
       break;
     case 1:  // 妖精交換
       if (HasArgs(text, 2) && LoadGraphic(text, 1)) {
-        SwapSprite(text.ArgInt(0), text.ArgString(1), *loadBuffer);
+        SwapSprite(text.ArgInt(0), text.ArgString(1), *resources.loadBuffer);
       }
       break;
     case 2:  // 妖精複製
@@ -199,7 +199,7 @@ void QVGroup1::Execute(QVText& text) {
     case 9: SpriteEffect(text); break;  // 妖精効果
     case 30:                            // 背景装填
       if (HasArgs(text, 1) && LoadGraphic(text, 0)) {
-        LoadBackground(text.ArgString(0), *loadBuffer);
+        LoadBackground(text.ArgString(0), *resources.loadBuffer);
       }
       break;
     case 31:  // 背景単色

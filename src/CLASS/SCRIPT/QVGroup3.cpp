@@ -103,7 +103,7 @@ void QVGroup3::Reset() {
 }
 
 void QVGroup3::PageWaitTick(QVText& text) {
-  if (skipMode == 1 || TakeLeftClick()) {
+  if (screenState.skipMode == 1 || TakeLeftClick()) {
     DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
     ContinueText(text);
   } else {
@@ -114,7 +114,7 @@ void QVGroup3::PageWaitTick(QVText& text) {
 void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(pageText, true)); }
 
 void QVGroup3::MessageWaitTick(QVText& text) {
-  if (skipMode == 1 || TakeLeftClick()) {
+  if (screenState.skipMode == 1 || TakeLeftClick()) {
     // The frame and the finished text stay until the next message or a hide.
     DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
     text.SetStatus(ScriptStatus::Run);

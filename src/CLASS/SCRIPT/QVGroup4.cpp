@@ -25,8 +25,9 @@ QVString ScriptFileName(int32_t number) {
   return QVString(name);
 }
 
-uint8_t QVGroup4::hoverActive = 0;
-int32_t QVGroup4::hoverIndex = -1;
+ChoiceHover choiceHover;
+
+void ChoiceHover::Reset() { *this = ChoiceHover(); }
 
 namespace {
 
@@ -106,7 +107,7 @@ void QVGroup4::ChangeScript(QVText& text, int32_t script, int32_t scene) {
   if (!LoadResource("Script", ScriptFileName(script))) return;
   readScript = scriptNumber;
   readScene = sceneNumber;
-  text.Compile(*loadBuffer);
+  text.Compile(*resources.loadBuffer);
   text.JumpToScene(scene);
   scriptNumber = script;
   sceneNumber = scene;
@@ -167,8 +168,7 @@ void QVGroup4::DrawChoices(int32_t n) {
     choiceMap.Add(kItemX, ItemTop(i), kItemX + kItemWidth, ItemTop(i) + kItemHeight, i);
   }
   // All rows are drawn plain, so no row counts as lit any more.
-  hoverActive = 0;
-  hoverIndex = -1;
+  choiceHover.Reset();
   SaveScreenToPrev();  // the screen without the choice
   DrawChoiceFramesLit(n);
   DrawChoiceTexts(n, 255, 128, 128);
@@ -187,7 +187,8 @@ void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void QVGroup4::ChoiceTick(QVText& text) {
-  const int32_t h = TrackHover(choiceMap, mouseX, mouseY, hoverActive, hoverIndex, Highlight);
+  const int32_t h = TrackHover(choiceMap, input.mouseX, input.mouseY, choiceHover.hoverActive,
+                               choiceHover.hoverIndex, Highlight);
   if (h != -1 && TakeLeftClick()) {
     Select(text, choiceMap.IdAt(h));
     return;  // no countdown in this frame

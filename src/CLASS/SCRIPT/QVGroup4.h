@@ -13,6 +13,17 @@ namespace qv {
 // The file of a script number: four digits at least, then ".vns" (7 is "0007.vns").
 QVString ScriptFileName(int32_t number);
 
+// The choice item under the pointer, kept across choices: 1 while one is lit, and its region
+// index, -1 when none.
+struct ChoiceHover {
+  uint8_t hoverActive = 0;
+  int32_t hoverIndex = -1;
+
+  // Back to the start-up values: nothing lit.
+  void Reset();
+};
+extern ChoiceHover choiceHover;
+
 // Jumps go through the scene index: scene n moves the program counter to the 場面番号 record
 // that defines it, 0 when none does; numbers outside 0..255 leave it where it is. The scene
 // being read is marked as read in the variable store when the next one starts or the script
@@ -59,10 +70,6 @@ class QVGroup4 {
   uint32_t timerStart = 0;  // NowMs when the choice appeared
   int32_t timerSeconds = 0;
   int32_t timeoutTarget = 0;
-
-  // The item under the pointer, kept across choices.
-  static uint8_t hoverActive;
-  static int32_t hoverIndex;
 
  private:
   void Jump(QVText& text, int32_t scene);

@@ -11,10 +11,6 @@
 
 namespace qv {
 
-uint8_t bgmOn = 1;
-uint8_t pcmOn = 0;
-uint8_t voiceOn = 0;
-
 namespace {
 
 constexpr int kSeChannel = 2;
@@ -50,9 +46,10 @@ QVString Decimal(int number) { return QVString(std::to_string(number).c_str()); 
 
 // Opens the archive entry, else the loose file; true when one of them opened on the channel.
 bool OpenSound(int channel, const char* folder, const QVString& name) {
-  const QVString archive = baseDirectory + QVString(folder) + QVString(".pak");
+  const QVString archive = resources.baseDirectory + QVString(folder) + QVString(".pak");
   if (waveMix->OpenChannelPak(channel, archive, name)) return true;
-  return waveMix->OpenChannel(channel, baseDirectory + QVString(folder) + QVString("\\") + name);
+  return waveMix->OpenChannel(channel,
+                              resources.baseDirectory + QVString(folder) + QVString("\\") + name);
 }
 
 bool OpenBgm(int channel, int number) {
@@ -91,7 +88,7 @@ void PlayBgm(int number) {
   TraceSound({{"call", "PlayBgm"}, {"number", number}});
   if (number < 1) return;
   bgmNumber = static_cast<uint8_t>(number);
-  if (bgmOn == 0) return;
+  if (settings.bgmOn == 0) return;
   if (OpenBgm(bgmChannel, number)) waveMix->PlayChannel(bgmChannel);
 }
 
@@ -113,7 +110,7 @@ void SetBgmVolume(int volume) {
 void CrossFadeBgm(int number, int step) {
   TraceSound({{"call", "CrossFadeBgm"}, {"number", number}, {"step", step}}, true);
   if (step < 0 || step > 255 || number < 1) return;
-  if (bgmOn == 0) {
+  if (settings.bgmOn == 0) {
     if (step == 255) bgmNumber = static_cast<uint8_t>(number);
     return;
   }
@@ -145,7 +142,7 @@ void ForgetBgm() {
 
 void PlaySe(const QVString& name, uint8_t loop) {
   TraceSound({{"call", "PlaySe"}, {"name", HostText(name.CStr())}, {"loop", unsigned{loop}}});
-  if (pcmOn != 0) PlayWave(kSeChannel, name, loop);
+  if (settings.pcmOn != 0) PlayWave(kSeChannel, name, loop);
   loopSeName = loop == 1 ? name : QVString("");
 }
 
@@ -159,7 +156,7 @@ QVString GetLoopSeName() { return loopSeName; }
 
 void PlayVoice(const QVString& name) {
   TraceSound({{"call", "PlayVoice"}, {"name", HostText(name.CStr())}});
-  if (voiceOn != 0) PlayWave(kVoiceChannel, name, 0);
+  if (settings.voiceOn != 0) PlayWave(kVoiceChannel, name, 0);
 }
 
 }  // namespace qv

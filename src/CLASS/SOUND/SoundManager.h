@@ -3,8 +3,8 @@
 //
 // Music loops on channel 0 or 1 (whichever is current; the other takes the next piece during a
 // cross-fade), effects play on channel 2, voices and menu clicks on channel 3. Each sound is
-// looked for in the folder's archive ("Bgm.pak", "Wave.pak" in baseDirectory) and then as a loose
-// file (Bgm\<number>.ogg, Wave\<name>). A sound that is in neither is silently not played.
+// looked for in the folder's archive ("Bgm.pak", "Wave.pak" in resources.baseDirectory) and then as
+// a loose file (Bgm\<number>.ogg, Wave\<name>). A sound that is in neither is silently not played.
 // Everything runs on the main thread; without a device or decoder nothing is heard but the
 // state is kept all the same.
 #pragma once
@@ -12,14 +12,12 @@
 #include <cstdint>
 
 #include "CLASS/SYSTEM/QVString.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
-// The sound switches of the settings (1 on); the settings set them, the sound manager reads
-// them. Built-in values until the settings file is read: music on, effects and voices off.
-extern uint8_t bgmOn;
-extern uint8_t pcmOn;
-extern uint8_t voiceOn;
+// The sound switches are settings.bgmOn, pcmOn and voiceOn: the settings set them, the sound
+// manager reads them.
 
 // Creates the mixer with the built-in decoder, opens the device and starts with no music and no
 // looping effect.

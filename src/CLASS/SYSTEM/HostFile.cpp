@@ -18,7 +18,7 @@ namespace {
 // The longest of the game and save directories that starts the path.
 size_t RootLength(std::string_view path) {
   size_t best = 0;
-  for (const QVString* dir : {&baseDirectory, &saveDirectory}) {
+  for (const QVString* dir : {&resources.baseDirectory, &resources.saveDirectory}) {
     const auto n = static_cast<size_t>(dir->Length());
     if (n > best && path.substr(0, n) == std::string_view(dir->CStr(), n)) best = n;
   }

@@ -3,14 +3,14 @@
 
 namespace qv {
 
-QVString baseDirectory;
-QVString saveDirectory;
-QVString settingsPath;
-QVMemoryStream* loadBuffer = nullptr;
+ResourceState resources;
+
+void ResourceState::Reset() {
+  delete loadBuffer;
+  *this = ResourceState();
+}
 
 namespace {
-
-bool saveDirectoryApart = false;
 
 QVString WithTrailingSlash(const QVString& directory) {
   if (directory.Length() == 0) return QVString("./");
@@ -19,43 +19,45 @@ QVString WithTrailingSlash(const QVString& directory) {
 }
 
 void UpdateDerivedPaths() {
-  if (!saveDirectoryApart) saveDirectory = baseDirectory;
-  settingsPath = saveDirectory + QVString("System.ini");
+  if (!resources.saveDirectoryApart) resources.saveDirectory = resources.baseDirectory;
+  resources.settingsPath = resources.saveDirectory + QVString("System.ini");
 }
 
 }  // namespace
 
 void SetBaseDirectory(const QVString& directory) {
-  baseDirectory = WithTrailingSlash(directory);
+  resources.baseDirectory = WithTrailingSlash(directory);
   UpdateDerivedPaths();
 }
 
 void SetSaveDirectory(const QVString& directory) {
-  saveDirectoryApart = directory.Length() > 0;
-  if (saveDirectoryApart) saveDirectory = WithTrailingSlash(directory);
+  resources.saveDirectoryApart = directory.Length() > 0;
+  if (resources.saveDirectoryApart) resources.saveDirectory = WithTrailingSlash(directory);
   UpdateDerivedPaths();
 }
 
 void SetUpPaths() {
-  if (baseDirectory.Length() == 0) baseDirectory = QVString("./");
+  if (resources.baseDirectory.Length() == 0) resources.baseDirectory = QVString("./");
   UpdateDerivedPaths();
-  if (loadBuffer == nullptr) loadBuffer = new QVMemoryStream();
+  if (resources.loadBuffer == nullptr) resources.loadBuffer = new QVMemoryStream();
 }
 
 void ReleaseShared() {
-  delete loadBuffer;
-  loadBuffer = nullptr;
+  delete resources.loadBuffer;
+  resources.loadBuffer = nullptr;
 }
 
 bool LoadResource(const QVString& folder, const QVString& file) {
-  if (loadBuffer == nullptr) return false;
-  if (loadBuffer->LoadArchiveEntry(baseDirectory + folder + QVString(".pak"), file)) return true;
-  return loadBuffer->LoadFile(baseDirectory + folder + QVString("\\") + file);
+  if (resources.loadBuffer == nullptr) return false;
+  if (resources.loadBuffer->LoadArchiveEntry(resources.baseDirectory + folder + QVString(".pak"),
+                                             file))
+    return true;
+  return resources.loadBuffer->LoadFile(resources.baseDirectory + folder + QVString("\\") + file);
 }
 
 bool LoadBaseFile(const QVString& name) {
-  if (loadBuffer == nullptr) return false;
-  return loadBuffer->LoadFile(saveDirectory + name);
+  if (resources.loadBuffer == nullptr) return false;
+  return resources.loadBuffer->LoadFile(resources.saveDirectory + name);
 }
 
 }  // namespace qv

@@ -11,14 +11,22 @@
 
 namespace qv {
 
-// The game directory, with a trailing '/'.
-extern QVString baseDirectory;
-// Where saves and System.ini are read and written: baseDirectory unless set apart.
-extern QVString saveDirectory;
-// saveDirectory + "System.ini".
-extern QVString settingsPath;
-// The one shared load buffer, owned here; null before SetUpPaths and after ReleaseShared.
-extern QVMemoryStream* loadBuffer;
+// The resource lookup's program-wide state.
+struct ResourceState {
+  // The game directory, with a trailing '/'.
+  QVString baseDirectory;
+  // Where saves and System.ini are read and written: baseDirectory unless set apart.
+  QVString saveDirectory;
+  bool saveDirectoryApart = false;  // a save directory of its own was set
+  // saveDirectory + "System.ini".
+  QVString settingsPath;
+  // The one shared load buffer, owned here; null before SetUpPaths and after ReleaseShared.
+  QVMemoryStream* loadBuffer = nullptr;
+
+  // Back to the start-up values: no directories, no load buffer.
+  void Reset();
+};
+extern ResourceState resources;
 
 // Sets the game directory the player was started on (a '/' is added when missing). Unless a
 // save directory was set, saves follow it.

@@ -1,0 +1,28 @@
+// The reset of every program-wide state, through each state's own Reset.
+#include "support/ProgramState.h"
+
+#include "CLASS/SCREEN/ScreenState.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "GAME/HoverState.h"
+#include "GAME/QVGame.h"
+#include "RUNTIME/FrameTiming.h"
+#include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
+
+namespace qvtest {
+
+void ResetProgramState() {
+  qv::input.Reset();
+  qv::settings.Reset();
+  qv::timing.Reset();
+  qv::display.Reset();
+  qv::resources.Reset();
+  qv::screenState.Reset();
+  qv::choiceHover.Reset();
+  qv::scenes.Reset();
+  qv::hover.Reset();
+}
+
+}  // namespace qvtest
