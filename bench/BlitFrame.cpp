@@ -2,7 +2,6 @@
 // a closing table of ratios and of how many pixels the peers get wrong.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "PixmanPeer.h"
 
 namespace {
 
@@ -180,15 +180,11 @@ std::vector<uint32_t> Argb() {
 void PixmanOver(benchmark::State& state) {
   std::vector<uint32_t> argb = Argb();
   Frame& f = F();
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, argb.data(), kW * 4);
-  pixman_image_t* dst = pixman_image_create_bits(
-      PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(f.target.Pixels()), kW * 2);
+  qvbench::PixmanOver over(argb.data(), f.target.Pixels(), kW, kH);
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    over.Draw();
     benchmark::ClobberMemory();
   }
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
 }
 BENCHMARK(PixmanOver);
 
@@ -250,12 +246,7 @@ double PeerMismatch(bool sdl) {
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
   } else {
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, argb.data(), kW * 4);
-    pixman_image_t* dst = pixman_image_create_bits(
-        PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(peer.Pixels()), kW * 2);
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    qvbench::PixmanOver(argb.data(), peer.Pixels(), kW, kH).Draw();
   }
   int differ = 0;
   for (int i = 0; i < kW * kH; ++i) differ += exact.Pixels()[i] != peer.Pixels()[i];

@@ -1,5 +1,6 @@
-// One frame of a cross-fade and of a rule wipe, beside memcpy of a frame and beside the plain
-// per-pixel formula the frames compute (which the run checks they match).
+// One frame of a cross-fade and of a rule wipe on every blit path, beside memcpy of a frame,
+// pixman's OVER of a frame and the plain per-pixel formula the frames compute (which the run
+// checks they match).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,10 +8,13 @@
 #include <random>
 #include <vector>
 
+#include "BenchTable.h"
 #include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVEffect16.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
+#include "PixmanPeer.h"
 
 namespace {
 
@@ -75,7 +79,32 @@ void BM_MemcpyFrame(benchmark::State& state) {
   }
 }
 
-void BM_CrossFadeFrame(benchmark::State& state) {
+bool UsePath(benchmark::State& state, qv::BlitPath path) {
+  if (qv::SetBlitPath(path)) return true;
+  state.SkipWithError("this CPU lacks the path");
+  return false;
+}
+
+// A premultiplied a8r8g8b8 frame of mixed opacity drawn over the r5g6b5 frame.
+void BM_PixmanOverFrame(benchmark::State& state) {
+  Frames& f = F();
+  std::mt19937 rng(4);
+  std::vector<uint32_t> argb(kW * kH);
+  for (uint32_t& p : argb) {
+    const uint32_t a = rng() & 255;
+    const uint32_t c = rng();
+    p = a << 24 | ((c >> 16 & 255) * a / 255) << 16 | ((c >> 8 & 255) * a / 255) << 8 |
+        (c & 255) * a / 255;
+  }
+  qvbench::PixmanOver over(argb.data(), f.out.Pixels(), kW, kH);
+  for (auto _ : state) {
+    over.Draw();
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_CrossFadeFrame(benchmark::State& state, qv::BlitPath path) {
+  if (!UsePath(state, path)) return;
   Frames& f = F();
   for (auto _ : state) {
     f.effect->CrossFadeFrame(f.from, f.to, f.out, kLevel);
@@ -92,7 +121,8 @@ void BM_CrossFadePlainFormula(benchmark::State& state) {
   }
 }
 
-void BM_RuleFrame(benchmark::State& state) {
+void BM_RuleFrame(benchmark::State& state, qv::BlitPath path) {
+  if (!UsePath(state, path)) return;
   Frames& f = F();
   for (auto _ : state) {
     f.effect->RuleFrame(f.from, f.to, f.out, kLevel);
@@ -111,7 +141,8 @@ void BM_RulePlainFormula(benchmark::State& state) {
 }
 
 // The frames and the formula must agree, or the figures compare different work.
-void BM_CheckFramesMatchTheFormula(benchmark::State& state) {
+void BM_CheckFramesMatchTheFormula(benchmark::State& state, qv::BlitPath path) {
+  if (!UsePath(state, path)) return;
   Frames& f = F();
   qv::QVDIBBuf16 expected;
   expected.Create(kW, kH, 0);
@@ -139,11 +170,30 @@ void BM_CheckFramesMatchTheFormula(benchmark::State& state) {
   }
 }
 
+#define QV_PATHS(fn, ...)                                        \
+  BENCHMARK_CAPTURE(fn, plain, qv::BlitPath::Table) __VA_ARGS__; \
+  BENCHMARK_CAPTURE(fn, sse2, qv::BlitPath::Sse2) __VA_ARGS__;   \
+  BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2) __VA_ARGS__
+
 BENCHMARK(BM_MemcpyFrame);
-BENCHMARK(BM_CrossFadeFrame);
+BENCHMARK(BM_PixmanOverFrame);
+QV_PATHS(BM_CrossFadeFrame);
 BENCHMARK(BM_CrossFadePlainFormula);
-BENCHMARK(BM_RuleFrame);
+QV_PATHS(BM_RuleFrame);
 BENCHMARK(BM_RulePlainFormula);
-BENCHMARK(BM_CheckFramesMatchTheFormula)->Iterations(1);
+QV_PATHS(BM_CheckFramesMatchTheFormula, ->Iterations(1));
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<qvbench::Comparison> rows;
+  for (const char* frame : {"BM_CrossFadeFrame", "BM_RuleFrame"}) {
+    for (const char* path : {"plain", "sse2", "avx2"}) {
+      const std::string figure = std::string(frame) + "/" + path;
+      const bool goal = std::string(path) == "avx2";
+      rows.push_back({figure, "BM_MemcpyFrame", goal ? 3.0 : 0});
+      rows.push_back({figure, "BM_PixmanOverFrame", goal ? 0.2 : 0});
+    }
+  }
+  return qvbench::RunWithTable(argc, argv, rows);
+}

@@ -106,6 +106,59 @@ TEST_P(BlitPaths, EffectsMatchForEveryPixel) {
   }
 }
 
+// Checkerboard frames of odd sizes, so rows start on both parities and end inside a step: the
+// rule's values run through 0 .. 255 along each row, so at every level every weight occurs.
+TEST_P(BlitPaths, TransitionFramesMatchAtEveryLevelParityAndWeight) {
+  constexpr int32_t kFrameW = 269, kFrameH = 7, kPixels = kFrameW * kFrameH;
+  std::mt19937 rng(17);
+  std::vector<uint16_t> from(kPixels), to(kPixels), start(kPixels);
+  std::vector<uint8_t> rule(kPixels);
+  for (int32_t i = 0; i < kPixels; ++i) {
+    from[i] = static_cast<uint16_t>(rng());
+    to[i] = static_cast<uint16_t>(rng());
+    start[i] = static_cast<uint16_t>(rng());
+    rule[i] = static_cast<uint8_t>(i % kFrameW);
+  }
+  const qv::BlitKernels& fast = GetParam().kernels();
+  for (const uint8_t* r : {static_cast<const uint8_t*>(nullptr), std::as_const(rule).data()}) {
+    for (int level = 0; level < 256; ++level) {
+      for (int parity = 0; parity < 2; ++parity) {
+        std::vector<uint16_t> expected = start, actual = start;
+        const auto l = static_cast<uint8_t>(level);
+        qv::TableCheckerFrame(
+            {from.data(), to.data(), r, expected.data(), kFrameW, kFrameH, parity, l});
+        fast.checkerFrame({from.data(), to.data(), r, actual.data(), kFrameW, kFrameH, parity, l});
+        ASSERT_EQ(expected, actual) << GetParam().name << (r ? " rule" : " fade") << " level "
+                                    << level << " parity " << parity;
+      }
+    }
+  }
+}
+
+// Every from value and every to value is blended, at levels across the range.
+TEST_P(BlitPaths, TransitionFramesMatchForEveryPixelValue) {
+  constexpr int32_t kFrameW = 256, kFrameH = 512, kPixels = kFrameW * kFrameH;
+  std::vector<uint16_t> from(kPixels), to(kPixels), start(kPixels, 0x1234);
+  std::vector<uint8_t> rule(kPixels);
+  for (int32_t i = 0; i < kPixels; ++i) {
+    from[i] = static_cast<uint16_t>(i >> 1);
+    to[i] = static_cast<uint16_t>((i >> 1) * 40503u + 977u);
+    rule[i] = static_cast<uint8_t>(i * 7);
+  }
+  const qv::BlitKernels& fast = GetParam().kernels();
+  for (const uint8_t* r : {static_cast<const uint8_t*>(nullptr), std::as_const(rule).data()}) {
+    for (int level : {1, 37, 128, 200, 254}) {
+      // Pixels of both parities take each value: from[2k] = from[2k + 1].
+      std::vector<uint16_t> expected = start, actual = start;
+      const auto l = static_cast<uint8_t>(level);
+      qv::TableCheckerFrame({from.data(), to.data(), r, expected.data(), kFrameW, kFrameH, 0, l});
+      fast.checkerFrame({from.data(), to.data(), r, actual.data(), kFrameW, kFrameH, 0, l});
+      ASSERT_EQ(expected, actual) << GetParam().name << (r ? " rule" : " fade") << " level "
+                                  << level;
+    }
+  }
+}
+
 // Draws with every member on the active path.
 void DrawEveryMember(const QVDIBBuf16& src, QVDIBBuf16& dst, int dx, int dy, int w, int h, int sx,
                      int sy, uint8_t level, int member) {

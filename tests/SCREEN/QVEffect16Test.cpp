@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVEffect16.h"
 #include "support/ProgramState.h"
@@ -222,3 +223,27 @@ TEST_F(Effect, SurfacesOfAnotherSizeAreLeftAlone) {
 }
 
 }  // namespace
+
+// A run of frames of both kinds gives the same pictures and parities on every blit path.
+TEST_F(Effect, FramesAreTheSameOnEveryBlitPath) {
+  qvtest::RandomSurface(from, kW, kH, false, 21);
+  qvtest::RandomSurface(to, kW, kH, false, 22);
+  LoadRule([](int x, int y) { return static_cast<uint8_t>(x * 3 + y); });
+  const qv::BlitPath saved = qv::ActiveBlitPath();
+  std::vector<uint16_t> reference;
+  for (qv::BlitPath path : {qv::BlitPath::Table, qv::BlitPath::Sse2, qv::BlitPath::Avx2}) {
+    if (!qv::SetBlitPath(path)) continue;
+    qv::screenState.crossFadeParity = 0;
+    qv::screenState.ruleParity = 1;
+    Fill(out, 1, 2, 3);
+    for (int level : {0, 3, 90, 91, 128, 254, 255, 7}) {
+      effect->CrossFadeFrame(from, to, out, static_cast<uint8_t>(level));
+      effect->RuleFrame(to, from, out, static_cast<uint8_t>(255 - level));
+    }
+    std::vector<uint16_t> picture(out.Pixels(), out.Pixels() + kW * kH);
+    picture.push_back(static_cast<uint16_t>(qv::screenState.crossFadeParity << 1 | qv::screenState.ruleParity));
+    if (reference.empty()) reference = picture;
+    EXPECT_TRUE(picture == reference) << "path " << static_cast<int>(path);
+  }
+  ASSERT_TRUE(qv::SetBlitPath(saved));
+}

@@ -16,6 +16,21 @@ using RowKernel = void (*)(const uint16_t* s, const uint8_t* a, uint16_t* d, int
 
 constexpr int32_t kGatherSlack = 16;
 
+// One checkerboard half of a transition frame of width x height pixels without row padding: the
+// pixels with (x + y) % 2 == parity of out become, per channel, mul(255 - w, from) + mul(w, to),
+// where w is the level, or with a rule clamp(2 * level - the pixel's rule value). The other
+// pixels of out are not touched.
+struct CheckerFrame {
+  const uint16_t* from;
+  const uint16_t* to;
+  const uint8_t* rule;  // null for a cross-fade
+  uint16_t* out;
+  int32_t width;
+  int32_t height;
+  int parity;
+  uint8_t level;
+};
+
 // The plain path is the reference; the others must give identical bytes.
 enum class BlitPath : uint8_t { Table, Sse2, Avx2 };
 
@@ -36,7 +51,11 @@ struct BlitKernels {
   // out[i] = floor(a[i] * b[i] / 255) as the path computes it inside its kernels, so that its
   // identity with MulTable can be checked for every pair.
   void (*mul)(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n);
+  void (*checkerFrame)(const CheckerFrame& frame);
 };
+
+// The table path's transition frame, with tables built per frame.
+void TableCheckerFrame(const CheckerFrame& frame);
 
 const BlitKernels& TableKernels();
 // The SIMD paths' kernels; call them only where BlitPathSupported says so.

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "CLASS/SCREEN/BlitRows.h"
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// Eq, Less (signed), Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes; and the
-// path's Gather kernel.
+// Eq, Less (signed), Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes; the
+// path's Gather kernel; Half<odd>(a, b), the even or odd lanes of a and b in one vector, and
+// Merge<odd, high>(r, o), o with its even or odd lanes taken from the low or high half of r in
+// the order Half gave them (so Half then Merge of both halves puts every lane back).
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
@@ -185,6 +188,104 @@ QV_SIMD_TARGET void ColourEffectRow(uint16_t* p, int32_t n) {
   if (i < n) TableKernels().colourEffect(p + i, n - i, kType);
 }
 
+// mul(k, x) for x <= 255 as one high product x * m >> 16 with the factor m = 257 k + 1: its
+// error against k x / 255 is x (255 - k) / (65536 * 255), below 1 / 255, so it never reaches the
+// next integer. k = 255 wraps m to 0: callers take those lanes from elsewhere.
+template <class S>
+QV_SIMD_INLINE typename S::V MulFactor(typename S::V k) {
+  return S::Add(S::MulLo(k, S::Set1(257)), S::Set1(1));
+}
+
+// mul(255 - w, f) + mul(w, t) per channel for weights 0 < w < 255, given their factors.
+template <class S>
+QV_SIMD_INLINE typename S::V Fade(typename S::V from, typename S::V to, typename S::V keep,
+                                  typename S::V take) {
+  const Rgb<S> f = Unpack<S>(from), t = Unpack<S>(to);
+  return Pack<S>({S::Add(S::MulHi(f.r, keep), S::MulHi(t.r, take)),
+                  S::Add(S::MulHi(f.g, keep), S::MulHi(t.g, take)),
+                  S::Add(S::MulHi(f.b, keep), S::MulHi(t.b, take))});
+}
+
+// The factors of a cross-fade's level, fixed for the frame; ends of the range copy a side.
+template <class S>
+struct FadeLevel {
+  typename S::V keep, take;
+  uint8_t level;
+};
+
+// One step of a checkerboard row: the 2 * kLanes pixels at f, t and o, of which the even or odd
+// ones are blended. Half the lanes are picked before blending, so no work is spent on the other
+// half; a wipe's lanes that are all not yet begun or all done take the short cut of a copy.
+template <class S, bool kOdd, bool kRule>
+QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
+                                uint16_t* o, const FadeLevel<S>& fade) {
+  constexpr int32_t n = S::kLanes;
+  const auto from = S::template Half<kOdd>(S::Load(f), S::Load(f + n));
+  const auto to = S::template Half<kOdd>(S::Load(t), S::Load(t + n));
+  typename S::V r;
+  if constexpr (kRule) {
+    const auto full = S::Set1(255);
+    const auto values = S::template Half<kOdd>(S::LoadAlpha(rule), S::LoadAlpha(rule + n));
+    const auto twice = S::Set1(static_cast<uint16_t>(2 * fade.level));
+    const auto w = S::Min(S::Max(S::Sub(twice, values), S::Set1(0)), full);
+    const auto waiting = S::Eq(w, S::Set1(0)), done = S::Eq(w, full);
+    if (S::All(waiting)) {
+      r = from;
+    } else if (S::All(done)) {
+      r = to;
+    } else {
+      // The factor of 255 - w is 257 (255 - w) + 1 = 65536 - 257 w.
+      const auto w257 = S::MulLo(w, S::Set1(257));
+      r = Fade<S>(from, to, S::Sub(S::Set1(0), w257), S::Add(w257, S::Set1(1)));
+      r = S::Select(done, to, S::Select(waiting, from, r));
+    }
+  } else if (fade.level == 0) {
+    r = from;
+  } else if (fade.level == 255) {
+    r = to;
+  } else {
+    r = Fade<S>(from, to, fade.keep, fade.take);
+  }
+  S::Store(o, S::template Merge<kOdd, false>(r, S::Load(o)));
+  S::Store(o + n, S::template Merge<kOdd, true>(r, S::Load(o + n)));
+}
+
+// A row whose first blended pixel is at 0 (kOdd false) or 1; its end goes through a padded copy.
+template <class S, bool kOdd, bool kRule>
+QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
+                               uint16_t* o, int32_t n, const FadeLevel<S>& level) {
+  constexpr int32_t kStep = 2 * S::kLanes;
+  int32_t i = 0;
+  for (; i + kStep <= n; i += kStep) {
+    CheckerStep<S, kOdd, kRule>(f + i, t + i, kRule ? rule + i : nullptr, o + i, level);
+  }
+  if (i == n) return;
+  const auto left = static_cast<size_t>(n - i);
+  uint16_t pf[kStep] = {}, pt[kStep] = {}, po[kStep] = {};
+  uint8_t pr[kStep] = {};
+  std::memcpy(pf, f + i, left * 2);
+  std::memcpy(pt, t + i, left * 2);
+  std::memcpy(po, o + i, left * 2);
+  if constexpr (kRule) std::memcpy(pr, rule + i, left);
+  CheckerStep<S, kOdd, kRule>(pf, pt, pr, po, level);
+  std::memcpy(o + i, po, left * 2);
+}
+
+template <class S, bool kRule>
+QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c) {
+  const FadeLevel<S> level = {MulFactor<S>(S::Set1(static_cast<uint16_t>(255 - c.level))),
+                              MulFactor<S>(S::Set1(c.level)), c.level};
+  for (int32_t y = 0; y < c.height; ++y) {
+    const int32_t at = y * c.width;
+    const uint8_t* rule = kRule ? c.rule + at : nullptr;
+    if (((c.parity + y) & 1) != 0) {
+      CheckerRow<S, true, kRule>(c.from + at, c.to + at, rule, c.out + at, c.width, level);
+    } else {
+      CheckerRow<S, false, kRule>(c.from + at, c.to + at, rule, c.out + at, c.width, level);
+    }
+  }
+}
+
 // The kernel table of one instruction set, with the table path finishing each row's tail.
 template <class S>
 struct Kernels {
@@ -235,6 +336,13 @@ struct Kernels {
                           addGreen, addBlue, threshold);
     }
   }
+  QV_SIMD_TARGET static void Checker(const CheckerFrame& c) {
+    if (c.rule != nullptr) {
+      CheckerRows<S, true>(c);
+    } else {
+      CheckerRows<S, false>(c);
+    }
+  }
   // clang-format off
   static constexpr BlitKernels kTable = {
       {Run<BlendOpV<S>, BlendOp::Blend>,
@@ -247,7 +355,8 @@ struct Kernels {
       ColourEffects,
       Tint,
       S::Gather,
-      MulRow};
+      MulRow,
+      Checker};
   // clang-format on
 };
 

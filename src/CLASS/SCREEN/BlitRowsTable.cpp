@@ -147,7 +147,8 @@ constexpr BlitKernels kTable = {
     ColourEffectRow,
     TintRow,
     GatherRow,
-    MulRow};
+    MulRow,
+    TableCheckerFrame};
 
 }  // namespace
 

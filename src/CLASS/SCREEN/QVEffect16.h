@@ -11,7 +11,8 @@
 namespace qv {
 
 // Frames are whole 640x480 pictures without row padding; surfaces of another size are left
-// alone. Levels run 0 (all `from`) to 255 (all `to`). Constructed after BuildBlendTables.
+// alone. Levels run 0 (all `from`) to 255 (all `to`). Frames are computed on the active blit
+// path.
 class QVEffect16 {
  public:
   static constexpr int kWidth = 640;
@@ -35,24 +36,7 @@ class QVEffect16 {
   const uint8_t* Rule() const { return rule_.get(); }
 
  private:
-  // mul(w, c) for every RGB565 field value, c being the field widened to 8 bits.
-  struct Weighted {
-    uint8_t red[32];
-    uint8_t green[64];
-    uint8_t blue[32];
-  };
-  // A cross-fade frame's results by the from and to values of each RGB565 field, the other
-  // fields 0.
-  struct FadeFields {
-    uint16_t red[32 * 32];
-    uint16_t green[64 * 64];
-    uint16_t blue[32 * 32];
-  };
-  static uint16_t Blend(uint16_t f, uint16_t t, const Weighted& keep, const Weighted& take);
-
   std::unique_ptr<uint8_t[]> rule_;
-  std::unique_ptr<Weighted[]> weighted_;  // by weight 0 .. 255
-  std::unique_ptr<FadeFields> fadeFields_;
 };
 
 }  // namespace qv
