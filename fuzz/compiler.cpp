@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 
@@ -35,11 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (true) {
     const int32_t at = text.GetPosition();
     text.Fetch();
-    if (text.GetGroup() == 0 && text.GetCode() == 0) {
+    if (qv::Is(text.GetGroup(), text.GetCode(), qv::command::kEndRecord)) {
       Check(at == n - 6);
       break;
     }
-    Check(text.GetGroup() <= 8);
+    // Every other record is a command of the table, the text and close records among them.
+    Check(qv::FindCommand(text.GetGroup(), text.GetCode()) != nullptr);
     Check(text.GetPosition() > at);
   }
   // Every indexed scene starts a 場面番号 record.
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (offset == 0) continue;
     text.JumpToScene(scene);
     text.Fetch();
-    Check(text.GetGroup() == 4 && text.GetCode() == 0);
+    Check(qv::DefinesScene(text.GetGroup(), text.GetCode()));
   }
   return 0;
 }

@@ -18,31 +18,6 @@ namespace qvtool {
 
 namespace {
 
-// Arguments a command needs before it does anything.
-struct Required {
-  uint8_t group;
-  uint8_t code;
-  int count;
-};
-constexpr Required kRequired[] = {
-    {0, 2, 2},  {0, 3, 2},  {0, 4, 3},  {1, 0, 2},  {1, 1, 2},  {1, 2, 2},  {1, 3, 6},
-    {1, 4, 1},  {1, 5, 1},  {1, 6, 2},  {1, 7, 2},  {1, 8, 3},  {1, 9, 2},  {1, 30, 1},
-    {1, 31, 3}, {1, 33, 1}, {1, 41, 1}, {1, 42, 4}, {1, 43, 2}, {1, 44, 5}, {2, 0, 1},
-    {2, 2, 2},  {2, 3, 1},  {2, 10, 1}, {4, 0, 1},  {4, 1, 1},  {4, 2, 1},  {4, 3, 2},
-    {4, 11, 2}, {6, 0, 3},  {6, 1, 2},  {6, 2, 2},  {6, 3, 2},  {6, 4, 1},  {7, 1, 1},
-};
-
-// The argument that names a scene of this file: jumps, conditional jumps and choice items.
-struct SceneArgument {
-  uint8_t group;
-  uint8_t code;
-  int32_t index;
-};
-constexpr SceneArgument kSceneArguments[] = {{4, 1, 0}, {4, 2, 0}, {4, 11, 1},
-                                             {0, 2, 1}, {0, 3, 1}, {0, 4, 2}};
-
-bool Is(uint8_t group, uint8_t code, uint8_t g, uint8_t c) { return group == g && code == c; }
-
 struct Line {
   qv::CompiledLine info;
   std::string bytes;
@@ -94,10 +69,14 @@ void FetchRecord(Script& s, const Line& l) {
   s.text->Fetch();
 }
 
-int32_t PresentArguments(const qv::QVText& text) {
-  int32_t n = 0;
-  while (n < qv::QVText::kArgCount && text.HasArg(n)) ++n;
-  return n;
+// The table row of the script's current command; a command line always has one.
+const qv::CommandRow& CurrentRow(const Script& s) {
+  const qv::CommandRow* row = qv::FindCommand(s.text->GetGroup(), s.text->GetCode());
+  return row != nullptr ? *row : qv::command::kEndRecord;
+}
+
+bool IsCurrent(const Script& s, const qv::CommandRow& row) {
+  return qv::Is(s.text->GetGroup(), s.text->GetCode(), row);
 }
 
 // Index of the first byte equal to c at or after from, stepping over double-byte characters.
@@ -164,21 +143,19 @@ class Linter {
           break;
         case qv::LineKind::Command: {
           FetchRecord(s, l);
-          const uint8_t g = s.text->GetGroup();
-          const uint8_t c = s.text->GetCode();
-          CheckCommand(s, l, line);
-          if (Is(g, c, 4, 0)) {
+          const qv::CommandRow& row = CurrentRow(s);
+          CheckCommand(s, l, line, row);
+          if (row.scene.use == qv::SceneUse::Defines) {
+            // As the scene index reads it: the first number of the whole argument text.
             const char* args = reinterpret_cast<const char*>(
                 s.text->Bytecode().Data() + l.info.record + qv::QVText::kRecordHeaderSize);
             const int32_t n = s.text->HasArgs() ? qv::FirstNumber(args) : -1;
             if (n >= 0 && n < qv::QVText::kSceneCount) scenes.insert(n);
           }
-          for (const SceneArgument& a : kSceneArguments) {
-            if (Is(g, c, a.group, a.code) && s.text->HasArg(a.index)) {
-              targets.emplace_back(line, s.text->ArgInt(a.index));
-            }
+          if (row.scene.use == qv::SceneUse::Jump && s.text->HasArg(row.scene.index)) {
+            targets.emplace_back(line, s.text->ArgInt(row.scene.index));
           }
-          if (compiled && g == 3 && (c == 0 || c == 1)) {
+          if (compiled && row.opensText) {
             openBlock = line;
             openWord = WordOf(l.info, l.bytes);
           }
@@ -211,7 +188,7 @@ class Linter {
   // Runs every declaration of the script into the name table.
   void Declare(Script& s) {
     ForEachCommand(s, [&](const Line&) {
-      if (Is(s.text->GetGroup(), s.text->GetCode(), 6, 0)) variables_.Execute(*s.text);
+      if (IsCurrent(s, qv::command::kDeclare)) variables_.Execute(*s.text);
     });
   }
 
@@ -227,11 +204,14 @@ class Linter {
     });
     ForEachCommand(s, [&](const Line& l) {
       line = s.LineAt(l.info.start);
-      const uint8_t g = s.text->GetGroup();
-      const uint8_t c = s.text->GetCode();
-      if (g == 6 && c >= 1 && c <= 4) variables_.Execute(*s.text);
-      if ((Is(g, c, 4, 11) || Is(g, c, 0, 4)) && s.text->HasArg(0)) {
-        variables_.Condition(s.text->ArgString(0));
+      const qv::CommandRow& row = CurrentRow(s);
+      // The rest of the declaration's group reads and writes variables by name.
+      if (row.word.group == qv::command::kDeclare.word.group &&
+          !IsCurrent(s, qv::command::kDeclare)) {
+        variables_.Execute(*s.text);
+      }
+      if (row.condition >= 0 && s.text->HasArg(row.condition)) {
+        variables_.Condition(s.text->ArgString(row.condition));
       }
     });
     variables_.SetUnboundNameObserver(nullptr);
@@ -258,7 +238,7 @@ class Linter {
     }
   }
 
-  void CheckCommand(const Script& s, const Line& l, int line) {
+  void CheckCommand(const Script& s, const Line& l, int line, const qv::CommandRow& row) {
     const qv::QVText& text = *s.text;
     const std::string word = WordOf(l.info, l.bytes);
     const auto after = static_cast<size_t>(l.info.wordEnd);
@@ -275,12 +255,10 @@ class Linter {
     if (FindByte(l.bytes, rest, '[') != std::string::npos) {
       Warning(line, "only the first command of a line is compiled");
     }
-    for (const Required& r : kRequired) {
-      const int32_t present = PresentArguments(text);
-      if (Is(text.GetGroup(), text.GetCode(), r.group, r.code) && present < r.count) {
-        Error(line, "[" + word + "] needs " + std::to_string(r.count) + " arguments, has " +
-                        std::to_string(present) + "; it does nothing");
-      }
+    const int32_t present = text.ArgCount();
+    if (present < row.minArgs) {
+      Error(line, "[" + word + "] needs " + std::to_string(row.minArgs) + " arguments, has " +
+                      std::to_string(present) + "; it does nothing");
     }
   }
 

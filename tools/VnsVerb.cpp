@@ -88,8 +88,10 @@ int Disassemble(const std::string& in) {
     const auto group = static_cast<uint8_t>(b[at]);
     const auto code = static_cast<uint8_t>(b[at + 1]);
     const uint32_t length = WordAt(b, at + 2);
-    const char* word = qv::CommandWordName(group, code);
-    std::string name = group == 0 && code == 0 ? "end" : word != nullptr ? word : "?";
+    const qv::CommandRow* row = qv::FindCommand(group, code);
+    std::string name = qv::Is(group, code, qv::command::kEndRecord) ? "end"
+                       : row != nullptr                             ? row->word.name
+                                                                    : "?";
     if (textRecords.count(static_cast<int32_t>(at)) != 0) name = "text";
     std::string line = std::to_string(at) + " " + std::to_string(group) + " " +
                        std::to_string(code) + " " + qv::SjisToUtf8(name);

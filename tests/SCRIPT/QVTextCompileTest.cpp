@@ -102,7 +102,7 @@ TEST(QVTextCompile, EveryCommandWord) {
     EXPECT_EQ(bytes[1], w.code) << w.word;
   }
   // Rows 39, 47 and 48 repeat row 38's word and are never matched.
-  EXPECT_EQ(FindCommandWord(kCommandWords[47].name, kCommandWordCount), 38);
+  EXPECT_EQ(FindCommandWord(kCommands[47].word.name, kCommandWordCount), 38);
 }
 
 TEST(QVTextCompile, LineEndRules) {

@@ -1,77 +1,48 @@
-// The 49 rows of the command word table, in the order the compiler searches them.
+// Lookups in the command table by word and by group and code.
 #include "CLASS/SCRIPT/CommandWords.h"
 
 #include <cstring>
 
 namespace qv {
 
+namespace {
+
 static_assert(sizeof(CommandWord) == 15);
 
-const CommandWord kCommandWords[kCommandWordCount] = {
-    {"/", 0, 1},
-    {"\x95\xb6\x8f\xcd", 0, 2},                   // 文章
-    {"\x8e\x9e\x8a\xd4", 0, 3},                   // 時間
-    {"\x89\x42\x95\xc1", 0, 4},                   // 隠蔽
-    {"\x97\x64\x90\xb8\x91\x95\x93\x55", 1, 0},   // 妖精装填
-    {"\x97\x64\x90\xb8\x8c\xf0\x8a\xb7", 1, 1},   // 妖精交換
-    {"\x97\x64\x90\xb8\x95\xa1\x90\xbb", 1, 2},   // 妖精複製
-    {"\x97\x64\x90\xb8\x95\xb6\x8e\x9a", 1, 3},   // 妖精文字
-    {"\x97\x64\x90\xb8\x89\xc2\x8e\x8b", 1, 4},   // 妖精可視
-    {"\x97\x64\x90\xb8\x89\x42\x95\xc1", 1, 5},   // 妖精隠蔽
-    {"\x97\x64\x90\xb8\x93\xa7\x93\x78", 1, 6},   // 妖精透度
-    {"\x97\x64\x90\xb8\x88\xca\x92\x75", 1, 7},   // 妖精位置
-    {"\x97\x64\x90\xb8\x8a\x67\x91\xe5", 1, 8},   // 妖精拡大
-    {"\x97\x64\x90\xb8\x8c\xf8\x89\xca", 1, 9},   // 妖精効果
-    {"\x94\x77\x8c\x69\x91\x95\x93\x55", 1, 30},  // 背景装填
-    {"\x94\x77\x8c\x69\x92\x50\x90\x46", 1, 31},  // 背景単色
-    {"\x94\x77\x8c\x69\x96\xb3\x8c\xf8", 1, 32},  // 背景無効
-    {"\x94\x77\x8c\x69\x8c\xf8\x89\xca", 1, 33},  // 背景効果
-    {"\x89\xe6\x96\xca\x8d\x58\x90\x56", 1, 40},  // 画面更新
-    {"\x89\xe6\x96\xca\x90\xd8\x91\xd6", 1, 41},  // 画面切替
-    {"\x89\xe6\x96\xca\x90\x46\x93\x5d", 1, 42},  // 画面色転
-    {"\x8b\x4b\x91\xa5\x90\xd8\x91\xd6", 1, 43},  // 規則切替
-    {"\x8b\x4b\x91\xa5\x90\x46\x93\x5d", 1, 44},  // 規則色転
-    {"\x8a\x79\x8b\xc8\x89\x89\x91\x74", 2, 0},   // 楽曲演奏
-    {"\x8a\x79\x8b\xc8\x92\xe2\x8e\x7e", 2, 1},   // 楽曲停止
-    {"\x8a\x79\x8b\xc8\x90\xd8\x91\xd6", 2, 2},   // 楽曲切替
-    {"\x8a\x79\x8b\xc8\x91\xd2\x8b\x40", 2, 3},   // 楽曲待機
-    {"\x89\xb9\x94\x67\x8d\xc4\x90\xb6", 2, 10},  // 音波再生
-    {"\x89\xb9\x94\x67\x92\xe2\x8e\x7e", 2, 11},  // 音波停止
-    {"\x95\xb6\x8f\xcd\x95\x5c\x8e\xa6", 3, 0},   // 文章表示
-    {"\x91\xe4\x8e\x8c\x95\x5c\x8e\xa6", 3, 1},   // 台詞表示
-    {"\x8f\xea\x96\xca\x94\xd4\x8d\x86", 4, 0},   // 場面番号
-    {"\x8f\xea\x96\xca\x92\xb5\x96\xf4", 4, 1},   // 場面跳躍
-    {"\x93\xfc\x97\xcd\x92\xb5\x96\xf4", 4, 2},   // 入力跳躍
-    {"\x8b\x72\x96\x7b\x8c\xf0\x8a\xb7", 4, 3},   // 脚本交換
-    {"\x91\x49\x91\xf0\x95\xaa\x8a\xf2", 4, 10},  // 選択分岐
-    {"\x8f\xf0\x8c\x8f\x95\xaa\x8a\xf2", 4, 11},  // 条件分岐
-    {"\x8b\x72\x96\x7b\x8f\x49\x97\xb9", 4, 20},  // 脚本終了
-    {"\x8b\x72\x96\x7b\x8e\xc0\x8d\x73", 5, 0},   // 脚本実行
-    {"\x8b\x72\x96\x7b\x8e\xc0\x8d\x73", 5, 1},   // 脚本実行
-    {"\x95\xcf\x90\x94\x96\xbc\x8f\xcc", 6, 0},   // 変数名称
-    {"\x95\xcf\x90\x94\x91\xe3\x93\xfc", 6, 1},   // 変数代入
-    {"\x97\x90\x90\x94\x91\xe3\x93\xfc", 6, 2},   // 乱数代入
-    {"\x93\xfa\x8e\x9e\x91\xe3\x93\xfc", 6, 3},   // 日時代入
-    {"\x95\xcf\x90\x94\x8f\xc1\x8b\x8e", 6, 4},   // 変数消去
-    {"\x93\xfc\x97\xcd\x91\xd2\x8b\x40", 7, 0},   // 入力待機
-    {"\x8e\x9e\x8a\xd4\x91\xd2\x8b\x40", 7, 1},   // 時間待機
-    {"\x8b\x72\x96\x7b\x8e\xc0\x8d\x73", 8, 0},   // 脚本実行
-    {"\x8b\x72\x96\x7b\x8e\xc0\x8d\x73", 8, 1},   // 脚本実行
-};
+// Dispatch finds a command by its group and code, so no two rows may share them, and no row
+// may take those of the end record.
+constexpr bool IdsAreUnique() {
+  for (int32_t a = 0; a < kCommandWordCount; ++a) {
+    const CommandWord& w = kCommands[a].word;
+    if (Is(w.group, w.code, command::kEndRecord)) return false;
+    for (int32_t b = a + 1; b < kCommandWordCount; ++b) {
+      if (Is(w.group, w.code, kCommands[b])) return false;
+    }
+  }
+  return true;
+}
+static_assert(IdsAreUnique());
+
+}  // namespace
 
 int32_t FindCommandWord(const char* word, int32_t rows) {
   if (rows > kCommandWordCount) rows = kCommandWordCount;
   for (int32_t row = 0; row < rows; ++row) {
-    if (std::strcmp(kCommandWords[row].name, word) == 0) return row;
+    if (std::strcmp(kCommands[row].word.name, word) == 0) return row;
   }
   return -1;
 }
 
-const char* CommandWordName(uint8_t group, uint8_t code) {
-  for (const CommandWord& w : kCommandWords) {
-    if (w.group == group && w.code == code) return w.name;
+const CommandRow* FindCommand(uint8_t group, uint8_t code) {
+  for (const CommandRow& row : kCommands) {
+    if (Is(group, code, row)) return &row;
   }
   return nullptr;
+}
+
+bool DefinesScene(uint8_t group, uint8_t code) {
+  const CommandRow* row = FindCommand(group, code);
+  return row != nullptr && row->scene.use == SceneUse::Defines;
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "RUNTIME/Present.h"
 
@@ -28,18 +29,15 @@ constexpr const char* kSepia = "\x83\x5a\x83\x73\x83\x41";                 // �
 constexpr const char* kNegative = "\x94\xbd\x93\x5d";                      // 反転
 constexpr const char* kMonoNegative = "\x94\x92\x8d\x95\x94\xbd\x93\x5d";  // 白黒反転
 
-// True when arguments 0 .. count - 1 are all present.
-bool HasArgs(const QVText& text, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!text.HasArg(i)) return false;
-  }
-  return true;
-}
-
 uint8_t ArgByte(const QVText& text, int i) { return static_cast<uint8_t>(text.ArgInt(i)); }
 
-// The image named by argument i, from "Graphic" into resources.loadBuffer.
-bool LoadGraphic(const QVText& text, int i) { return LoadResource("Graphic", text.ArgString(i)); }
+// The file the command's row names.
+QVString FileOf(const QVText& text, const CommandRow& row) {
+  return text.ArgString(row.file.index);
+}
+
+// The image, from "Graphic" into resources.loadBuffer.
+bool LoadGraphic(const QVString& file) { return LoadResource("Graphic", file); }
 
 // 0 monochrome, 1 sepia, 2 negative, 3 monochrome negative; -1 for any other word.
 int ColourEffectOf(const QVString& word) {
@@ -56,7 +54,6 @@ int Centred(int64_t room, int64_t size, int64_t offset) {
 }
 
 void PositionSprite(const QVText& text) {
-  if (!HasArgs(text, 2)) return;
   const int slot = text.ArgInt(0);
   const int width = GetSpriteWidth(slot);
   const int height = GetSpriteHeight(slot);
@@ -90,10 +87,9 @@ void PositionSprite(const QVText& text) {
 }
 
 void SpriteEffect(const QVText& text) {
-  if (!HasArgs(text, 2)) return;
   const int slot = text.ArgInt(0);
   if (text.HasArg(2)) {
-    if (HasArgs(text, 5)) {
+    if (text.ArgCount() >= 5) {
       SetSpriteTint(slot, ArgByte(text, 1), ArgByte(text, 2), ArgByte(text, 3), ArgByte(text, 4));
     }
     return;
@@ -111,9 +107,8 @@ void SpriteEffect(const QVText& text) {
 }
 
 void BackgroundEffect(const QVText& text) {
-  if (!text.HasArg(0)) return;
   if (text.HasArg(1)) {
-    if (HasArgs(text, 4)) {
+    if (text.ArgCount() >= 4) {
       SetBackgroundTint(ArgByte(text, 0), ArgByte(text, 1), ArgByte(text, 2), ArgByte(text, 3));
     }
     return;
@@ -134,10 +129,10 @@ void FadeToComposition(const QVText& text, int timeArg) {
   }
 }
 
-// The rule file at argument 0, the time at timeArg and the music after it; nothing happens when
-// the rule file is missing.
-void WipeToComposition(const QVText& text, int timeArg) {
-  if (!LoadGraphic(text, 0)) return;
+// The rule file the command names, the time at timeArg and the music after it; nothing happens
+// when the rule file is missing.
+void WipeToComposition(const QVText& text, const CommandRow& row, int timeArg) {
+  if (!LoadGraphic(FileOf(text, row))) return;
   ComposeSprites();
   ComposeToNext();
   const auto duration = static_cast<uint32_t>(text.ArgInt(timeArg));
@@ -163,73 +158,55 @@ int TextStyleOf(const QVString& word) {
 }  // namespace
 
 void QVGroup1::Execute(QVText& text) {
+  if (!text.HasRequiredArgs()) return;
   switch (text.GetCode()) {
-    case 0:  // 妖精装填
-      if (HasArgs(text, 2) && LoadGraphic(text, 1)) {
-        LoadSprite(text.ArgInt(0), text.ArgString(1), *resources.loadBuffer);
+    case CodeIn(1, command::kSpriteLoad):
+      if (const QVString file = FileOf(text, command::kSpriteLoad); LoadGraphic(file)) {
+        LoadSprite(text.ArgInt(0), file, *resources.loadBuffer);
       }
       break;
-    case 1:  // 妖精交換
-      if (HasArgs(text, 2) && LoadGraphic(text, 1)) {
-        SwapSprite(text.ArgInt(0), text.ArgString(1), *resources.loadBuffer);
+    case CodeIn(1, command::kSpriteSwap):
+      if (const QVString file = FileOf(text, command::kSpriteSwap); LoadGraphic(file)) {
+        SwapSprite(text.ArgInt(0), file, *resources.loadBuffer);
       }
       break;
-    case 2:  // 妖精複製
-      if (HasArgs(text, 2)) CopySprite(text.ArgInt(0), text.ArgInt(1));
+    case CodeIn(1, command::kSpriteCopy): CopySprite(text.ArgInt(0), text.ArgInt(1)); break;
+    case CodeIn(1, command::kSpriteText):
+      SetTextSprite(text.ArgInt(0), text.ArgString(1), TextStyleOf(text.ArgString(2)),
+                    ArgByte(text, 3), ArgByte(text, 4), ArgByte(text, 5));
       break;
-    case 3:  // 妖精文字
-      if (HasArgs(text, 6)) {
-        SetTextSprite(text.ArgInt(0), text.ArgString(1), TextStyleOf(text.ArgString(2)),
-                      ArgByte(text, 3), ArgByte(text, 4), ArgByte(text, 5));
+    case CodeIn(1, command::kSpriteShow): ShowSprite(text.ArgInt(0)); break;
+    case CodeIn(1, command::kSpriteHide): HideSprite(text.ArgInt(0)); break;
+    case CodeIn(1, command::kSpriteLevel): SetSpriteLevel(text.ArgInt(0), text.ArgInt(1)); break;
+    case CodeIn(1, command::kSpritePosition): PositionSprite(text); break;
+    case CodeIn(1, command::kSpriteZoom):
+      ZoomSprite(text.ArgInt(0), text.ArgInt(1), text.ArgInt(2));
+      break;
+    case CodeIn(1, command::kSpriteEffect): SpriteEffect(text); break;
+    case CodeIn(1, command::kBackgroundLoad):
+      if (const QVString file = FileOf(text, command::kBackgroundLoad); LoadGraphic(file)) {
+        LoadBackground(file, *resources.loadBuffer);
       }
       break;
-    case 4:  // 妖精可視
-      if (HasArgs(text, 1)) ShowSprite(text.ArgInt(0));
+    case CodeIn(1, command::kBackgroundColour):
+      SetBackgroundColour(ArgByte(text, 0), ArgByte(text, 1), ArgByte(text, 2));
       break;
-    case 5:  // 妖精隠蔽
-      if (HasArgs(text, 1)) HideSprite(text.ArgInt(0));
-      break;
-    case 6:  // 妖精透度
-      if (HasArgs(text, 2)) SetSpriteLevel(text.ArgInt(0), text.ArgInt(1));
-      break;
-    case 7: PositionSprite(text); break;  // 妖精位置
-    case 8:                               // 妖精拡大
-      if (HasArgs(text, 3)) ZoomSprite(text.ArgInt(0), text.ArgInt(1), text.ArgInt(2));
-      break;
-    case 9: SpriteEffect(text); break;  // 妖精効果
-    case 30:                            // 背景装填
-      if (HasArgs(text, 1) && LoadGraphic(text, 0)) {
-        LoadBackground(text.ArgString(0), *resources.loadBuffer);
-      }
-      break;
-    case 31:  // 背景単色
-      if (HasArgs(text, 3))
-        SetBackgroundColour(ArgByte(text, 0), ArgByte(text, 1), ArgByte(text, 2));
-      break;
-    case 32: HideBackground(); break;        // 背景無効
-    case 33: BackgroundEffect(text); break;  // 背景効果
-    case 40:                                 // 画面更新
+    case CodeIn(1, command::kBackgroundOff): HideBackground(); break;
+    case CodeIn(1, command::kBackgroundEffect): BackgroundEffect(text); break;
+    case CodeIn(1, command::kScreenUpdate):
       ComposeSprites();
       ShowComposition();
       PresentScreen();
       break;
-    case 41:  // 画面切替
-      if (HasArgs(text, 1)) FadeToComposition(text, 0);
+    case CodeIn(1, command::kScreenFade): FadeToComposition(text, 0); break;
+    case CodeIn(1, command::kScreenColourFade):
+      ClearToColour(text, 0);
+      FadeToComposition(text, 3);
       break;
-    case 42:  // 画面色転
-      if (HasArgs(text, 4)) {
-        ClearToColour(text, 0);
-        FadeToComposition(text, 3);
-      }
-      break;
-    case 43:  // 規則切替
-      if (HasArgs(text, 2)) WipeToComposition(text, 1);
-      break;
-    case 44:  // 規則色転
-      if (HasArgs(text, 5)) {
-        ClearToColour(text, 1);
-        WipeToComposition(text, 4);
-      }
+    case CodeIn(1, command::kRuleWipe): WipeToComposition(text, command::kRuleWipe, 1); break;
+    case CodeIn(1, command::kRuleColourWipe):
+      ClearToColour(text, 1);
+      WipeToComposition(text, command::kRuleColourWipe, 4);
       break;
     default: break;
   }

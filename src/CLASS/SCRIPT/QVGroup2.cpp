@@ -1,37 +1,35 @@
 // QVGroup2: dispatch of the current command by its code.
 #include "CLASS/SCRIPT/QVGroup2.h"
 
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SOUND/BgmTiming.h"
 #include "CLASS/SOUND/SoundManager.h"
 
 namespace qv {
 
 void QVGroup2::Execute(QVText& text) {
+  if (!text.HasRequiredArgs()) return;
   switch (text.GetCode()) {
-    case 0:  // 楽曲演奏 number
-      if (text.HasArg(0)) PlayBgm(text.ArgInt(0));
+    case CodeIn(2, command::kMusicPlay):  // number
+      PlayBgm(text.ArgInt(0));
       break;
-    case 1:  // 楽曲停止 [time]
+    case CodeIn(2, command::kMusicStop):  // [time]
       if (text.HasArg(0)) {
         static_cast<void>(FadeOutBgmOver(text.ArgInt(0)));
       } else {
         StopBgm();
       }
       break;
-    case 2:  // 楽曲切替 time, number
-      if (text.HasArg(0) && text.HasArg(1)) {
-        static_cast<void>(CrossFadeBgmOver(text.ArgInt(1), text.ArgInt(0)));
-      }
+    case CodeIn(2, command::kMusicCrossFade):  // time, number
+      static_cast<void>(CrossFadeBgmOver(text.ArgInt(1), text.ArgInt(0)));
       break;
-    case 3:  // 楽曲待機 time
-      if (text.HasArg(0)) static_cast<void>(WaitBgmPlayed(text.ArgInt(0)));
+    case CodeIn(2, command::kMusicWait):  // time
+      static_cast<void>(WaitBgmPlayed(text.ArgInt(0)));
       break;
-    case 10:  // 音波再生 name [, any second argument: loop]
-      if (text.HasArg(0)) PlaySe(text.ArgString(0), text.HasArg(1) ? 1 : 0);
+    case CodeIn(2, command::kSoundPlay):  // name [, any second argument: loop]
+      PlaySe(text.ArgString(command::kSoundPlay.file.index), text.HasArg(1) ? 1 : 0);
       break;
-    case 11:  // 音波停止
-      StopSe();
-      break;
+    case CodeIn(2, command::kSoundStop): StopSe(); break;
     default: break;
   }
 }

@@ -2,6 +2,7 @@
 #include "CLASS/SCRIPT/QVGroup3.h"
 
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/Input.h"
@@ -23,12 +24,13 @@ void QVGroup3::SetContext() {
 }
 
 void QVGroup3::Execute(QVText& text) {
-  // Code 0 (文章表示) does nothing: its lines are then passed over as group 0 records.
-  if (text.GetCode() == 1) ShowMessage(text);
+  // 文章表示 does nothing: its lines are then passed over as group 0 records.
+  if (text.HasRequiredArgs() && text.GetCode() == CodeIn(3, command::kMessage)) ShowMessage(text);
 }
 
 void QVGroup3::ShowMessage(QVText& text) {
-  if (text.HasArg(1)) PlayVoice(text.ArgString(1));
+  constexpr int32_t kVoice = command::kMessage.file.index;
+  if (text.HasArg(kVoice)) PlayVoice(text.ArgString(kVoice));
   if (newPage != 0) {
     ShowComposition();
     DrawWindowImage();
@@ -49,9 +51,10 @@ void QVGroup3::ShowMessage(QVText& text) {
   QVString lines;
   for (;;) {
     text.Fetch();
-    if (text.GetGroup() != 0) return;
-    if (text.GetCode() == 1) break;
-    if (text.GetCode() != 2) return;
+    const uint8_t group = text.GetGroup();
+    const uint8_t code = text.GetCode();
+    if (Is(group, code, command::kClose)) break;
+    if (!Is(group, code, command::kTextRecord)) return;
     // Records are split at ASCII commas, so a text line ends at its first one.
     if (text.HasArg(0)) lines = lines + text.ArgString(0);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Trace.h"
@@ -62,31 +63,32 @@ void Highlight(int32_t i) {
 QVGroup4::QVGroup4() { choiceMap.Reserve(256); }
 
 void QVGroup4::Execute(QVText& text, QVGroup6& variables) {
+  if (!text.HasRequiredArgs()) return;
   switch (text.GetCode()) {
-    case 0:  // 場面番号 scene, caption
-      if (!text.HasArg(0)) break;
+    case CodeIn(4, command::kSceneNumber):  // scene, caption
       caption = text.HasArg(1) ? text.ArgString(1) : QVString("");
       if (readScene != -1) VariableStore().MarkSceneRead(readScript, readScene);
-      sceneNumber = text.ArgInt(0);
+      sceneNumber = text.ArgInt(command::kSceneNumber.scene.index);
       readScript = scriptNumber;
       readScene = sceneNumber;
       break;
-    case 1:  // 場面跳躍 scene
-      if (text.HasArg(0)) Jump(text, text.ArgInt(0));
+    case CodeIn(4, command::kSceneJump):
+      Jump(text, text.ArgInt(command::kSceneJump.scene.index));
       break;
-    case 2:  // 入力跳躍 scene: only when a click came since the last frame
-      if (text.HasArg(0) && TakeLeftClick()) Jump(text, text.ArgInt(0));
+    case CodeIn(4, command::kInputJump):  // only when a click came since the last frame
+      if (TakeLeftClick()) Jump(text, text.ArgInt(command::kInputJump.scene.index));
       break;
-    case 3:  // 脚本交換 script, scene
-      if (text.HasArg(0) && text.HasArg(1)) ChangeScript(text, text.ArgInt(0), text.ArgInt(1));
+    case CodeIn(4, command::kScriptChange):
+      ChangeScript(text, text.ArgInt(command::kScriptChange.file.index),
+                   text.ArgInt(command::kScriptChange.scene.index));
       break;
-    case 10: Choose(text, variables); break;  // 選択分岐 caption
-    case 11:                                  // 条件分岐 condition, scene
-      if (text.HasArg(0) && text.HasArg(1) && variables.Condition(text.ArgString(0))) {
-        Jump(text, text.ArgInt(1));
+    case CodeIn(4, command::kChoice): Choose(text, variables); break;  // caption
+    case CodeIn(4, command::kConditionalJump):
+      if (variables.Condition(text.ArgString(command::kConditionalJump.condition))) {
+        Jump(text, text.ArgInt(command::kConditionalJump.scene.index));
       }
       break;
-    case 20:  // 脚本終了
+    case CodeIn(4, command::kScriptEnd):
       if (readScene != -1) VariableStore().MarkSceneRead(readScript, readScene);
       text.SetStatus(ScriptStatus::End);
       break;
@@ -125,27 +127,27 @@ void QVGroup4::Choose(QVText& text, QVGroup6& variables) {
   while (items < kChoiceCount) {
     text.Fetch();
     // Anything but the block's own records abandons the choice; that record is consumed.
-    if (text.GetGroup() != 0) return;
+    const uint8_t group = text.GetGroup();
     const uint8_t code = text.GetCode();
-    if (code == 1) break;  // [/]
-    if (code == 2) {       // 文章 text, scene
-      if (text.HasArg(0) && text.HasArg(1)) {
+    if (Is(group, code, command::kClose)) break;
+    const bool complete = text.HasRequiredArgs();
+    if (Is(group, code, command::kChoiceItem)) {  // text, scene
+      if (complete) {
         choiceText[items] = text.ArgString(0);
-        choiceTarget[items++] = text.ArgInt(1);
+        choiceTarget[items++] = text.ArgInt(command::kChoiceItem.scene.index);
       }
-    } else if (code == 3) {  // 時間 seconds, scene
-      if (text.HasArg(0) && text.HasArg(1)) {
+    } else if (Is(group, code, command::kChoiceTime)) {  // seconds, scene
+      if (complete) {
         // A negative time limit means none: the arithmetic would never let it run out.
         const int32_t seconds = text.ArgInt(0);
         timerSeconds = std::min(seconds, kMaxSeconds);
-        timeoutTarget = text.ArgInt(1);
+        timeoutTarget = text.ArgInt(command::kChoiceTime.scene.index);
         timerOn = seconds >= 0 ? 1 : 0;
       }
-    } else if (code == 4) {  // 隠蔽 condition, text, scene
-      if (text.HasArg(0) && text.HasArg(1) && text.HasArg(2) &&
-          variables.Condition(text.ArgString(0))) {
+    } else if (Is(group, code, command::kChoiceIf)) {  // condition, text, scene
+      if (complete && variables.Condition(text.ArgString(command::kChoiceIf.condition))) {
         choiceText[items] = text.ArgString(1);
-        choiceTarget[items++] = text.ArgInt(2);
+        choiceTarget[items++] = text.ArgInt(command::kChoiceIf.scene.index);
       }
     } else {
       return;

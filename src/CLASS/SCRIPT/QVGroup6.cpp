@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "PLATFORM/Platform.h"
 #include "RUNTIME/Random.h"
@@ -71,12 +72,13 @@ int32_t DateTimeField(const std::tm& time, const QVString& unit) {
 }
 
 void QVGroup6::Execute(QVText& text) {
+  if (!text.HasRequiredArgs()) return;
   switch (text.GetCode()) {
-    case 0: Declare(text); break;
-    case 1: Assign(text); break;
-    case 2: AssignRandom(text); break;
-    case 3: AssignDateTime(text); break;
-    case 4: Erase(text); break;
+    case CodeIn(6, command::kDeclare): Declare(text); break;
+    case CodeIn(6, command::kAssign): Assign(text); break;
+    case CodeIn(6, command::kAssignRandom): AssignRandom(text); break;
+    case CodeIn(6, command::kAssignDateTime): AssignDateTime(text); break;
+    case CodeIn(6, command::kErase): Erase(text); break;
     default: break;
   }
 }
@@ -88,7 +90,6 @@ const QVHashItem* QVGroup6::Lookup(const QVString& name) const {
 }
 
 void QVGroup6::Declare(QVText& text) {
-  if (!text.HasArg(0) || !text.HasArg(1) || !text.HasArg(2)) return;
   const QVString word = text.ArgString(0);
   for (int32_t k = 0; k < 5; ++k) {
     if (word.Equals(kKindWords[k])) {
@@ -99,7 +100,6 @@ void QVGroup6::Declare(QVText& text) {
 }
 
 void QVGroup6::Assign(QVText& text) {
-  if (!text.HasArg(0) || !text.HasArg(1)) return;
   const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   const QVString value = text.ArgString(1);
@@ -117,7 +117,6 @@ void QVGroup6::Assign(QVText& text) {
 }
 
 void QVGroup6::AssignRandom(QVText& text) {
-  if (!text.HasArg(0) || !text.HasArg(1)) return;
   const int32_t n = text.ArgInt(1);
   if (n <= 0) return;  // no number lies in 0 .. n - 1
   const auto r = static_cast<int32_t>(Random(static_cast<uint32_t>(n)));
@@ -129,7 +128,6 @@ void QVGroup6::AssignRandom(QVText& text) {
 }
 
 void QVGroup6::AssignDateTime(QVText& text) {
-  if (!text.HasArg(0) || !text.HasArg(1)) return;
   const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   std::tm local{};
@@ -140,7 +138,6 @@ void QVGroup6::AssignDateTime(QVText& text) {
 }
 
 void QVGroup6::Erase(QVText& text) {
-  if (!text.HasArg(0)) return;
   const QVHashItem* v = Lookup(text.ArgString(0));
   if (v == nullptr) return;
   StoreInt(*v, 0);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
 
@@ -52,7 +53,9 @@ void QVScript::ExecuteCurrent() {
     case 2: group2_.Execute(text_); break;
     case 3: group3_.Execute(text_); break;
     case 4:
-      if (text_.GetCode() == 10 && group3_.IsNewPage()) group3_.HideWindow();
+      if (text_.GetCode() == CodeIn(4, command::kChoice) && group3_.IsNewPage()) {
+        group3_.HideWindow();
+      }
       group4_.Execute(text_, group6_);
       break;
     case 5: group5_.Execute(text_); break;

@@ -18,6 +18,15 @@ int32_t StepAt(const uint8_t* s, int32_t i, int32_t length) {
   return IsSjisLeadByte(s[i]) && i + 1 < length ? 2 : 1;
 }
 
+// The scene index takes the first number of the whole argument text as the scene.
+constexpr bool ScenesAreDefinedByArgumentZero() {
+  for (const CommandRow& row : kCommands) {
+    if (row.scene.use == SceneUse::Defines && row.scene.index != 0) return false;
+  }
+  return true;
+}
+static_assert(ScenesAreDefinedByArgumentZero());
+
 }  // namespace
 
 int32_t FirstNumber(const char* s) {
@@ -73,7 +82,7 @@ void QVText::Compile(QVMemoryStream& source, const LineObserver& observer) {
     start = i + 1;
   }
   source.Seek(0, 2);
-  AppendRecord(0, 0, nullptr, 0);
+  AppendRecord(command::kEndRecord.word, nullptr, 0);
   BuildSceneIndex();
 }
 
@@ -122,9 +131,9 @@ LineKind QVText::CompileCommandLine(int32_t length, int32_t& wordEnd) {
       argLength = copied + 1;
     }
   }
-  const CommandWord& word = kCommandWords[row];
-  AppendRecord(word.group, word.code, argBuffer_, argLength);
-  if (word.group == 3 && (word.code == 0 || word.code == 1)) textMode_ = 1;
+  const CommandRow& command = kCommands[row];
+  AppendRecord(command.word, argBuffer_, argLength);
+  if (command.opensText) textMode_ = 1;
   return LineKind::Command;
 }
 
@@ -134,16 +143,16 @@ LineKind QVText::CompileTextLine(int32_t length) {
   int32_t k = 0;
   while (k < length && line[k] != '[') k += StepAt(line, k, length);
   if (k + 2 < length && line[k + 1] == '/' && line[k + 2] == ']') {
-    AppendRecord(0, 1, nullptr, 0);
+    AppendRecord(command::kClose.word, nullptr, 0);
     textMode_ = 0;
     return LineKind::Close;
   }
-  AppendRecord(0, 2, lineBuffer_, length + 1);
+  AppendRecord(command::kTextRecord.word, lineBuffer_, length + 1);
   return LineKind::Text;
 }
 
-void QVText::AppendRecord(uint8_t group, uint8_t code, const uint8_t* args, int32_t length) {
-  uint8_t header[kRecordHeaderSize] = {group, code};
+void QVText::AppendRecord(const CommandWord& word, const uint8_t* args, int32_t length) {
+  uint8_t header[kRecordHeaderSize] = {word.group, word.code};
   StoreLe32(header + 2, static_cast<uint32_t>(length));
   bytecode_.Write(header, kRecordHeaderSize);
   if (length > 0) bytecode_.Write(args, length);
@@ -158,7 +167,7 @@ void QVText::BuildSceneIndex() {
     const uint32_t length = ReadLe32(header + 2);
     if (length > static_cast<uint32_t>(bytecode_.Size() - bytecode_.Position())) break;
     const auto n = static_cast<int32_t>(length);
-    if (header[0] == 4 && header[1] == 0 && n > 0) {
+    if (DefinesScene(header[0], header[1]) && n > 0) {
       const int32_t kept = std::min(n, kArgBufferSize - 1);
       if (bytecode_.Read(argBuffer_, kept) != kept) break;
       argBuffer_[kept] = 0;
@@ -234,6 +243,17 @@ QVString QVText::ArgString(int32_t i) const {
 int32_t QVText::ArgInt(int32_t i) const {
   if (i < 0 || i >= kArgCount) return 0;
   return args_[i].ToInt();
+}
+
+int32_t QVText::ArgCount() const {
+  int32_t n = 0;
+  while (n < kArgCount && argPresent_[n] != 0) ++n;
+  return n;
+}
+
+bool QVText::HasRequiredArgs() const {
+  const CommandRow* row = FindCommand(group_, code_);
+  return row == nullptr || ArgCount() >= row->minArgs;
 }
 
 void QVText::JumpToScene(int32_t n) {

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+struct CommandWord;
+
 // What the compiler made of one source line.
 enum class LineKind : uint8_t {
   Empty,             // nothing between two line ends
@@ -73,6 +75,10 @@ class QVText {
   QVString ArgString(int32_t i) const;
   // Decimal atoi rules; 0 outside 0..7.
   int32_t ArgInt(int32_t i) const;
+  // How many arguments are present; they always run from 0 without a gap.
+  int32_t ArgCount() const;
+  // True unless the current command lacks one of the arguments its table row requires.
+  bool HasRequiredArgs() const;
 
   // Scenes 0..255 move the program counter to their record (0 when undefined); others do nothing.
   void JumpToScene(int32_t n);
@@ -92,7 +98,7 @@ class QVText {
  private:
   LineKind CompileCommandLine(int32_t length, int32_t& wordEnd);
   LineKind CompileTextLine(int32_t length);
-  void AppendRecord(uint8_t group, uint8_t code, const uint8_t* args, int32_t length);
+  void AppendRecord(const CommandWord& word, const uint8_t* args, int32_t length);
   void SplitArguments();
 
   uint8_t lineBuffer_[kLineSize] = {};
