@@ -1,4 +1,4 @@
-// Shift-JIS conversion and the compile helpers of the script tests.
+// Shift-JIS conversion, the compile helpers and command lines of the script tests.
 #include "support/ScriptFixture.h"
 
 #include <stdexcept>
@@ -45,6 +45,22 @@ std::vector<uint8_t> Record(uint8_t group, uint8_t code, const std::string& args
     r.push_back(0);
   }
   return r;
+}
+
+std::vector<const qv::CommandRow*> MatchedRows() {
+  std::vector<const qv::CommandRow*> rows;
+  for (int32_t i = 0; i < qv::kCommandWordCount; ++i) {
+    if (qv::FindCommandWord(qv::kCommands[i].word.name, qv::kCommandWordCount) == i) {
+      rows.push_back(&qv::kCommands[i]);
+    }
+  }
+  return rows;
+}
+
+std::string CommandLine(const qv::CommandRow& row, int n, int at, const std::string& value) {
+  std::string line = std::string("[") + row.word.name + "]";
+  for (int i = 0; i < n; ++i) line += std::string(i == 0 ? "(" : ",") + (i == at ? value : "1");
+  return n > 0 ? line + ")" : line;
 }
 
 }  // namespace qvtest

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVText.h"
 
 namespace qvtest {
@@ -20,5 +21,12 @@ std::vector<uint8_t> BytecodeOf(const qv::QVText& text);
 // A record's bytes: group, code, little-endian length, arguments.
 std::vector<uint8_t> Record(uint8_t group, uint8_t code, const std::string& args = {},
                             bool withArgs = false);
+
+// The rows of the command table the compiler can reach: the first of each word.
+std::vector<const qv::CommandRow*> MatchedRows();
+// A Shift-JIS line of the row's word with n arguments, each "1" but argument `at`, which is
+// `value`; no parentheses for n of 0 or less.
+std::string CommandLine(const qv::CommandRow& row, int n, int at = -1,
+                        const std::string& value = "");
 
 }  // namespace qvtest

@@ -5,17 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVText.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "support/ScriptFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using qvtest::CommandLine;
+using qvtest::MatchedRows;
 using qvtest::ProcessResult;
 using qvtest::RunProcess;
 using qvtest::Sjis;
 using qvtest::TempDir;
 using qvtest::WriteFile;
+
+std::string Utf8Word(const qv::CommandRow& row) { return qv::SjisToUtf8(row.word.name); }
 
 std::string Script(const std::vector<std::string>& utf8Lines) {
   std::string bytes;
@@ -145,6 +151,76 @@ TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
   r = Vns({"lint", "--declarations", set, in});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(Lines(r.out), join({base, uses, tail}));
+}
+
+TEST_F(VnsVerb, EveryTableRowRoundTripsThroughDisasm) {
+  std::string source;
+  std::vector<std::string> expected;
+  int32_t at = 0;
+  auto record = [&](const qv::CommandRow& row) {
+    expected.push_back(std::to_string(at) + " " + std::to_string(row.word.group) + " " +
+                       std::to_string(row.word.code) + " " + Utf8Word(row));
+    at += qv::QVText::kRecordHeaderSize;
+  };
+  for (const qv::CommandRow& row : qv::kCommands) {
+    source += CommandLine(row, 0) + "\r\n";
+    // A repeated word compiles to its first row.
+    record(qv::kCommands[qv::FindCommandWord(row.word.name, qv::kCommandWordCount)]);
+    if (row.opensText) {
+      source += "[/]\r\n";
+      record(qv::command::kClose);
+    }
+  }
+  expected.push_back(std::to_string(at) + " 0 0 end");
+  const ProcessResult r = Vns({"disasm", Put("all.vns", source + "\r\n")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), expected);
+}
+
+TEST_F(VnsVerb, LintChecksEveryRowsArgumentsAsTheTableSays) {
+  // Each required count, one argument short and then complete; each jump to an undefined scene.
+  std::string source = Sjis("[場面番号](1)") + "\r\n";
+  int line = 1;
+  std::vector<std::string> expected;
+  const std::string in = (dir_ / "rows.vns").string();
+  for (const qv::CommandRow* row : MatchedRows()) {
+    if (row->minArgs == 0) continue;
+    source +=
+        CommandLine(*row, row->minArgs - 1) + "\r\n" + CommandLine(*row, row->minArgs) + "\r\n";
+    expected.push_back(in + ":" + std::to_string(++line) + ": error: [" + Utf8Word(*row) +
+                       "] needs " + std::to_string(row->minArgs) + " arguments, has " +
+                       std::to_string(row->minArgs - 1) + "; it does nothing");
+    ++line;
+  }
+  for (const qv::CommandRow* row : MatchedRows()) {
+    if (row->scene.use != qv::SceneUse::Jump) continue;
+    source += CommandLine(*row, row->minArgs, row->scene.index, "7") + "\r\n";
+    expected.push_back(in + ":" + std::to_string(++line) +
+                       ": error: scene 7 is defined by no [場面番号] of this file; the jump "
+                       "restarts the script");
+  }
+  Put("rows.vns", source + "\r\n");
+  ProcessResult r = Vns({"lint", in});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Lines(r.out), expected);
+
+  // Each condition argument is read for its variables.
+  source = Sjis("[場面番号](1)") + "\r\n";
+  line = 1;
+  expected.clear();
+  const std::string conditions = (dir_ / "conditions.vns").string();
+  for (const qv::CommandRow* row : MatchedRows()) {
+    if (row->condition < 0) continue;
+    const std::string name = "v" + std::to_string(++line);
+    source += CommandLine(*row, row->minArgs, row->condition, name) + "\r\n";
+    expected.push_back(conditions + ":" + std::to_string(line) + ": error: variable '" + name +
+                       "' is used but never declared");
+  }
+  Put("conditions.vns", source + "\r\n");
+  const std::string set = Put("set.vns", Script({"[変数名称](個別整数,0,a)", ""}));
+  r = Vns({"lint", "--declarations", set, conditions});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Lines(r.out), expected);
 }
 
 TEST_F(VnsVerb, LintPassesCleanScriptsAndKeepsWarningsApart) {
