@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (offset == 0) continue;
     text.JumpToScene(scene);
     text.Fetch();
-    Check(qv::DefinesScene(text.GetGroup(), text.GetCode()));
+    Check(qv::StartsScene(text.GetGroup(), text.GetCode()));
   }
   return 0;
 }

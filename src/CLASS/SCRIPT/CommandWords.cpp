@@ -40,7 +40,7 @@ const CommandRow* FindCommand(uint8_t group, uint8_t code) {
   return nullptr;
 }
 
-bool DefinesScene(uint8_t group, uint8_t code) {
+bool StartsScene(uint8_t group, uint8_t code) {
   const CommandRow* row = FindCommand(group, code);
   return row != nullptr && row->scene.use == SceneUse::Defines;
 }

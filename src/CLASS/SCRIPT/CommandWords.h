@@ -283,7 +283,7 @@ int32_t FindCommandWord(const char* word, int32_t rows);
 const CommandRow* FindCommand(uint8_t group, uint8_t code);
 
 // True for the record that starts a scene, whose offset the scene index keeps.
-bool DefinesScene(uint8_t group, uint8_t code);
+bool StartsScene(uint8_t group, uint8_t code);
 
 constexpr bool Is(uint8_t group, uint8_t code, const CommandRow& row) {
   return group == row.word.group && code == row.word.code;

@@ -167,7 +167,7 @@ void QVText::BuildSceneIndex() {
     const uint32_t length = ReadLe32(header + 2);
     if (length > static_cast<uint32_t>(bytecode_.Size() - bytecode_.Position())) break;
     const auto n = static_cast<int32_t>(length);
-    if (DefinesScene(header[0], header[1]) && n > 0) {
+    if (StartsScene(header[0], header[1]) && n > 0) {
       const int32_t kept = std::min(n, kArgBufferSize - 1);
       if (bytecode_.Read(argBuffer_, kept) != kept) break;
       argBuffer_[kept] = 0;
