@@ -91,6 +91,13 @@ class Platform {
   virtual bool TakeMessage(Message& out) = 0;
   // Queues a Quit message with the exit code (PostQuitMessage).
   virtual void PostQuit(int code) = 0;
+  // Sleeps until a message is waiting or NowMs() reaches deadlineMs, leaving the message in the
+  // queue (MsgWaitForMultipleObjects with the time left). It may return sooner; callers look at
+  // the queue and the clock again. By default it sleeps 1 ms.
+  virtual void WaitMessage(uint32_t deadlineMs) {
+    (void)deadlineMs;
+    SleepMs(1);
+  }
 
   // --- input -----------------------------------------------------------------------------------
   // Non-zero when the key is held now or was pressed since the previous query of that key

@@ -51,7 +51,7 @@ bool WaitFrame(uint32_t ms) {
       continue;
     }
     if (!PumpOneMessage()) return timing.quitRequested != 0;
-    if (timing.sleepAllowed != 0) Host().SleepMs(1);
+    if (timing.sleepAllowed != 0) Host().WaitMessage(lastFrameTime + ms);
   }
   lastFrameTime = NowMs();
   return timing.quitRequested != 0;

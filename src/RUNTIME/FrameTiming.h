@@ -10,7 +10,7 @@ namespace qv {
 // The program-wide state of the waits.
 struct TimingState {
   uint8_t quitRequested = 0;  // 1 once the main window was destroyed on the user's request
-  uint8_t sleepAllowed = 0;   // 1 from the game's start-up on: waits sleep 1 ms per round
+  uint8_t sleepAllowed = 0;   // 1 from the game's start-up on: waits sleep until a message
 
   // Back to the start-up values.
   void Reset();
@@ -37,7 +37,8 @@ void SetSleepAllowed(uint8_t flag);
 void RequestQuit();
 // Dispatches at most one waiting message; false when the program is quitting.
 bool PumpOneMessage();
-// Waits until ms have passed since the end of the previous WaitFrame; returns timing.quitRequested.
+// Waits until ms have passed since the end of the previous WaitFrame, dispatching messages one
+// at a time as they come (sleeping in between once sleepAllowed); returns timing.quitRequested.
 bool WaitFrame(uint32_t ms);
 
 }  // namespace qv

@@ -61,6 +61,26 @@ TEST_F(FrameTiming, WaitsDispatchMessagesAndEndAtOnceWhenAHandlerQuits) {
   EXPECT_EQ(NowMs(), 40u) << "the wait ends with the handler that quit";
 }
 
+// Messages are dispatched at the times of the 1 ms rounds a wait stands for: each at its event's
+// time, the ones queued together a millisecond apart; keys and screenshots bring no message.
+TEST_F(FrameTiming, AWaitDispatchesEachMessageAtItsTimeAndSleepsInBetween) {
+  Start("3 click 1 1\n5 key space\n9 wheel up\n9 menu 7\n30 move 2 2\n");
+  SetSleepAllowed(1);
+  ResetFrameClock();
+  const int before = host().messageWaits;
+  EXPECT_FALSE(WaitFrame(16));
+  EXPECT_EQ(NowMs(), 16u);
+  EXPECT_EQ(host().messageWaits - before, 5) << "one wait per message and one for the rest";
+  EXPECT_FALSE(WaitFrame(16));
+  EXPECT_EQ(NowMs(), 32u);
+  const std::vector<std::pair<uint32_t, MessageId>> expected = {{3, MessageId::MouseMove},
+                                                                {4, MessageId::LeftButtonUp},
+                                                                {9, MessageId::Wheel},
+                                                                {10, MessageId::Command},
+                                                                {30, MessageId::MouseMove}};
+  EXPECT_EQ(dispatched, expected);
+}
+
 TEST_F(FrameTiming, AfterQuitWaitsAndPumpsReturnAtOnceDispatchingNothing) {
   Start("0 click 1 1\n");
   ResetFrameClock();

@@ -32,10 +32,15 @@ class AppTestHost : public qv::HeadlessPlatform {
   void SetWindowScale(const qv::WindowScale& scale) override {
     if (windowScale) windowScale = scale;
   }
+  void WaitMessage(uint32_t deadlineMs) override {
+    ++messageWaits;
+    qv::HeadlessPlatform::WaitMessage(deadlineMs);
+  }
 
   std::optional<qv::JoystickReading> joystick;
   bool fullScreenFails = false;
   std::optional<qv::WindowScale> windowScale;  // none: a host without a window that scales
+  int messageWaits = 0;
 };
 
 // Installs a fresh host with the events and a trace collector, resets every program-wide flag

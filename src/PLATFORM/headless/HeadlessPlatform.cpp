@@ -162,6 +162,20 @@ void HeadlessPlatform::SleepMs(uint32_t ms) {
   if (ms > 0) sleptSincePoll_ = true;
 }
 
+// The same virtual times as the rounds of a 1 ms sleep and a look at the queue it stands for:
+// the clock stops at each event (which may queue a message), at the deadline and where a run
+// that does not end is stopped.
+void HeadlessPlatform::WaitMessage(uint32_t deadlineMs) {
+  SleepMs(1);
+  const uint32_t stop =
+      options_.runMs > UINT32_MAX - kGraceMs ? UINT32_MAX : options_.runMs + kGraceMs;
+  while (messages_.empty() && now_ < deadlineMs) {
+    uint32_t step = std::min(deadlineMs, now_ < stop ? stop : UINT32_MAX);
+    if (nextEvent_ < options_.events.size()) step = std::min(step, options_.events[nextEvent_].at);
+    SleepMs(std::max<uint32_t>(step - now_, 1));
+  }
+}
+
 void HeadlessPlatform::EmptyPoll() {
   if (!sleptSincePoll_) Advance(1);
   sleptSincePoll_ = false;

@@ -37,7 +37,8 @@ struct HeadlessOptions {
 
 // The clock starts at 0 and moves only when the engine sleeps, by 1 ms per present and by 1 ms
 // per poll that finds no message (unless the engine slept since the previous poll, so that a
-// frame wait that sleeps lasts exactly its time), so every wait ends. Events are delivered when the
+// frame wait that sleeps lasts exactly its time), so every wait ends. A wait for a message sleeps
+// 1 ms and then on until a message is queued or its deadline. Events are delivered when the
 // clock reaches their time. A run that has not ended a minute after its end time is stopped with
 // exit code 3.
 class HeadlessPlatform : public Platform {
@@ -67,6 +68,7 @@ class HeadlessPlatform : public Platform {
   bool HasMessage() override;
   bool TakeMessage(Message& out) override;
   void PostQuit(int code) override;
+  void WaitMessage(uint32_t deadlineMs) override;
   int AsyncKeyState(Key key) override;
   bool ReadJoystick(JoystickReading& out) override;
   uint32_t NowMs() override;

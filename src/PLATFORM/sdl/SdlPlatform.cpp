@@ -83,6 +83,8 @@ struct SdlPlatform::State {
   bool menuPress = false;  // the button went down on the menu: its release is the menu's too
   WindowLayout layout;
   SdlAudio audio;
+  bool pumped = false;
+  uint32_t lastPump = 0;  // SDL_GetTicks of the last look at the events
 
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
     messages.push_back(Message{id, x, y, value});
@@ -155,6 +157,12 @@ void SdlPlatform::State::Render() {
 }
 
 void SdlPlatform::State::Pump() {
+  // Each look at the display's connection costs a system call, and a tick asks for every key:
+  // once a millisecond is fresh enough.
+  const uint32_t now = SDL_GetTicks();
+  if (pumped && now == lastPump) return;
+  pumped = true;
+  lastPump = now;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Translate(event);
   // While the player uses the menu the game waits, as it does under a desktop's modal menu.
@@ -431,6 +439,20 @@ bool SdlPlatform::TakeMessage(Message& out) {
 }
 
 void SdlPlatform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code); }
+
+// Events that bring no message (keys, the menu's own pointer moves) are taken in and the wait
+// goes on.
+void SdlPlatform::WaitMessage(uint32_t deadlineMs) {
+  State& s = *state_;
+  s.Pump();
+  while (s.messages.empty()) {
+    const auto left = static_cast<int32_t>(deadlineMs - SDL_GetTicks());
+    if (left <= 0) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, left) == 0) return;
+    s.Translate(event);
+  }
+}
 
 int SdlPlatform::AsyncKeyState(Key key) {
   state_->Pump();
