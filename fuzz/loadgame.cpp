@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,19 +80,21 @@ struct Game {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Game* game = new Game;
-  if (size > qv::kSlotFileSize) return 0;
+  const int32_t slotSize = qv::SlotLayout().size;
+  if (size > static_cast<size_t>(slotSize)) return 0;
   qv::QVMemoryStream file;
   file.Write(data, static_cast<int32_t>(size));
   file.Seek(0, 2);
-  if (size < qv::kSlotFileSize) {
-    const std::vector<uint8_t> zeros(qv::kSlotFileSize - size, 0);
+  if (size < static_cast<size_t>(slotSize)) {
+    const std::vector<uint8_t> zeros(static_cast<size_t>(slotSize) - size, 0);
     file.Write(zeros.data(), static_cast<int32_t>(zeros.size()));
   }
   // The magic, and mostly the game's own script, so that the load goes through.
   uint8_t* plain = file.Data();
   plain[0] = qv::kSaveMagic;
   plain[1] = plain[2] = plain[3] = 0;
-  if (size < 89 || (data[88] & 1) == 0) plain[88] = plain[89] = plain[90] = plain[91] = 0;
+  const auto scriptAt = static_cast<size_t>(qv::SlotLayout().Find("scriptNumber")->offset);
+  if (size <= scriptAt || (data[scriptAt] & 1) == 0) std::memset(plain + scriptAt, 0, 4);
   file.Scramble();
   WriteBytes(game->base + "save001.dat", file.Data(), static_cast<size_t>(file.Size()));
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CLASS/SCREEN/QVSpriteRecord.h"
@@ -11,6 +12,7 @@
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/SaveData.h"
+#include "GAME/SaveLayout.h"
 #include "ToolFiles.h"
 #include "Verb.h"
 
@@ -65,62 +67,47 @@ Json Sprite(const uint8_t* bytes) {
               {"tintLevel", r.tintLevel}};
 }
 
-Json SlotJson(const qv::SaveHeader& header, qv::QVFlag& f) {
-  Json j;
-  j["magic"] = header.magic;
-  j["date"] = Utf8(header.date);
-  j["title"] = Utf8(f.GetTitle());
-  j["status"] = static_cast<int32_t>(f.GetStatus());
-  j["scriptNumber"] = f.GetScriptNumber();
-  j["bytecodePosition"] = f.GetBytecodePosition();
-  j["sceneNumber"] = f.GetSceneNumber();
-  j["pageText"] = Utf8(f.GetPageText());
-  j["speakerName"] = Utf8(f.GetSpeakerName());
-  j["textPosition"] = f.GetTextPosition();
-  j["newPage"] = f.GetNewPage();
-  Json targets = Json::array();
-  Json texts = Json::array();
-  for (int32_t i = 0; i < qv::QVFlag::kChoiceCount; ++i) {
-    targets.push_back(f.GetChoiceTarget(i));
-    texts.push_back(Utf8(f.GetChoiceText(i)));
+// Puts each field of a walk under its name; the items of an array field make a JSON array.
+class JsonDump {
+ public:
+  void Field(const qv::SaveField& field, int32_t& value) { Put(field, value); }
+  void Field(const qv::SaveField& field, uint32_t& value) { Put(field, value); }
+  void Field(const qv::SaveField& field, qv::QVString& text) { Put(field, Utf8(text)); }
+  void Field(const qv::SaveField& field, uint8_t* bytes) {
+    switch (field.kind) {
+      case qv::FieldKind::Byte: Put(field, bytes[0]); break;
+      case qv::FieldKind::Text:
+      case qv::FieldKind::Chars:
+        Put(field, Utf8(qv::QVString(reinterpret_cast<const char*>(bytes), field.width)));
+        break;
+      case qv::FieldKind::Bits: Put(field, SetBits(bytes, field.width * 8)); break;
+      case qv::FieldKind::Sprite: Put(field, Sprite(bytes)); break;
+      case qv::FieldKind::Scenes: {
+        // Only the scripts with a scene read, by number.
+        Json& scripts = json_[field.name];
+        if (scripts.is_null()) scripts = Json::array();
+        const Json read = SetBits(bytes, field.width * 8);
+        if (!read.empty()) scripts.push_back(Json{{"script", field.index}, {"scenes", read}});
+        break;
+      }
+      default: break;
+    }
   }
-  j["choiceTarget"] = targets;
-  j["choiceText"] = texts;
-  j["choiceCount"] = f.GetChoiceCount();
-  Json sprites = Json::array();
-  for (int32_t s = 0; s < qv::QVFlag::kSpriteCount; ++s)
-    sprites.push_back(Sprite(f.SpriteRecord(s)));
-  j["sprites"] = sprites;
-  Json ints = Json::array();
-  for (int32_t i = 0; i < qv::QVFlag::kIntCount; ++i) ints.push_back(f.GetInt(i));
-  j["ints"] = ints;
-  j["flags"] = SetBits(f.FlagBits(), qv::QVFlag::kFlagCount);
-  Json strings = Json::array();
-  for (int32_t i = 0; i < qv::QVFlag::kStringCount; ++i) strings.push_back(Utf8(f.GetString(i)));
-  j["strings"] = strings;
-  j["bgmNumber"] = f.GetBgmNumber();
-  j["loopSeName"] = Utf8(f.GetLoopSeName());
-  return j;
-}
+  void Field(const qv::SaveField&) {}  // zeros are not shown
 
-Json GlobalJson(const qv::SaveHeader& header, qv::QVFlag& f) {
-  Json j;
-  j["magic"] = header.magic;
-  Json ints = Json::array();
-  for (int32_t i = 0; i < qv::QVFlag::kIntCount; ++i) ints.push_back(f.GetGlobalInt(i));
-  j["globalInts"] = ints;
-  j["globalFlags"] = SetBits(f.GlobalFlagBits(), qv::QVFlag::kFlagCount);
-  Json scenes = Json::array();
-  constexpr int32_t kRecordBytes = qv::QVFlag::kSceneCount / 8;
-  for (int32_t s = 0; s < qv::QVFlag::kScriptCount; ++s) {
-    Json read = SetBits(f.ReadSceneBits() + s * kRecordBytes, qv::QVFlag::kSceneCount);
-    if (!read.empty()) scenes.push_back(Json{{"script", s}, {"scenes", read}});
+  const Json& Result() const { return json_; }
+
+ private:
+  void Put(const qv::SaveField& field, Json value) {
+    if (field.index < 0) {
+      json_[field.name] = std::move(value);
+    } else {
+      json_[field.name].push_back(std::move(value));
+    }
   }
-  j["readScenes"] = scenes;
-  j["reserved"] = Json::array({f.GetReserved(0), f.GetReserved(1)});
-  j["imagesSeen"] = SetBits(f.ImagesSeen(), qv::QVFlag::kImagesSeenBytes * 8);
-  return j;
-}
+
+  Json json_;
+};
 
 int Dump(const std::string& path) {
   std::string bytes;
@@ -139,17 +126,19 @@ int Dump(const std::string& path) {
   stream.Clear();
   stream.Write(bytes.data(), size);
   qv::QVFlag store;
-  Json j;
-  if (size == qv::kGlobalFileSize) {
+  JsonDump dump;
+  if (size == qv::GlobalLayout().size) {
     if (!qv::ReadGlobalData(stream, store)) return Fail(V(), path + ": unreadable global file");
-    j = GlobalJson(header, store);
-  } else if (size >= qv::kSlotFileSize && qv::ReadSaveData(stream, store)) {
-    j = SlotJson(header, store);
+    qv::SyncGlobalFile(dump, header.magic, store.Global());
+  } else if (size >= qv::SlotLayout().size && qv::ReadSaveData(stream, store)) {
+    qv::SyncSlotFile(dump, header.magic, header.date, store.Game());
   } else {
-    return Fail(V(), path + ": " + std::to_string(size) +
-                         " bytes, neither a slot file (22267) nor the global file (36256)");
+    return Fail(V(), path + ": " + std::to_string(size) + " bytes, neither a slot file (" +
+                         std::to_string(qv::SlotLayout().size) + ") nor the global file (" +
+                         std::to_string(qv::GlobalLayout().size) + ")");
   }
-  const std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string text =
+      dump.Result().dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
   if (!WriteWholeFile("-", text, error)) return Fail(V(), error);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
 
@@ -76,8 +77,8 @@ class QVGame {
 
   std::unique_ptr<QVClickableMap> clickMap;  // the regions of the menu on screen, owned
   std::unique_ptr<QVScript> script;          // the interpreter, owned
-  QVString hoverTexts[14];                   // save and load screens
-  uint8_t slotUsed[12] = {};
+  QVString hoverTexts[kSlotsPerPage + 2];    // save and load screens: the slots, 前へ, 次へ
+  uint8_t slotUsed[kSlotsPerPage] = {};
   int32_t savePage = 0;
   uint8_t hoverOn = 0;
   int32_t hoverIndex = 0;

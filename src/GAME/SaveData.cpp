@@ -1,8 +1,9 @@
-// The two save-file layouts, written and read field by field in file order.
+// The save files written and read by walking their field lists.
 #include "GAME/SaveData.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/SafeFile.h"
@@ -12,69 +13,98 @@ namespace qv {
 
 namespace {
 
-constexpr int32_t kGlobalReservedSize = 80;
+// The bytes before the first NUL among the first max.
+size_t TextLength(const uint8_t* text, size_t max) {
+  const void* nul = std::memchr(text, 0, max);
+  return nul == nullptr ? max : static_cast<size_t>(static_cast<const uint8_t*>(nul) - text);
+}
 
-// Appends fields to a stream in file order.
+// Appends each field of a walk to a stream.
 class FieldWriter {
  public:
   explicit FieldWriter(QVMemoryStream& stream) : stream_(stream) { stream_.Clear(); }
-  void Int(int32_t value) {
+  void Field(const SaveField&, int32_t& value) { Word(static_cast<uint32_t>(value)); }
+  void Field(const SaveField&, uint32_t& value) { Word(value); }
+  void Field(const SaveField& field, QVString& text) {
+    Text(text.CStr(), text.Length(), field.width);
+  }
+  void Field(const SaveField& field, uint8_t* bytes) {
+    if (field.kind == FieldKind::Text) {
+      const auto length = TextLength(bytes, static_cast<size_t>(field.width));
+      Text(reinterpret_cast<const char*>(bytes), static_cast<int32_t>(length), field.width);
+    } else {
+      stream_.Write(bytes, field.width);
+    }
+  }
+  void Field(const SaveField& field) { Zeros(field.width); }
+
+ private:
+  void Word(uint32_t value) {
     uint8_t b[4];
-    StoreLe32(b, static_cast<uint32_t>(value));
+    StoreLe32(b, value);
     stream_.Write(b, 4);
   }
-  void Bytes(const void* data, int32_t n) { stream_.Write(data, n); }
   void Zeros(int32_t n) {
     constexpr int32_t kChunk = 128;
     const uint8_t zero[kChunk] = {};
     for (; n > 0; n -= kChunk) stream_.Write(zero, n < kChunk ? n : kChunk);
   }
   // At most width - 1 bytes of text, NUL-padded to the width.
-  void Text(const QVString& text, int32_t width) {
-    const int32_t n = text.Length() < width ? text.Length() : width - 1;
-    if (n > 0) stream_.Write(text.CStr(), n);
+  void Text(const char* text, int32_t length, int32_t width) {
+    const int32_t n = length < width ? length : width - 1;
+    if (n > 0) stream_.Write(text, n);
     Zeros(width - (n > 0 ? n : 0));
   }
 
- private:
   QVMemoryStream& stream_;
 };
 
-// Takes fields from plain bytes in file order. A field that runs past the end keeps its bytes
-// beyond the end as they were.
+// Takes each field of a walk from plain bytes. A field that runs past the end keeps its bytes
+// beyond the end as they were; a text's are 0.
 class FieldReader {
  public:
-  FieldReader(const uint8_t* data, int32_t size, int32_t position)
-      : data_(data), size_(size), position_(position) {}
-  void Bytes(void* field, int32_t n) {
+  FieldReader(const uint8_t* data, int32_t size) : data_(data), size_(size) {}
+  void Field(const SaveField&, int32_t& value) {
+    value = static_cast<int32_t>(Word(static_cast<uint32_t>(value)));
+  }
+  void Field(const SaveField&, uint32_t& value) { value = Word(value); }
+  void Field(const SaveField& field, QVString& text) {
+    std::vector<char> bytes(static_cast<size_t>(field.width), '\0');
+    Take(bytes.data(), field.width);
+    text = QVString(bytes.data(), field.width);
+  }
+  void Field(const SaveField& field, uint8_t* bytes) {
+    if (field.kind != FieldKind::Text) {
+      Take(bytes, field.width);
+      return;
+    }
+    // As the store's setters leave a text: cut, then NUL-padded to the end of its field.
+    const auto width = static_cast<size_t>(field.width);
+    std::memset(bytes, 0, width);
+    Take(bytes, field.width);
+    const size_t length = TextLength(bytes, width - 1);
+    std::memset(bytes + length, 0, width - length);
+  }
+  void Field(const SaveField& field) { position_ += field.width; }
+
+ private:
+  void Take(void* field, int32_t n) {
     const int32_t available = size_ - position_;
     const int32_t got = available <= 0 ? 0 : (available < n ? available : n);
     if (got > 0) std::memcpy(field, data_ + position_, static_cast<size_t>(got));
     position_ += n;
   }
-  int32_t Int(int32_t current) {
+  uint32_t Word(uint32_t current) {
     uint8_t b[4];
-    StoreLe32(b, static_cast<uint32_t>(current));
-    Bytes(b, 4);
-    return static_cast<int32_t>(ReadLe32(b));
-  }
-  QVString Text(int32_t width) {
-    char field[1024] = {};
-    Bytes(field, width);
-    return QVString(field, width);
+    StoreLe32(b, current);
+    Take(b, 4);
+    return ReadLe32(b);
   }
 
- private:
   const uint8_t* data_;
   int32_t size_;
-  int32_t position_;
+  int32_t position_ = 0;
 };
-
-void WriteHeader(FieldWriter& w, const QVString& date, const QVString& title) {
-  w.Int(kSaveMagic);
-  w.Text(date, kSaveDateSize);
-  w.Text(title, kSaveTitleSize);
-}
 
 QVString DateNow() {
   std::tm local{};
@@ -120,12 +150,12 @@ QVString FormatSaveDate(const std::tm& local) {
 bool ReadSaveHeader(QVMemoryStream& stream, SaveHeader& header) {
   stream.Seek(0, 0);
   stream.Scramble();
-  uint8_t bytes[kSaveHeaderSize];
-  if (stream.Read(bytes, kSaveHeaderSize) < kSaveHeaderSize) return false;
-  FieldReader r(bytes, kSaveHeaderSize, 0);
-  header.magic = r.Int(0);
-  header.date = r.Text(kSaveDateSize);
-  header.title = r.Text(kSaveTitleSize - 1);
+  const int32_t size = SaveHeaderLayout().size;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (stream.Read(bytes.data(), size) < size) return false;
+  FieldReader r(bytes.data(), size);
+  header.magic = 0;
+  SyncSaveHeader(r, header.magic, header.date, header.title);
   return true;
 }
 
@@ -136,81 +166,28 @@ bool WriteSaveData(const QVString& path, QVFlag& store, QVMemoryStream& buffer) 
 bool WriteSaveData(const QVString& path, QVFlag& store, QVMemoryStream& buffer,
                    const QVString& date) {
   FieldWriter w(buffer);
-  WriteHeader(w, date, store.GetTitle());
-  w.Int(static_cast<int32_t>(store.GetStatus()));
-  w.Int(store.GetScriptNumber());
-  w.Int(store.GetBytecodePosition());
-  w.Int(store.GetSceneNumber());
-  w.Text(store.GetPageText(), QVFlag::kPageTextSize);
-  w.Text(store.GetSpeakerName(), QVFlag::kSpeakerNameSize);
-  w.Int(store.GetTextPosition());
-  const uint8_t newPage = store.GetNewPage();
-  w.Bytes(&newPage, 1);
-  for (int32_t i = 0; i < QVFlag::kChoiceCount; ++i) {
-    w.Int(store.GetChoiceTarget(i));
-    w.Text(store.GetChoiceText(i), QVFlag::kChoiceTextSize);
-  }
-  w.Int(store.GetChoiceCount());
-  for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
-    w.Bytes(store.SpriteRecord(s), QVFlag::kSpriteRecordSize);
-  }
-  for (int32_t i = 0; i < QVFlag::kIntCount; ++i) w.Int(store.GetInt(i));
-  w.Bytes(store.FlagBits(), QVFlag::kFlagBytes);
-  for (int32_t i = 0; i < QVFlag::kStringCount; ++i) {
-    w.Bytes(store.StringField(i), QVFlag::kStringSize);
-  }
-  w.Int(store.GetBgmNumber());
-  w.Text(store.GetLoopSeName(), QVFlag::kLoopSeNameSize);
+  int32_t magic = kSaveMagic;
+  QVString dateField = date;
+  SyncSlotFile(w, magic, dateField, store.Game());
   return WriteScrambled(path, buffer);
 }
 
 bool ReadSaveData(QVMemoryStream& stream, QVFlag& store) {
   SaveHeader header;
   if (!ReadSaveHeader(stream, header) || header.magic != kSaveMagic ||
-      stream.Size() < kSlotFileSize) {
+      stream.Size() < SlotLayout().size) {
     return false;
   }
   store.ClearGame();
-  store.SetTitle(header.title);
-  FieldReader r(stream.Data(), stream.Size(), kSaveHeaderSize);
-  store.SetStatus(static_cast<ScriptStatus>(r.Int(0)));
-  store.SetScriptNumber(r.Int(0));
-  store.SetBytecodePosition(r.Int(0));
-  store.SetSceneNumber(r.Int(0));
-  store.SetPageText(r.Text(QVFlag::kPageTextSize));
-  store.SetSpeakerName(r.Text(QVFlag::kSpeakerNameSize));
-  store.SetTextPosition(r.Int(0));
-  uint8_t newPage = 0;
-  r.Bytes(&newPage, 1);
-  store.SetNewPage(newPage);
-  for (int32_t i = 0; i < QVFlag::kChoiceCount; ++i) {
-    store.SetChoiceTarget(i, r.Int(0));
-    store.SetChoiceText(i, r.Text(QVFlag::kChoiceTextSize));
-  }
-  store.SetChoiceCount(r.Int(0));
-  for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
-    r.Bytes(store.SpriteRecord(s), QVFlag::kSpriteRecordSize);
-  }
-  for (int32_t i = 0; i < QVFlag::kIntCount; ++i) store.SetInt(i, r.Int(0));
-  r.Bytes(store.FlagBits(), QVFlag::kFlagBytes);
-  for (int32_t i = 0; i < QVFlag::kStringCount; ++i) {
-    r.Bytes(store.StringField(i), QVFlag::kStringSize);
-  }
-  store.SetBgmNumber(r.Int(0));
-  store.SetLoopSeName(r.Text(QVFlag::kLoopSeNameSize));
+  FieldReader r(stream.Data(), stream.Size());
+  SyncSlotFile(r, header.magic, header.date, store.Game());
   return true;
 }
 
 bool WriteGlobalData(const QVString& path, QVFlag& store, QVMemoryStream& buffer) {
   FieldWriter w(buffer);
-  w.Int(kSaveMagic);
-  w.Zeros(kGlobalReservedSize);
-  for (int32_t i = 0; i < QVFlag::kIntCount; ++i) w.Int(store.GetGlobalInt(i));
-  w.Bytes(store.GlobalFlagBits(), QVFlag::kFlagBytes);
-  w.Bytes(store.ReadSceneBits(), QVFlag::kReadScenesBytes);
-  w.Int(static_cast<int32_t>(store.GetReserved(0)));
-  w.Int(static_cast<int32_t>(store.GetReserved(1)));
-  w.Bytes(store.ImagesSeen(), QVFlag::kImagesSeenBytes);
+  int32_t magic = kSaveMagic;
+  SyncGlobalFile(w, magic, store.Global());
   return WriteScrambled(path, buffer);
 }
 
@@ -220,15 +197,8 @@ bool ReadGlobalData(QVMemoryStream& stream, QVFlag& store) {
   store.ClearGame();
   // Read in place rather than through the stream, which never delivers a file's last byte: the
   // last byte of imagesSeen would be lost on every run.
-  FieldReader r(stream.Data(), stream.Size(), kSaveHeaderSize);
-  for (int32_t i = 0; i < QVFlag::kIntCount; ++i)
-    store.SetGlobalInt(i, r.Int(store.GetGlobalInt(i)));
-  r.Bytes(store.GlobalFlagBits(), QVFlag::kFlagBytes);
-  r.Bytes(store.ReadSceneBits(), QVFlag::kReadScenesBytes);
-  for (int32_t i = 0; i < 2; ++i) {
-    store.SetReserved(i, static_cast<uint32_t>(r.Int(static_cast<int32_t>(store.GetReserved(i)))));
-  }
-  r.Bytes(store.ImagesSeen(), QVFlag::kImagesSeenBytes);
+  FieldReader r(stream.Data(), stream.Size());
+  SyncGlobalFile(r, header.magic, store.Global());
   return true;
 }
 

@@ -9,19 +9,16 @@
 #include <cstdint>
 #include <ctime>
 
+#include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "GAME/SaveLayout.h"
 
 namespace qv {
 
 inline constexpr const char* kGlobalFileName = "save000.dat";
 inline constexpr int32_t kSaveMagic = 110;
-inline constexpr int32_t kSaveHeaderSize = 84;
-inline constexpr int32_t kSlotFileSize = 22267;
-inline constexpr int32_t kGlobalFileSize = 36256;
-inline constexpr int32_t kSaveDateSize = 32;
-inline constexpr int32_t kSaveTitleSize = 48;
 
 // The first 84 plain bytes of either file.
 struct SaveHeader {
@@ -29,6 +26,10 @@ struct SaveHeader {
   QVString date;   // "2024年05月01日09時07分"
   QVString title;  // the scene title when the game was saved
 };
+
+// The number of slot 1 to 12 of a page of the save and load screens: page 0 has 1 to 12, page 9
+// 109 to 120.
+constexpr int32_t SlotNumber(int32_t page, int32_t slot) { return page * kSlotsPerPage + slot; }
 
 // The slot number with at least three digits: 1 is "001", 120 "120".
 QVString SlotDigits(int32_t number);
@@ -49,9 +50,9 @@ QVString FormatSaveDate(const std::tm& local);
 [[nodiscard]] bool WriteSaveData(const QVString& path, QVFlag& store, QVMemoryStream& buffer,
                                  const QVString& date);
 
-// Unscrambles a loaded slot file in place and, when it is whole (magic 110, at least 22267
-// bytes), replaces the per-game area of store with it. False for a damaged file, which leaves
-// store untouched.
+// Unscrambles a loaded slot file in place and, when it is whole (magic 110, at least
+// SlotLayout().size bytes), replaces the per-game area of store with it. False for a damaged file,
+// which leaves store untouched.
 [[nodiscard]] bool ReadSaveData(QVMemoryStream& stream, QVFlag& store);
 
 // Assembles the global file from the global area of store and writes it safely to path.

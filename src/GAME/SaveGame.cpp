@@ -18,8 +18,6 @@ namespace qv {
 
 namespace {
 
-constexpr int32_t kSlotsPerPage = 12;
-
 bool ShowsPage(ScriptStatus status) {
   return status == ScriptStatus::PageWait || status == ScriptStatus::MessageWait;
 }
@@ -113,15 +111,14 @@ bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
   }
   store.SetBgmNumber(GetBgmNumber());
   store.SetLoopSeName(GetLoopSeName());
-  const int32_t number = page * kSlotsPerPage + slot;
-  const QVString name = SlotFileName(number);
+  const QVString name = SlotFileName(SlotNumber(page, slot));
   const bool ok = WriteSaveData(resources.saveDirectory + name, store, *resources.loadBuffer);
   Trace("save", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   return ok;
 }
 
 bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
-  const QVString name = SlotFileName(page * kSlotsPerPage + slot);
+  const QVString name = SlotFileName(SlotNumber(page, slot));
   // Read into a copy first, so that a damaged file or a missing script changes nothing.
   auto staged = std::make_unique<QVFlag>(VariableStore());
   const bool ok = LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) &&

@@ -1,8 +1,8 @@
 // Saving a running game into a slot file, and rebuilding a running game from one.
 //
-// Slot number page * 12 + slot names the file (SlotFileName) in resources.saveDirectory. The
-// snapshot passes through the per-game area of VariableStore(); files are assembled in
-// resources.loadBuffer.
+// The slot number (SlotNumber) of page and slot names the file (SlotFileName) in
+// resources.saveDirectory. The snapshot passes through the per-game area of VariableStore(); files
+// are assembled in resources.loadBuffer.
 #pragma once
 
 #include <cstdint>

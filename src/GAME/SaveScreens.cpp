@@ -1,6 +1,7 @@
 // The save and load screens (scenes 3 and 4): ten pages of twelve slots, one design for both.
 #include "GAME/SaveScreens.h"
 
+#include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SOUND/SoundManager.h"
@@ -19,9 +20,8 @@ namespace qv {
 namespace {
 
 constexpr int32_t kPages = 10;
-constexpr int32_t kSlots = 12;
-constexpr int32_t kPreviousId = 13;
-constexpr int32_t kNextId = 14;
+constexpr int32_t kPreviousId = kSlotsPerPage + 1;
+constexpr int32_t kNextId = kSlotsPerPage + 2;
 constexpr int kHeadingY = 24;
 constexpr int kButtonY = 440;
 
@@ -47,9 +47,7 @@ struct Rect {
   int x, y, w, h;
 };
 
-// The top of slot s (1 to 12): the right column sits 15 pixels lower.
-int SlotTop(int32_t s) { return s <= 6 ? 75 + 60 * (s - 1) : 90 + 60 * (s - 7); }
-int SlotLeft(int32_t s) { return s <= 6 ? 10 : 338; }
+int SlotLeft(int32_t s) { return SlotInRightColumn(s) ? 338 : 10; }
 
 // The two page buttons, placed from the main font's widths.
 struct Buttons {
@@ -64,7 +62,8 @@ struct Buttons {
 };
 
 Rect Highlight(QVGame& game, int32_t id) {
-  if (id >= 1 && id <= kSlots) return {id <= 6 ? 10 : 330, SlotTop(id), 300, 40};
+  if (id >= 1 && id <= kSlotsPerPage)
+    return {SlotInRightColumn(id) ? 330 : 10, SlotRowTop(id), 300, 40};
   const Buttons b(game);
   if (id == kPreviousId) return {b.highlightX, kButtonY, b.previousWidth + 20, LineHeight() + 2};
   return {b.highlightX + b.previousWidth + 20, kButtonY, b.nextWidth + 20, LineHeight() + 2};
@@ -103,7 +102,7 @@ class SlotScreen {
 
   // The slot's number, a space and its date; fills its hover text and used flag.
   QVString Caption(int32_t page, int32_t slot) {
-    const int32_t number = page * kSlots + slot;
+    const int32_t number = SlotNumber(page, slot);
     SaveHeader header;
     const bool used = LoadBaseFile(SlotFileName(number)) &&
                       ReadSaveHeader(*resources.loadBuffer, header) && header.magic == kSaveMagic;
@@ -122,16 +121,16 @@ class SlotScreen {
     if (page < 0 || page >= kPages) page = 0;
     game_.hoverOn = 0;
     game_.hoverIndex = -1;
-    QVString captions[kSlots];
-    for (int32_t s = 1; s <= kSlots; ++s) captions[s - 1] = Caption(page, s);
+    QVString captions[kSlotsPerPage];
+    for (int32_t s = 1; s <= kSlotsPerPage; ++s) captions[s - 1] = Caption(page, s);
     game_.hoverTexts[kPreviousId - 1] = kPrevious;
     game_.hoverTexts[kNextId - 1] = kNext;
     const Buttons b(game_);
 
     DrawBackdrop();
     DrawSlotFramesLit();
-    for (int32_t s = 1; s <= kSlots; ++s) {
-      game_.DrawText(SlotLeft(s) + 8, SlotTop(s) + 10, captions[s - 1], 255, 128, 128);
+    for (int32_t s = 1; s <= kSlotsPerPage; ++s) {
+      game_.DrawText(SlotLeft(s) + 8, SlotRowTop(s) + 10, captions[s - 1], 255, 128, 128);
     }
     DrawOutlinedText(b.previousX, kButtonY, kPrevious, 255, 128, 128);
     DrawOutlinedText(b.nextX, kButtonY, kNext, 255, 128, 128);
@@ -140,9 +139,9 @@ class SlotScreen {
     DrawBackdrop();
     game_.clickMap->Clear();
     DrawSlotFrames();
-    for (int32_t s = 1; s <= kSlots; ++s) {
+    for (int32_t s = 1; s <= kSlotsPerPage; ++s) {
       const int left = SlotLeft(s);
-      const int top = SlotTop(s);
+      const int top = SlotRowTop(s);
       game_.DrawText(left + 8, top + 10, captions[s - 1], 255, 255, 255);
       if (!load_ || game_.slotUsed[s - 1] == 1)
         game_.clickMap->Add(left, top, left + 300, top + 40, s);
@@ -179,7 +178,7 @@ class SlotScreen {
 
   void Choose(int32_t id) {
     PlayVoice("click.ogg");
-    if (id >= 1 && id <= kSlots) {
+    if (id >= 1 && id <= kSlotsPerPage) {
       if (load_) {
         ChooseLoadSlot(id);
       } else {

@@ -1,6 +1,8 @@
 // qvtool save dump: every field of both files under its name, texts in UTF-8, clear errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,7 +10,10 @@
 
 #include "CLASS/SCREEN/QVSpriteRecord.h"
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/LittleEndian.h"
 #include "GAME/SaveData.h"
+#include "GAME/SaveLayout.h"
+#include "support/SaveFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -168,6 +173,80 @@ TEST_F(SaveVerbTest, FilesThatAreNotSavesAreRefused) {
   const auto help = RunProcess(QVTOOL_PATH, {"save", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: qvtool save dump FILE"), std::string::npos);
+}
+
+// The bit numbers set in a field, as the dump lists them.
+json SetBits(const std::string& plain, const qv::FieldPlace& place) {
+  json bits = json::array();
+  for (int32_t i = 0; i < place.field.width * 8; ++i) {
+    if (static_cast<uint8_t>(plain[static_cast<size_t>(place.offset + i / 8)]) & (0x80 >> (i % 8)))
+      bits.push_back(i);
+  }
+  return bits;
+}
+
+// The text of a field, to its first NUL.
+std::string TextAt(const std::string& plain, int32_t offset, int32_t width) {
+  const std::string field = plain.substr(static_cast<size_t>(offset), static_cast<size_t>(width));
+  return field.substr(0, field.find('\0'));
+}
+
+uint32_t WordAt(const std::string& plain, int32_t offset) {
+  return qv::ReadLe32(reinterpret_cast<const uint8_t*>(plain.data()) + offset);
+}
+
+// Every field of either layout is shown under its name, its items in order, each with the value
+// that its bytes hold at its offset; zero fields are not shown.
+TEST_F(SaveVerbTest, DumpShowsEachFieldOfTheLayoutFromItsPlace) {
+  for (const bool slot : {true, false}) {
+    const qv::SaveLayout& layout = slot ? qv::SlotLayout() : qv::GlobalLayout();
+    const std::string plain = qvtest::PlainSaveFile(layout);
+    WriteFile(dir_ / "file", qvtest::Scrambled(plain));
+    const json j = Dump("file");
+    std::vector<std::string> names;
+    json scenes = json::array();
+    for (const qv::FieldPlace& place : layout.fields) {
+      const qv::SaveField& field = place.field;
+      const std::string where = std::string(field.name) + " " + std::to_string(field.index);
+      if (field.kind == qv::FieldKind::Zeros) {
+        EXPECT_FALSE(j.contains(field.name)) << where;
+        continue;
+      }
+      if (std::find(names.begin(), names.end(), field.name) == names.end())
+        names.push_back(field.name);
+      ASSERT_TRUE(j.contains(field.name)) << where;
+      const json& shown = field.index < 0 ? j[field.name] : j[field.name][field.index];
+      const auto at = static_cast<size_t>(place.offset);
+      switch (field.kind) {
+        case qv::FieldKind::Int:
+          EXPECT_EQ(shown, static_cast<int32_t>(WordAt(plain, place.offset))) << where;
+          break;
+        case qv::FieldKind::Word: EXPECT_EQ(shown, WordAt(plain, place.offset)) << where; break;
+        case qv::FieldKind::Byte: EXPECT_EQ(shown, static_cast<uint8_t>(plain[at])) << where; break;
+        case qv::FieldKind::Text:
+        case qv::FieldKind::Chars:
+          EXPECT_EQ(shown, TextAt(plain, place.offset, field.width)) << where;
+          break;
+        case qv::FieldKind::Bits: EXPECT_EQ(shown, SetBits(plain, place)) << where; break;
+        case qv::FieldKind::Scenes: {
+          const json read = SetBits(plain, place);
+          if (!read.empty()) scenes.push_back({{"script", field.index}, {"scenes", read}});
+          break;
+        }
+        case qv::FieldKind::Sprite:
+          EXPECT_EQ(shown["kind"], static_cast<int32_t>(WordAt(plain, place.offset))) << where;
+          EXPECT_EQ(shown["name"], TextAt(plain, place.offset + 4, 256)) << where;
+          EXPECT_EQ(shown["used"], static_cast<uint8_t>(plain[at + 260])) << where;
+          EXPECT_EQ(shown["tintLevel"], static_cast<uint8_t>(plain[at + 319])) << where;
+          break;
+        case qv::FieldKind::Zeros: break;
+      }
+    }
+    EXPECT_EQ(Keys(j), names);
+    if (!slot) {
+      EXPECT_EQ(j["readScenes"], scenes);
+    }
+  }
 }
 
 }  // namespace

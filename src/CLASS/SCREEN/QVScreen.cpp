@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVEffect16.h"
 #include "RUNTIME/Present.h"
@@ -55,15 +56,15 @@ void Draw(const QVDIBBuf16& image, int x, int y) {
 template <typename PlaceFn>
 void ForChoices(int count, PlaceFn&& place) {
   const QVDIBBuf16& frame = S().choiceFrameImage;
-  for (int i = 0; i < std::min(count, 5); ++i)
-    place((kScreenWidth - frame.GetWidth()) >> 1, 35 + 53 * i);
+  for (int i = 0; i < std::min(count, kChoiceRows); ++i)
+    place((kScreenWidth - frame.GetWidth()) >> 1, ChoiceRowTop(i));
 }
 
 template <typename PlaceFn>
 void ForSlots(PlaceFn&& place) {
   const int left = (kScreenWidth / 2 - S().choiceFrameImage.GetWidth()) >> 1;
-  for (int i = 0; i < 6; ++i) place(left, 75 + 60 * i);
-  for (int i = 0; i < 6; ++i) place(left + kScreenWidth / 2, 90 + 60 * i);
+  for (int s = 1; s <= kSlotsPerPage; ++s)
+    place(left + (SlotInRightColumn(s) ? kScreenWidth / 2 : 0), SlotRowTop(s));
 }
 
 }  // namespace

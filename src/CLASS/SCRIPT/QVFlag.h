@@ -53,8 +53,8 @@ class QVFlag {
   void MarkSceneRead(int32_t script, int32_t scene);
 
   // Snapshot of a running game, filled while a save is written or read.
-  ScriptStatus GetStatus() const { return game_.status; }
-  void SetStatus(ScriptStatus status) { game_.status = status; }
+  ScriptStatus GetStatus() const { return static_cast<ScriptStatus>(game_.status); }
+  void SetStatus(ScriptStatus status) { game_.status = static_cast<int32_t>(status); }
   int32_t GetScriptNumber() const { return game_.scriptNumber; }
   void SetScriptNumber(int32_t n) { game_.scriptNumber = n; }
   int32_t GetBytecodePosition() const { return game_.bytecodePosition; }
@@ -94,13 +94,13 @@ class QVFlag {
   uint32_t GetReserved(int32_t i) const;                      // the two reserved words, 0..1
   void SetReserved(int32_t i, uint32_t value);
 
- private:
+  // The two areas, for the save-file layouts that read and write them field by field.
   struct GameArea {
     GameArea();
     int32_t ints[kIntCount] = {};
     uint8_t flags[kFlagBytes] = {};
     char strings[kStringCount][kStringSize] = {};
-    ScriptStatus status = ScriptStatus::Run;
+    int32_t status = 0;  // a ScriptStatus
     int32_t scriptNumber = 0;
     int32_t bytecodePosition = 0;
     int32_t sceneNumber = 0;
@@ -124,6 +124,10 @@ class QVFlag {
     uint32_t reserved[2] = {};
   };
 
+  GameArea& Game() { return game_; }
+  GlobalArea& Global() { return global_; }
+
+ private:
   GameArea game_;
   GlobalArea global_;
 };

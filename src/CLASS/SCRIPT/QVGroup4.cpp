@@ -35,27 +35,23 @@ namespace {
 constexpr int32_t kItemX = 110;
 constexpr int32_t kItemWidth = 420;
 constexpr int32_t kItemHeight = 40;
-constexpr int32_t kItemTop = 35;
-constexpr int32_t kItemStep = 53;
 constexpr int32_t kRowsHeight = 280;  // all five rows, y 35 to 315
 constexpr int32_t kDial = 5;          // left and top of the countdown dial
 constexpr int32_t kDialSize = 94;     // its width and height
 
-int32_t ItemTop(int32_t i) { return kItemTop + kItemStep * i; }
-
 // Row i lit from the highlight copy; -1 all rows plain; any other value all rows lit.
 void Highlight(int32_t i) {
   if (i >= 0 && i < QVGroup4::kChoiceCount) {
-    RestoreRectFromNext(kItemX, ItemTop(i), kItemWidth, kItemHeight);
-    PresentRect(kItemX, ItemTop(i), kItemWidth, kItemHeight);
+    RestoreRectFromNext(kItemX, ChoiceRowTop(i), kItemWidth, kItemHeight);
+    PresentRect(kItemX, ChoiceRowTop(i), kItemWidth, kItemHeight);
     return;
   }
   if (i == -1) {
-    RestoreRectFromPrev(kItemX, kItemTop, kItemWidth, kRowsHeight);
+    RestoreRectFromPrev(kItemX, ChoiceRowTop(0), kItemWidth, kRowsHeight);
   } else {
-    RestoreRectFromNext(kItemX, kItemTop, kItemWidth, kRowsHeight);
+    RestoreRectFromNext(kItemX, ChoiceRowTop(0), kItemWidth, kRowsHeight);
   }
-  PresentRect(kItemX, kItemTop, kItemWidth, kRowsHeight);
+  PresentRect(kItemX, ChoiceRowTop(0), kItemWidth, kRowsHeight);
 }
 
 }  // namespace
@@ -167,7 +163,7 @@ void QVGroup4::DrawChoices(int32_t n) {
   n = std::clamp(n, 0, kChoiceCount);
   choiceMap.Clear();
   for (int32_t i = 0; i < n; ++i) {
-    choiceMap.Add(kItemX, ItemTop(i), kItemX + kItemWidth, ItemTop(i) + kItemHeight, i);
+    choiceMap.Add(kItemX, ChoiceRowTop(i), kItemX + kItemWidth, ChoiceRowTop(i) + kItemHeight, i);
   }
   // All rows are drawn plain, so no row counts as lit any more.
   choiceHover.Reset();
@@ -184,7 +180,8 @@ void QVGroup4::DrawChoices(int32_t n) {
 
 void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
   for (int32_t i = 0; i < n; ++i) {
-    mainText().DrawString(screenSurface(), kItemX + 8, ItemTop(i) + 10, choiceText[i], r, g, b);
+    mainText().DrawString(screenSurface(), kItemX + 8, ChoiceRowTop(i) + 10, choiceText[i], r, g,
+                          b);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCRIPT/QVGroup6.h"
 #include "CLASS/SCRIPT/QVText.h"
@@ -31,7 +32,7 @@ extern ChoiceHover choiceHover;
 // module and wait frame by frame through the status Choice.
 class QVGroup4 {
  public:
-  static constexpr int32_t kChoiceCount = 5;
+  static constexpr int32_t kChoiceCount = kChoiceRows;
   static constexpr int32_t kMaxSeconds = 50;
 
   QVGroup4();
