@@ -9,6 +9,7 @@
 #include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "PLATFORM/PngFile.h"
+#include "SurfacePng.h"
 #include "ToolFiles.h"
 #include "Verb.h"
 
@@ -116,21 +117,7 @@ int Decode(const std::string& in, const std::string& outPath) {
     return Fail(V(), in + ": not a .qvg image (wrong magic byte, cut short or too large)");
   }
   if (image.GetWidth() == 0) return Fail(V(), in + ": empty image or unknown image type");
-  qv::RgbaImage png;
-  png.width = image.GetWidth();
-  png.height = image.GetHeight();
-  png.pixels.reserve(static_cast<size_t>(png.width) * png.height * 4);
-  for (int y = 0; y < png.height; ++y) {
-    for (int x = 0; x < png.width; ++x) {
-      const uint16_t p = *image.PixelPtr(x, y);
-      png.pixels.push_back(qv::Red8(p));
-      png.pixels.push_back(qv::Green8(p));
-      png.pixels.push_back(qv::Blue8(p));
-      png.pixels.push_back(image.HasAlpha() ? static_cast<uint8_t>(255 - *image.AlphaPtr(x, y))
-                                            : 255);
-    }
-  }
-  if (!qv::WritePng(outPath, png)) return Fail(V(), "cannot write " + outPath);
+  if (!WriteSurfacePng(image, outPath)) return Fail(V(), "cannot write " + outPath);
   return 0;
 }
 

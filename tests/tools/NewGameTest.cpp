@@ -1,0 +1,173 @@
+// qvtool new and qvtool check: a new game builds with make, plays headless from the title to its
+// end and passes the check; each kind of finding of the check is named at its place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SYSTEM/PakFixture.h"
+#include "support/ScriptFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::ProcessResult;
+using qvtest::RunProcess;
+using qvtest::WriteFile;
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
+    lines.push_back(out.substr(start, nl - start));
+  }
+  return lines;
+}
+
+// A script in Shift-JIS with CR LF line ends and the empty last line the engine needs.
+std::string Script(const std::vector<std::string>& utf8Lines) {
+  std::string bytes;
+  for (const std::string& line : utf8Lines) bytes += qvtest::Sjis(line) + "\r\n";
+  return bytes + "\r\n";
+}
+
+class NewGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ProcessResult made = RunProcess(QVTOOL_PATH, {"new", Game()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const ProcessResult built =
+        RunProcess("/usr/bin/make", {"-s", "-C", Game(), "QVTOOL=" QVTOOL_PATH});
+    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+  }
+  std::string Game() const { return (dir_ / "mygame").string(); }
+  fs::path Build() const { return dir_ / "mygame" / "build"; }
+  ProcessResult Check() const { return RunProcess(QVTOOL_PATH, {"check", Build().string()}); }
+
+  qvtest::TempDir dir_;
+};
+
+TEST_F(NewGame, BuildsAGameThatPlaysFromTheTitleToItsEnd) {
+  const ProcessResult checked = Check();
+  EXPECT_EQ(checked.exitCode, 0) << checked.out;
+  EXPECT_EQ(checked.out, "");
+
+  // The start button, two messages, the second item of the choice, then the second script's
+  // two messages; its end brings the title back.
+  WriteFile(dir_ / "events.txt",
+            "9000 click 320 200\n15000 click 320 400\n18000 click 320 108\n"
+            "22000 click 320 400\n25000 click 320 400\n");
+  const ProcessResult played =
+      RunProcess(QVPLAY_PATH, {"--headless", "--events", (dir_ / "events.txt").string(), "--run-ms",
+                               "32000", "--trace", (dir_ / "trace.jsonl").string(), "--save-dir",
+                               (dir_ / "saves").string(), Build().string()});
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  std::string trace;
+  for (const std::string& line : qvtest::ReadLines(dir_ / "trace.jsonl")) {
+    if (line.find("\"command\"") != std::string::npos ||
+        line.find("\"scene\"") != std::string::npos)
+      trace += line.substr(line.find("\"ev\"")) + "\n";
+  }
+  const std::vector<std::string> road = {
+      R"("ev":"command","group":4,"code":3,"args":"1,0"})",
+      R"("ev":"command","group":4,"code":11,"args":"$選んだ道==2,1"})",
+      R"("ev":"command","group":4,"code":0,"args":"1,旅の終わり"})",
+      R"("ev":"command","group":3,"code":1,"args":""})",
+      R"("ev":"command","group":4,"code":0,"args":"2,旅の終わり"})",
+      R"("ev":"command","group":4,"code":20,"args":""})",
+      R"("ev":"scene","from":2,"to":1})",
+  };
+  size_t at = trace.find(R"("ev":"command","group":4,"code":0,"args":"2,山へ"})");
+  ASSERT_NE(at, std::string::npos) << trace;
+  for (const std::string& step : road) {
+    at = trace.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << trace;
+  }
+
+  // Nothing is written over.
+  const ProcessResult again = RunProcess(QVTOOL_PATH, {"new", Game()});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+}
+
+TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
+  const fs::path b = Build();
+  fs::remove(b / "System" / "c01.qvg");
+  WriteFile(b / "System" / "sen.qvg", "not a picture");
+  WriteFile(b / "Wave" / "logo.ogg", "not a sound");
+  ASSERT_EQ(RunProcess(QVTOOL_PATH, {"pak", "create", (b / "Graphic.pak").string(),
+                                     (b / "Graphic" / "bg01.qvg").string()})
+                .exitCode,
+            0);
+  WriteFile(b / "Wave.pak", qvtest::PakEntry("bad.ogg", 2, "x") +
+                                qvtest::PakEntry("twice.ogg", 1, "a") +
+                                qvtest::PakEntry("twice.ogg", 1, "b") +
+                                qvtest::PakEntry("sixteen-bytes.og", 1, "c") +
+                                qvtest::PakEntry("cut.ogg", 1, "abc", 10));
+  const std::string line24 = "あいうえおかきくけこさしすせそたちつてとなにぬね";
+  WriteFile(b / "Script" / "0002.vns",
+            Script({
+                "[場面番号](0," + line24 + ")",                          // 1
+                "[背景装填](none.qvg)",                                  // 2
+                "[規則切替](tb1.qvg,500)",                               // 3
+                "[楽曲演奏](7)",                                         // 4
+                "[音波再生](rain.ogg)",                                  // 5
+                "[台詞表示](名前,v1.ogg)",                               // 6
+                line24 + line24 + line24 + ">>LL続き>#",                 // 7
+                "[/]",                                                   // 8
+                "[脚本交換](12,0)",                                      // 9
+                "[脚本交換](1,77)",                                      // 10
+                "[場面跳躍](9)",                                         // 11
+                "[場面跳躍](300)",                                       // 12
+                "[選択分岐]",                                            // 13
+                "[文章](あいうえおかきくけこさしすせそたちつてとな,0)",  // 14
+                "[/]",                                                   // 15
+                "[変数代入](名," + line24 + ")",                         // 16
+                "[台詞表示]",                                            // 17
+                "T:00T:00T:00T:00T:00>#",                                // 18
+                "[/]",                                                   // 19
+            }));
+
+  const ProcessResult r = Check();
+  EXPECT_EQ(r.exitCode, 1);
+  const std::string s = "Script/0002.vns:";
+  const std::vector<std::string> expected = {
+      "the engine: System/c01.qvg is missing: the click-wait icon",
+      "the engine: System/sen.qvg is not a .qvg picture the engine can load: the frame of a "
+      "choice item",
+      "the engine: Wave/logo.ogg is not an Ogg Vorbis sound the engine can play: the sound of the "
+      "opening picture",
+      "Graphic/bg01.qvg: never read: the engine takes bg01.qvg from Graphic.pak",
+      "Wave.pak: entry bad.ogg has the method 2, which the engine passes over",
+      "Wave.pak: entry twice.ogg comes twice; the engine reads only the first",
+      "Wave.pak: an entry's name fills its field with no end; the engine never finds it",
+      "Wave.pak: entry cut.ogg is cut short: the archive ends inside it",
+      s + "1: a save keeps only 23 full-width characters of this caption",
+      s + "2: Graphic/none.qvg is missing",
+      s + "3: Graphic/tb1.qvg is not a 640x480 rule image without alpha",
+      s + "4: Bgm/7.ogg is missing",
+      s + "5: Wave/rain.ogg is missing",
+      s + "6: Wave/v1.ogg is missing",
+      s + "6: the message does not fit the window; not shown: LL続き>#",
+      s + "9: Script/0012.vns is missing",
+      s + "10: scene 77 is defined by no [場面番号] of Script/0001.vns; the script runs from its "
+          "top",
+      s + "11: scene 9 is defined by no [場面番号] of Script/0002.vns; the script runs from its "
+          "top",
+      s + "12: scene 300 is outside 0..255",
+      s + "14: a save keeps only 20 full-width characters of this choice item",
+      s + "14: the choice item is wider than its frame",
+      s + "17: the message does not fit the window: an inserted text runs past its end",
+  };
+  EXPECT_EQ(Lines(r.out), expected) << r.out;
+
+  const ProcessResult misuse = RunProcess(QVTOOL_PATH, {"check"});
+  EXPECT_EQ(misuse.exitCode, 2);
+  const ProcessResult notFolder = RunProcess(QVTOOL_PATH, {"check", (b / "nothing").string()});
+  EXPECT_EQ(notFolder.exitCode, 1);
+  EXPECT_NE(notFolder.err.find("is not a folder"), std::string::npos) << notFolder.err;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The files of a game folder that the engine itself loads, whatever the scripts say.
+#pragma once
+
+namespace qvtool {
+
+// The resource folders; each may instead be an archive of the same name with ".pak".
+inline constexpr const char* kResourceFolders[] = {"Script", "System", "Graphic", "Bgm", "Wave"};
+
+struct EngineFile {
+  const char* folder;
+  const char* name;
+  const char* role;
+  int width;  // pictures: the size the engine's layout expects; 0 for scripts and sounds
+  int height;
+};
+
+inline constexpr EngineFile kEngineFiles[] = {
+    {"Script", "set.vns", "the settings script, whose declarations run at start-up", 0, 0},
+    {"Script", "0000.vns", "the script a new game starts with", 0, 0},
+    {"System", "logo.qvg", "the opening picture", 640, 480},
+    {"System", "win.qvg", "the message window, drawn at (0, 320)", 640, 160},
+    {"System", "c01.qvg", "the click-wait icon", 20, 20},
+    {"System", "sen.qvg", "the frame of a choice item", 420, 40},
+    {"System", "count.qvg", "the countdown dial of a timed choice", 94, 94},
+    {"System", "sysm.qvg", "the system menu's picture", 640, 480},
+    {"System", "save01.qvg", "the background of the save and load screens", 640, 480},
+    {"System", "save02.qvg", "the frame of a save slot", 300, 40},
+    {"Graphic", "tai.qvg", "the title picture", 640, 480},
+    {"Graphic", "tb1.qvg", "the title's start button, lit from its tenth row down", 240, 66},
+    {"Graphic", "tb2.qvg", "the title's second button (no action)", 240, 66},
+    {"Graphic", "tb3.qvg", "the title's third button (no action)", 240, 66},
+    {"Graphic", "tb4.qvg", "the title's fourth button (no action)", 240, 66},
+    {"Bgm", "1.ogg", "the title music", 0, 0},
+    {"Wave", "logo.ogg", "the sound of the opening picture", 0, 0},
+    {"Wave", "click.ogg", "the click of the title, the system menu and the save screens", 0, 0},
+};
+
+}  // namespace qvtool
