@@ -15,6 +15,7 @@
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SCRIPT/QVText.h"
@@ -42,15 +43,16 @@ constexpr int32_t kTextBottom = 450;
 // A choice item's text starts 8 pixels into its 420-pixel frame.
 constexpr int kChoiceTextWidth = 404;
 
-// The argument that names a scene of the same script: jumps, conditional jumps, choice items
-// and a choice's time limit.
-struct SceneArgument {
-  uint8_t group;
-  uint8_t code;
+// The argument that gives a music number.
+struct MusicArgument {
+  const qv::CommandRow& row;
   int32_t index;
 };
-constexpr SceneArgument kSceneArguments[] = {{4, 1, 0}, {4, 2, 0}, {4, 11, 1},
-                                             {0, 2, 1}, {0, 3, 1}, {0, 4, 2}};
+constexpr MusicArgument kMusicArguments[] = {
+    {qv::command::kScreenFade, 1}, {qv::command::kScreenColourFade, 4},
+    {qv::command::kRuleWipe, 2},   {qv::command::kRuleColourWipe, 5},
+    {qv::command::kMusicPlay, 0},  {qv::command::kMusicCrossFade, 1},
+};
 
 std::string Utf8(const std::string& sjis) { return qv::SjisToUtf8(sjis); }
 
@@ -96,7 +98,7 @@ class Checker {
   static std::string PictureProblem(const char* folder, const std::string& name) {
     if (!Load(folder, name)) return "is missing";
     qv::QVDIBBuf16 image;
-    if (!image.LoadFromStream(*qv::loadBuffer) || image.GetWidth() == 0) {
+    if (!image.LoadFromStream(*qv::resources.loadBuffer) || image.GetWidth() == 0) {
       return "is not a .qvg picture the engine can load";
     }
     return {};
@@ -105,11 +107,11 @@ class Checker {
   // A wipe with anything but a 640x480 opaque .qvg quietly reuses the previous rule.
   static std::string RuleProblem(const std::string& name) {
     if (!Load("Graphic", name)) return "is missing";
-    const uint8_t* h = qv::loadBuffer->Data();
+    const uint8_t* h = qv::resources.loadBuffer->Data();
     auto word = [&](int at) {
       return h[at] | h[at + 1] << 8 | h[at + 2] << 16 | static_cast<uint32_t>(h[at + 3]) << 24;
     };
-    if (qv::loadBuffer->Size() < 12 || h[0] != qv::QVDIB16::kQvgMagic || h[1] != 0 ||
+    if (qv::resources.loadBuffer->Size() < 12 || h[0] != qv::QVDIB16::kQvgMagic || h[1] != 0 ||
         word(4) != 640 || word(8) != 480) {
       return "is not a 640x480 rule image without alpha";
     }
@@ -118,7 +120,7 @@ class Checker {
 
   // Sounds are opened by the decoder from the archive entry, else from the loose file.
   static std::string SoundProblem(const char* folder, const std::string& name) {
-    const qv::QVString base = qv::baseDirectory + qv::QVString(folder);
+    const qv::QVString base = qv::resources.baseDirectory + qv::QVString(folder);
     if (qv::OpenOggPakFile(0, (base + qv::QVString(".pak")).CStr(), name.c_str()) != 0 ||
         qv::OpenOggFile(0, (base + qv::QVString("\\") + qv::QVString(name.c_str())).CStr()) != 0) {
       return {};
@@ -215,11 +217,11 @@ class Checker {
       s->name = name;
       s->where = Path("Script", name);
       std::vector<int32_t> lineFeeds;
-      const qv::QVMemoryStream& source = *qv::loadBuffer;
+      const qv::QVMemoryStream& source = *qv::resources.loadBuffer;
       for (int32_t i = 0; i < source.Size(); ++i) {
         if (source.Data()[i] == '\n') lineFeeds.push_back(i);
       }
-      s->text->Compile(*qv::loadBuffer, [&](const qv::CompiledLine& l) {
+      s->text->Compile(*qv::resources.loadBuffer, [&](const qv::CompiledLine& l) {
         if (l.record < 0) return;
         const auto it = std::lower_bound(lineFeeds.begin(), lineFeeds.end(), l.start);
         s->lineOf[l.record] = static_cast<int>(it - lineFeeds.begin()) + 1;
@@ -234,9 +236,10 @@ class Checker {
     for (auto& [name, s] : scripts_) {
       qv::QVText& text = *s->text;
       text.SetPosition(0);
-      for (text.Fetch(); text.GetGroup() != 0 || text.GetCode() != 0; text.Fetch()) {
+      for (text.Fetch(); !qv::Is(text.GetGroup(), text.GetCode(), qv::command::kEndRecord);
+           text.Fetch()) {
         const qv::QVString value = text.ArgString(1);
-        if (text.GetGroup() == 6 && text.GetCode() == 1 && text.HasArg(1) &&
+        if (qv::Is(text.GetGroup(), text.GetCode(), qv::command::kAssign) && text.HasArg(1) &&
             value.ByteAt(0) != '$' && value.Length() > longest.Length()) {
           longest = value;
         }
@@ -301,45 +304,56 @@ class Checker {
       text.Fetch();
       const uint8_t group = text.GetGroup();
       const uint8_t code = text.GetCode();
-      if (group == 0 && code == 0) break;
+      if (qv::Is(group, code, qv::command::kEndRecord)) break;
       const std::string where = s.At(at);
       auto arg = [&](int i) { return std::string(text.ArgString(i).CStr()); };
       auto has = [&](int i) { return text.HasArg(i); };
-      for (const SceneArgument& a : kSceneArguments) {
-        if (group == a.group && code == a.code && has(a.index)) {
-          CheckSceneTarget(s, at, s, text.ArgInt(a.index));
-        }
+      const qv::CommandRow* row = qv::FindCommand(group, code);
+      if (row == nullptr) continue;
+      if (row->scene.use == qv::SceneUse::Jump && has(row->scene.index)) {
+        CheckSceneTarget(s, at, s, text.ArgInt(row->scene.index));
       }
-      if (group == 1 && (code == 0 || code == 1) && has(1)) NeedPicture(where, arg(1));
-      if (group == 1 && code == 30 && has(0)) NeedPicture(where, arg(0));
-      if (group == 1 && code == 41 && has(1)) NeedMusic(where, text.ArgInt(1));
-      if (group == 1 && code == 42 && has(4)) NeedMusic(where, text.ArgInt(4));
-      if (group == 1 && code == 43 && has(0)) NeedRule(where, arg(0));
-      if (group == 1 && code == 43 && has(2)) NeedMusic(where, text.ArgInt(2));
-      if (group == 1 && code == 44 && has(0)) NeedRule(where, arg(0));
-      if (group == 1 && code == 44 && has(5)) NeedMusic(where, text.ArgInt(5));
-      if (group == 2 && code == 0 && has(0)) NeedMusic(where, text.ArgInt(0));
-      if (group == 2 && code == 2 && has(1)) NeedMusic(where, text.ArgInt(1));
-      if (group == 2 && code == 10 && has(0)) NeedSound(where, "Wave", arg(0));
-      if (group == 3 && code == 1 && has(1)) NeedSound(where, "Wave", arg(1));
-      if (group == 4 && code == 0 && has(1) &&
+      const int32_t file = row->file.index;
+      switch (has(file) ? row->file.kind : qv::FileKind::None) {
+        case qv::FileKind::Image:
+          if (qv::Is(group, code, qv::command::kRuleWipe) ||
+              qv::Is(group, code, qv::command::kRuleColourWipe)) {
+            NeedRule(where, arg(file));
+          } else {
+            NeedPicture(where, arg(file));
+          }
+          break;
+        case qv::FileKind::Sound:
+        case qv::FileKind::Voice: NeedSound(where, "Wave", arg(file)); break;
+        case qv::FileKind::Script:
+          if (row->scene.use == qv::SceneUse::NextScript && has(row->scene.index)) {
+            CheckScriptChange(s, at, text.ArgInt(file), text.ArgInt(row->scene.index));
+          }
+          break;
+        case qv::FileKind::None: break;
+      }
+      for (const MusicArgument& m : kMusicArguments) {
+        if (qv::Is(group, code, m.row) && has(m.index)) NeedMusic(where, text.ArgInt(m.index));
+      }
+      if (qv::Is(group, code, qv::command::kSceneNumber) && has(1) &&
           static_cast<size_t>(text.ArgString(1).Length()) > kCaptionBytes) {
         Report(where, "a save keeps only 23 full-width characters of this caption");
       }
-      if (group == 4 && code == 3 && has(0) && has(1)) {
-        CheckScriptChange(s, at, text.ArgInt(0), text.ArgInt(1));
+      if (qv::Is(group, code, qv::command::kChoiceItem) && has(1)) {
+        CheckChoiceText(where, text.ArgString(0));
       }
-      if ((group == 0 && code == 2 && has(1))) CheckChoiceText(where, text.ArgString(0));
-      if ((group == 0 && code == 4 && has(2))) CheckChoiceText(where, text.ArgString(1));
-      if (group == 3 && (code == 0 || code == 1)) {
+      if (qv::Is(group, code, qv::command::kChoiceIf) && has(2)) {
+        CheckChoiceText(where, text.ArgString(1));
+      }
+      if (row->opensText) {
         // The block's text lines follow up to its [/]; each keeps what comes before a comma.
         const qv::QVString name = text.ArgString(0);
-        const bool named = code == 1 && has(0);
+        const bool named = qv::Is(group, code, qv::command::kMessage) && has(0);
         std::string page;
         for (;;) {
           const int32_t next = text.GetPosition();
           text.Fetch();
-          if (text.GetGroup() != 0 || text.GetCode() != 2) {
+          if (!qv::Is(text.GetGroup(), text.GetCode(), qv::command::kTextRecord)) {
             text.SetPosition(next);
             break;
           }
