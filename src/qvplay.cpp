@@ -1,15 +1,18 @@
 // qvplay: the player's command line, windowed over SDL or headless on a virtual clock.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "APP/CommandLine.h"
 #include "APP/QVApp.h"
+#include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/GlyphFace.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
+#include "PLATFORM/Trace.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
 #include "PLATFORM/sdl/SdlPlatform.h"
 #include "RUNTIME/Present.h"
@@ -27,6 +30,7 @@ int Fail(const std::string& message) {
 
 int PlayOn(qv::Platform& platform) {
   qv::SetHost(&platform);
+  qv::Trace("blitpath", {{"path", qv::BlitPathName(qv::ActiveBlitPath())}});
   qv::QVApp app;
   return app.Run(kWindowTitle);
 }
@@ -107,6 +111,11 @@ int main(int argc, char** argv) {
   qv::SetBaseDirectory(gameDir.c_str());
   qv::SetSaveDirectory(commandLine.saveDir.c_str());
   qv::SetFontFile(commandLine.fontPath);
+  if (const char* path = std::getenv("QV_BLIT_PATH"); path != nullptr && *path != '\0') {
+    std::string note;
+    qv::ChooseBlitPath(path, note);
+    if (!note.empty()) std::fprintf(stderr, "qvplay: QV_BLIT_PATH=%s\n", note.c_str());
+  }
   if (commandLine.headless) return RunHeadless(commandLine);
   return RunWindowed(gameDir, commandLine.saveDir);
 }

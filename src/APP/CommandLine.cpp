@@ -55,6 +55,11 @@ const char* UsageText() {
          "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
          "  --desktop WxH          the desktop size (default 1920x1080)\n"
          "\n"
+         "environment:\n"
+         "  QV_FONT=FILE           the font file when --font is not given\n"
+         "  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest\n"
+         "                         this processor has)\n"
+         "\n"
          "exit status: the game's exit code, 0 when another copy already plays the game,\n"
          "1 when a headless output could not be written, 2 for a bad command line or event\n"
          "file, 3 when a headless run has not ended a minute after --run-ms.\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <utility>
 
 #include "CLASS/SCREEN/BlendTables.h"
@@ -257,6 +258,36 @@ TEST(BlitPathChoice, FastestSupportedIsActiveAndTableAlwaysWorks) {
   EXPECT_TRUE(qv::SetBlitPath(BlitPath::Table));
   EXPECT_EQ(qv::ActiveBlitPath(), BlitPath::Table);
   EXPECT_TRUE(qv::SetBlitPath(active));
+}
+
+// QV_BLIT_PATH's names choose their path; a name that is none of them, or a path the CPU lacks,
+// leaves the fastest and says so.
+TEST(BlitPathChoice, NamesChooseTheirPathAndOthersFallBackWithANote) {
+  const BlitPath saved = qv::ActiveBlitPath();
+  BlitPath fastest = BlitPath::Table;
+  for (BlitPath path : {BlitPath::Sse2, BlitPath::Avx2}) {
+    if (qv::BlitPathSupported(path)) fastest = path;
+  }
+  std::string note;
+  for (BlitPath path : {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2}) {
+    qv::ChooseBlitPath(qv::BlitPathName(path), note);
+    if (qv::BlitPathSupported(path)) {
+      EXPECT_EQ(qv::ActiveBlitPath(), path);
+      EXPECT_EQ(note, "");
+    } else {
+      EXPECT_EQ(qv::ActiveBlitPath(), fastest);
+      EXPECT_NE(note.find("lacks"), std::string::npos) << note;
+    }
+  }
+  for (const char* name : {"AVX2", "table", "", "avx512"}) {
+    ASSERT_TRUE(qv::SetBlitPath(BlitPath::Table));
+    qv::ChooseBlitPath(name, note);
+    EXPECT_EQ(qv::ActiveBlitPath(), fastest) << name;
+    EXPECT_EQ(note, std::string(name) + " is not plain, sse2 or avx2; the " +
+                        qv::BlitPathName(fastest) + " path is used");
+  }
+  EXPECT_STREQ(qv::BlitPathName(BlitPath::Table), "plain");
+  ASSERT_TRUE(qv::SetBlitPath(saved));
 }
 
 }  // namespace

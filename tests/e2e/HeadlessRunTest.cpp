@@ -30,6 +30,28 @@ class HeadlessRun : public ::testing::Test {
   qvtest::TempDir dir_;
 };
 
+// The trace opens with the drawing path; QV_BLIT_PATH chooses it, and a name that is no path
+// leaves the fastest with a line on stderr.
+TEST_F(HeadlessRun, TheTraceOpensWithTheBlitPathThatTheEnvironmentChooses) {
+  std::filesystem::create_directories(dir_ / "game" / "Script");
+  setenv("QV_BLIT_PATH", "plain", 1);
+  qvtest::ProcessResult r = Play("", {"--run-ms", "10"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_FALSE(TraceLines().empty());
+  EXPECT_EQ(TraceLines().front(), R"({"t":0,"ev":"blitpath","path":"plain"})");
+
+  setenv("QV_BLIT_PATH", "fastest", 1);
+  r = Play("", {"--run-ms", "10"});
+  unsetenv("QV_BLIT_PATH");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string line = TraceLines().front();
+  const std::string path = line.substr(line.rfind(':') + 2, line.size() - line.rfind(':') - 4);
+  EXPECT_NE(path, "") << line;
+  EXPECT_EQ(r.err, "qvplay: QV_BLIT_PATH=fastest is not plain, sse2 or avx2; the " + path +
+                       " path is used\n");
+}
+
 // The start-up picture is white; --screenshot-at and --screenshot show the back buffer at their
 // times, paths taken from the current directory as given.
 TEST_F(HeadlessRun, ScreenshotsAtTimesAndAtTheEndShowTheWhiteStartUpScreen) {

@@ -50,6 +50,29 @@ bool SetBlitPath(BlitPath path) {
 
 BlitPath ActiveBlitPath() { return Current().path; }
 
+const char* BlitPathName(BlitPath path) {
+  switch (path) {
+    case BlitPath::Sse2: return "sse2";
+    case BlitPath::Avx2: return "avx2";
+    default: return "plain";
+  }
+}
+
+void ChooseBlitPath(std::string_view name, std::string& note) {
+  note.clear();
+  for (BlitPath path : {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2}) {
+    if (name != BlitPathName(path)) continue;
+    if (SetBlitPath(path)) return;
+    (void)SetBlitPath(Fastest());
+    note = std::string(name) + ": this processor lacks it; the " + BlitPathName(Fastest()) +
+           " path is used";
+    return;
+  }
+  (void)SetBlitPath(Fastest());
+  note = std::string(name) + " is not plain, sse2 or avx2; the " + BlitPathName(Fastest()) +
+         " path is used";
+}
+
 RowKernel ActiveRowKernel(BlendOp op) { return Current().kernels->rows[static_cast<int>(op)]; }
 
 const BlitKernels& ActiveKernels() { return *Current().kernels; }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -67,6 +69,11 @@ bool BlitPathSupported(BlitPath path);
 // the fastest supported path is active.
 [[nodiscard]] bool SetBlitPath(BlitPath path);
 BlitPath ActiveBlitPath();
+// The paths' names for QV_BLIT_PATH and traces: "plain", "sse2", "avx2".
+const char* BlitPathName(BlitPath path);
+// Makes the named path active; a name that is none of them, or a path this CPU lacks, leaves the
+// fastest supported one active and says so in note (empty otherwise).
+void ChooseBlitPath(std::string_view name, std::string& note);
 RowKernel ActiveRowKernel(BlendOp op);
 const BlitKernels& ActiveKernels();
 
