@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "APP/QVApp.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/GlyphFace.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
+#include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
@@ -28,11 +32,21 @@ int Fail(const std::string& message) {
   return kBadCommandLine;
 }
 
-int PlayOn(qv::Platform& platform) {
+int PlayOn(qv::Platform& platform, const std::optional<qv::StartPoint>& start) {
   qv::SetHost(&platform);
   qv::Trace("blitpath", {{"path", qv::BlitPathName(qv::ActiveBlitPath())}});
   qv::QVApp app;
+  app.startAt = start;
   return app.Run(kWindowTitle);
+}
+
+// The script --start names, looked up as the engine will: the archive entry, else the file.
+bool HoldsScript(const std::string& gameDir, int32_t number) {
+  const qv::QVString name = qv::ScriptFileName(number);
+  qv::ArchiveEntry entry;
+  std::string host;
+  return qv::FindArchiveEntry((gameDir + "/Script.pak").c_str(), name, entry) ||
+         qv::ResolveHostPath(qv::QVString((gameDir + "/Script\\").c_str()) + name, false, host);
 }
 
 qv::HeadlessOptions HeadlessOptionsOf(const qv::HeadlessRequest& request) {
@@ -69,12 +83,13 @@ int RunHeadless(const qv::CommandLine& commandLine) {
   }
   qv::HeadlessPlatform platform;
   if (!platform.Open(std::move(options), error)) return Fail(error);
-  const int code = PlayOn(platform);
+  const int code = PlayOn(platform, commandLine.start);
   if (!platform.Finish()) return code != 0 ? code : 1;
   return code;
 }
 
-int RunWindowed(const std::string& gameDir, const std::string& saveDir) {
+int RunWindowed(const std::string& gameDir, const std::string& saveDir,
+                const std::optional<qv::StartPoint>& start) {
   // A second copy on the same game ends at once, as if it had never started.
   qv::InstanceLock lock;
   if (!lock.Acquire(saveDir.empty() ? gameDir : saveDir, gameDir)) return 0;
@@ -84,7 +99,7 @@ int RunWindowed(const std::string& gameDir, const std::string& saveDir) {
     std::fprintf(stderr, "qvplay: %s\n", error.c_str());
     return 1;
   }
-  return PlayOn(platform);
+  return PlayOn(platform, start);
 }
 
 }  // namespace
@@ -108,6 +123,10 @@ int main(int argc, char** argv) {
       return Fail("--save-dir '" + commandLine.saveDir + "' is not a directory");
     }
   }
+  if (commandLine.start && !HoldsScript(gameDir, commandLine.start->script)) {
+    return Fail("--start: " + std::string(qv::ScriptFileName(commandLine.start->script).CStr()) +
+                " is neither in Script.pak nor in Script of " + gameDir);
+  }
   qv::SetBaseDirectory(gameDir.c_str());
   qv::SetSaveDirectory(commandLine.saveDir.c_str());
   qv::SetFontFile(commandLine.fontPath);
@@ -117,5 +136,5 @@ int main(int argc, char** argv) {
     if (!note.empty()) std::fprintf(stderr, "qvplay: QV_BLIT_PATH=%s\n", note.c_str());
   }
   if (commandLine.headless) return RunHeadless(commandLine);
-  return RunWindowed(gameDir, commandLine.saveDir);
+  return RunWindowed(gameDir, commandLine.saveDir, commandLine.start);
 }

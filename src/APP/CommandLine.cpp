@@ -22,6 +22,23 @@ bool ParseSize(const std::string& s, std::optional<int>& width, std::optional<in
   return true;
 }
 
+// "0001:3" or "0001.vns:3": a script number (at most 9999) and a scene (0 to 255).
+bool ParseStart(const std::string& s, StartPoint& out) {
+  const size_t colon = s.find(':');
+  if (colon == std::string::npos) return false;
+  std::string file = s.substr(0, colon);
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".vns") == 0)
+    file.resize(file.size() - 4);
+  uint32_t script = 0;
+  uint32_t scene = 0;
+  if (!ParseDecimal(file, 9999, script) || !ParseDecimal(s.substr(colon + 1), 255, scene)) {
+    return false;
+  }
+  out.script = static_cast<int32_t>(script);
+  out.scene = static_cast<int32_t>(scene);
+  return true;
+}
+
 bool HoldsScripts(const std::filesystem::path& dir) {
   std::error_code ec;
   return std::filesystem::exists(dir / "Script", ec) ||
@@ -39,12 +56,15 @@ const char* UsageText() {
          "  --help                 show this text\n"
          "  --save-dir DIR         keep saves and System.ini in DIR (default: GAME_DIR)\n"
          "  --font FILE            draw text with this font file\n"
+         "  --start FILE:SCENE     start a new game at that scene of that script (0001:3 is\n"
+         "                         scene 3 of 0001.vns), without the title; while a game runs,\n"
+         "                         Shift+F5 reads its script again and restarts the scene\n"
          "  --headless             run without a window on a virtual clock\n"
          "headless options:\n"
          "  --events FILE          timed input, one 'MS ACTION [ARGS]' per line:\n"
          "                           move X Y, click X Y, rclick X Y, wheel up|down,\n"
          "                           key NAME, hold NAME, release NAME (left right up down\n"
-         "                           space enter ctrl esc f1), menu ID, close,\n"
+         "                           space enter ctrl esc f1 shift+f5), menu ID, close,\n"
          "                           answer ok|cancel, screenshot FILE.png, quit\n"
          "  --run-ms N             end the run at this virtual time (default 600000)\n"
          "  --screenshot FILE      write the back buffer as PNG when the run ends\n"
@@ -98,11 +118,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       const char* name;
       bool headlessOnly;
     };
-    static constexpr Option kOptions[] = {{"--save-dir", false},  {"--font", false},
-                                          {"--events", true},     {"--screenshot-dir", true},
-                                          {"--trace", true},      {"--audio-out", true},
-                                          {"--run-ms", true},     {"--desktop", true},
-                                          {"--screenshot", true}, {"--screenshot-at", true}};
+    static constexpr Option kOptions[] = {
+        {"--save-dir", false},  {"--font", false},          {"--start", false},
+        {"--events", true},     {"--screenshot-dir", true}, {"--trace", true},
+        {"--audio-out", true},  {"--run-ms", true},         {"--desktop", true},
+        {"--screenshot", true}, {"--screenshot-at", true}};
     const Option* option = nullptr;
     for (const Option& o : kOptions) {
       if (arg == o.name) option = &o;
@@ -131,6 +151,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       out.saveDir = value;
     } else if (arg == "--font") {
       out.fontPath = value;
+    } else if (arg == "--start") {
+      StartPoint start;
+      if (!ParseStart(value, start)) {
+        error = "--start needs FILE:SCENE such as 0001:3, not '" + value + "'";
+        return false;
+      }
+      out.start = start;
     } else if (arg == "--events") {
       out.eventsPath = value;
     } else if (arg == "--screenshot-dir") {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "GAME/QVGame.h"
+
 namespace qv {
 
 // A picture to keep at a moment of a headless run (--screenshot-at).
@@ -35,6 +37,7 @@ struct CommandLine {
   std::string fontPath;    // empty: the system's Japanese Gothic face
   std::string eventsPath;  // headless only
   HeadlessRequest headlessRequest;
+  std::optional<StartPoint> start;  // --start: a new game at a scene, without the title
 };
 
 // Parses the arguments after the program name; false with a message for an unknown option, a

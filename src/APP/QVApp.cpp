@@ -117,6 +117,7 @@ void QVApp::OnCreate() {
   InitSound();
   BeginTimerResolution();
   game.StartUp();
+  if (startAt) (void)game.StartAt(startAt->script, startAt->scene);
 }
 
 void QVApp::OnDestroy() {
@@ -154,6 +155,7 @@ void QVApp::OnClose() {
 
 void QVApp::OnKeyDown(Key key) {
   if (key == Key::F1) SwitchDisplayMode(*this);
+  if (key == Key::ShiftF5 && scenes.sceneNumber == 2) game.RequestReload();
 }
 
 void QVApp::OnCommand(int id) {

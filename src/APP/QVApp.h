@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "APP/QVMenu.h"
 #include "CLASS/SYSTEM/QVString.h"
@@ -42,6 +43,7 @@ class QVApp {
   uint8_t menuShown = 0;
   uint8_t smallScreen = 0;  // the desktop is at most 640x480
   QVGame game;
+  std::optional<StartPoint> startAt;  // set before Run: a new game there instead of the intro
   int32_t screenWidth = 0;
   int32_t screenHeight = 0;
   int32_t windowWidth = 0;

@@ -1,16 +1,48 @@
 // The in-game scene (scene 2): the interpreter runs until it waits, then the player's input
 // turns fast-forward on or off or opens the system menu.
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SYSTEM/Resource.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
+#include "RUNTIME/Present.h"
 
 namespace qv {
 
 namespace {
 constexpr uint32_t kCommandsPerPump = 4096;
 }  // namespace
+
+bool QVGame::BeginScript(int32_t scriptNumber, int32_t scene) {
+  if (!LoadResource("Script", ScriptFileName(scriptNumber))) return false;
+  script->LoadScript(*resources.loadBuffer);
+  script->Group4().SetScriptNumber(scriptNumber);
+  if (scene >= 0) script->Text().JumpToScene(scene);
+  return true;
+}
+
+bool QVGame::StartAt(int32_t scriptNumber, int32_t scene) {
+  if (!BeginScript(scriptNumber, scene)) return false;
+  for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
+  VariableStore().ClearGame();
+  scenes.sceneNumber = 2;
+  return true;
+}
+
+void QVGame::ReloadScript() {
+  const int32_t number = script->Group4().scriptNumber;
+  const int32_t scene = script->Group4().sceneNumber;
+  if (!LoadResource("Script", ScriptFileName(number))) return;
+  // The message window and a choice on screen go; the scene's commands draw anew.
+  script->Group3().HideWindow();
+  script->Group3().Reset();
+  script->Group4().Reset();
+  (void)BeginScript(number, scene);
+  ShowComposition();
+  PresentScreen();
+}
 
 ScriptStatus QVGame::StepScript() {
   switch (script->GetStatus()) {
@@ -42,6 +74,10 @@ ScriptStatus QVGame::StepScript() {
 }
 
 void QVGame::GameTick() {
+  if (reloadRequested_) {
+    reloadRequested_ = false;
+    ReloadScript();
+  }
   PollInput();
   const ScriptStatus status = StepScript();
   if (timing.quitRequested != 0 || status == ScriptStatus::Run)

@@ -24,6 +24,12 @@ struct SceneState {
 };
 extern SceneState scenes;
 
+// Where --start begins a new game: a script number and a scene of that script.
+struct StartPoint {
+  int32_t script = 0;
+  int32_t scene = 0;
+};
+
 class QVGame {
  public:
   QVGame();
@@ -59,6 +65,13 @@ class QVGame {
   // The game (InGameScene.cpp): runs the interpreter until it waits, or lets its wait handle
   // the input; returns the status afterwards.
   ScriptStatus StepScript();
+  // A new game that starts at a scene of a script, without the title (--start): the sprites and
+  // the per-game variables cleared, scene 2. False, with nothing changed, when the script is
+  // missing.
+  bool StartAt(int32_t scriptNumber, int32_t scene);
+  // Shift+F5: the next game tick reads the current script again and restarts its scene, for
+  // authors editing as they play. Asked for from the message pump, so done at the top of a tick.
+  void RequestReload() { reloadRequested_ = true; }
 
   // The system menu (SystemMenu.cpp), drawn over the game picture with the main font.
   void OpenSystemMenu();
@@ -82,6 +95,14 @@ class QVGame {
   int32_t savePage = 0;
   uint8_t hoverOn = 0;
   int32_t hoverIndex = 0;
+
+ private:
+  // Compiles the script of that number into the interpreter and, with a scene of 0 or more,
+  // moves to that scene; false when the script is missing.
+  bool BeginScript(int32_t scriptNumber, int32_t scene);
+  void ReloadScript();
+
+  bool reloadRequested_ = false;
 };
 
 }  // namespace qv

@@ -31,8 +31,11 @@ struct Message {
   int32_t value = 0;
 };
 
-// The polled keys and F1 (which only arrives as KeyDown).
-enum class Key : uint8_t { Left, Right, Up, Down, Space, Enter, Ctrl, Esc, F1, Count };
+// The polled keys, and F1 and F5 with Shift (which only arrive as KeyDown).
+enum class Key : uint8_t { Left, Right, Up, Down, Space, Enter, Ctrl, Esc, F1, ShiftF5, Count };
+
+// True for the keys the backends post as KeyDown messages.
+constexpr bool PostedAsKeyDown(Key key) { return key == Key::F1 || key == Key::ShiftF5; }
 
 // One reading of the first gamepad or joystick. Axes run 0 ... 65535 with the centre at 32767.
 struct JoystickReading {

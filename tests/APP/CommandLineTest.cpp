@@ -39,6 +39,35 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(c.help);
 }
 
+TEST(CommandLine, StartTakesAScriptAndAScene) {
+  const struct {
+    const char* value;
+    bool ok;
+    int32_t script, scene;
+  } cases[] = {
+      {"0001:3", true, 1, 3},    {"0001.vns:0", true, 1, 0}, {"12:255", true, 12, 255},
+      {"9999:1", true, 9999, 1}, {"0001:256", false, 0, 0},  {"0001", false, 0, 0},
+      {":3", false, 0, 0},       {"a.vns:3", false, 0, 0},   {"10000:0", false, 0, 0},
+      {"1:-1", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CommandLine line;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--start", c.value}, line, error), c.ok) << c.value;
+    if (!c.ok) {
+      EXPECT_NE(error.find("--start needs FILE:SCENE"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(line.start.has_value()) << c.value;
+    EXPECT_EQ(line.start->script, c.script) << c.value;
+    EXPECT_EQ(line.start->scene, c.scene) << c.value;
+  }
+  CommandLine none;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"game"}, none, error));
+  EXPECT_FALSE(none.start.has_value());
+}
+
 TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
   qvtest::TempDir dir;
   const std::filesystem::path before = std::filesystem::current_path();

@@ -2,6 +2,7 @@
 // the items, closing, and the bare picture of scene 7.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -305,6 +306,76 @@ TEST_F(GameScene, MenuItems) {
     }
   }
   EXPECT_TRUE(Traced(R"("call":"PlayVoice","name":"click.ogg")"));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// --start and Shift+F5: a new game at a scene of a script, and the script read again from disk.
+class AuthorStart : public GameScene {
+ protected:
+  void Put(const std::string& name, const std::vector<std::string>& lines) {
+    qvtest::WriteFile(dir / "Script" / name, qvtest::ScriptBytes(lines));
+  }
+  // The commands traced from the nth trace line on.
+  std::vector<std::string> CommandsFrom(size_t n) const {
+    std::vector<std::string> out;
+    for (size_t i = n; i < trace.size(); ++i) {
+      if (trace[i].find("\"command\"") != std::string::npos) {
+        out.push_back(trace[i].substr(trace[i].find("\"group\"")));
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(AuthorStart, StartsANewGameAtTheSceneOfTheScript) {
+  Put("0003.vns", {"[場面番号](0)", "[妖精装填](1,a.qvg)", "[場面番号](2,二)", "[入力待機]", ""});
+  scenes.sceneNumber = 0;
+  VariableStore().SetInt(5, 9);
+  VariableStore().SetGlobalInt(5, 7);
+  EXPECT_FALSE(game->StartAt(9, 0));
+  EXPECT_EQ(scenes.sceneNumber, 0);
+  ASSERT_TRUE(game->StartAt(3, 2));
+  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(game->script->Group4().scriptNumber, 3);
+  EXPECT_EQ(VariableStore().GetInt(5), 0);
+  EXPECT_EQ(VariableStore().GetGlobalInt(5), 7);
+  const size_t before = trace.size();
+  Tick();
+  const std::vector<std::string> expected = {R"("group":4,"code":0,"args":"2,二"})",
+                                             R"("group":7,"code":0,"args":""})"};
+  EXPECT_EQ(CommandsFrom(before), expected);
+  EXPECT_EQ(game->script->Group4().sceneNumber, 2);
+}
+
+TEST_F(AuthorStart, ShiftF5ReadsTheScriptAgainAndRestartsTheScene) {
+  Put("0001.vns", {"[場面番号](0)", "[場面番号](4,前)", "[台詞表示]", "はじめの文>#", "[/]", ""});
+  ASSERT_TRUE(game->StartAt(1, 4));
+  for (int i = 0; i < 200 && game->script->GetStatus() != ScriptStatus::MessageWait; ++i) Tick();
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait);
+  Put("0001.vns", {"[場面番号](0)", "[妖精可視](2)", "[場面番号](4,後)", "[入力待機]", ""});
+  // Asked for from the pump, done by the next game tick.
+  game->RequestReload();
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait);
+  const size_t before = trace.size();
+  Tick();
+  const std::vector<std::string> expected = {R"("group":4,"code":0,"args":"4,後"})",
+                                             R"("group":7,"code":0,"args":""})"};
+  EXPECT_EQ(CommandsFrom(before), expected);
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
+  EXPECT_TRUE(game->script->Group3().IsNewPage());
+
+  // A script that has gone keeps the running one.
+  std::filesystem::remove(dir / "Script" / "0001.vns");
+  game->RequestReload();
+  const size_t after = trace.size();
+  Tick();
+  EXPECT_TRUE(CommandsFrom(after).empty());
+  EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(EventFile, ParsesEveryEvent) {
       {"5 wheel DOWN", EventKind::Wheel, 0, 0, -120, Key::Left, ""},
       {"5 key Enter", EventKind::Key, 0, 0, 0, Key::Enter, ""},
       {"5 key f1", EventKind::Key, 0, 0, 0, Key::F1, ""},
+      {"5 key Shift+F5", EventKind::Key, 0, 0, 0, Key::ShiftF5, ""},
       {"5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
       {"5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},
       {"5 menu 119", EventKind::Menu, 0, 0, 119, Key::Left, ""},

@@ -86,6 +86,32 @@ TEST_F(NewGame, BuildsAGameThatPlaysFromTheTitleToItsEnd) {
     ASSERT_NE(at, std::string::npos) << step << "\n" << trace;
   }
 
+  // Started at a scene of the second script, without the title; Shift+F5 restarts that scene.
+  WriteFile(dir_ / "reload.txt", "3000 key shift+f5\n");
+  const ProcessResult started = RunProcess(
+      QVPLAY_PATH, {"--headless", "--start", "0001:1", "--events", (dir_ / "reload.txt").string(),
+                    "--run-ms", "6000", "--trace", (dir_ / "start.jsonl").string(), "--save-dir",
+                    (dir_ / "saves").string(), Build().string()});
+  ASSERT_EQ(started.exitCode, 0) << started.err;
+  std::vector<std::string> scenes;
+  for (const std::string& line : qvtest::ReadLines(dir_ / "start.jsonl")) {
+    if (line.find("\"group\":4,\"code\":0,") != std::string::npos ||
+        line.find("shift+f5") != std::string::npos || line.find("\"scene\"") != std::string::npos) {
+      scenes.push_back(line.substr(line.find("\"ev\"")));
+    }
+  }
+  const std::vector<std::string> expectedScenes = {
+      R"("ev":"command","group":4,"code":0,"args":"1,旅の終わり"})",
+      R"("ev":"event","event":"key shift+f5","line":1})",
+      R"("ev":"command","group":4,"code":0,"args":"1,旅の終わり"})",
+  };
+  EXPECT_EQ(scenes, expectedScenes);
+  const ProcessResult missing = RunProcess(
+      QVPLAY_PATH, {"--headless", "--start", "0007:0", "--run-ms", "10", Build().string()});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("0007.vns is neither in Script.pak nor in Script"), std::string::npos)
+      << missing.err;
+
   // Nothing is written over.
   const ProcessResult again = RunProcess(QVTOOL_PATH, {"new", Game()});
   EXPECT_EQ(again.exitCode, 1);

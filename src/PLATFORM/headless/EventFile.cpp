@@ -121,9 +121,10 @@ bool KeyFromName(const std::string& name, Key& out) {
   static constexpr struct {
     const char* name;
     Key key;
-  } kNames[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
-                {"down", Key::Down}, {"space", Key::Space}, {"enter", Key::Enter},
-                {"ctrl", Key::Ctrl}, {"esc", Key::Esc},     {"f1", Key::F1}};
+  } kNames[] = {{"left", Key::Left},       {"right", Key::Right}, {"up", Key::Up},
+                {"down", Key::Down},       {"space", Key::Space}, {"enter", Key::Enter},
+                {"ctrl", Key::Ctrl},       {"esc", Key::Esc},     {"f1", Key::F1},
+                {"shift+f5", Key::ShiftF5}};
   const std::string lower = Lower(name);
   for (const auto& entry : kNames) {
     if (lower == entry.name) {

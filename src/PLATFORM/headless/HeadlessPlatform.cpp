@@ -114,7 +114,8 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
     case EventKind::Key:
     case EventKind::Hold:
       keys_.Press(event.key, event.kind == EventKind::Hold);
-      if (event.key == Key::F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      if (PostedAsKeyDown(event.key))
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(event.key));
       break;
     case EventKind::Release: keys_.Release(event.key); break;
     case EventKind::Menu: Post(MessageId::Command, 0, 0, event.value); break;

@@ -37,6 +37,9 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_RCTRL: return Key::Ctrl;
     case SDLK_ESCAPE: return Key::Esc;
     case SDLK_F1: return Key::F1;
+    case SDLK_F5:
+      if ((SDL_GetModState() & KMOD_SHIFT) != 0) return Key::ShiftF5;
+      return std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -278,8 +281,8 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
         break;
       }
       keys.Press(*key, true);
-      if (*key == Key::F1 && event.key.repeat == 0) {
-        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      if (PostedAsKeyDown(*key) && event.key.repeat == 0) {
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(*key));
       }
       break;
     }
