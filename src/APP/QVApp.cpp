@@ -167,7 +167,10 @@ void QVApp::OnCommand(int id) {
     case kMenuEffects: ToggleSetting(id); break;
     case kMenuVersion: ShowVersion(); break;
     case kMenuExit: OnClose(); break;
-    default: break;  // the joypad item only carries the JOY setting's check mark
+    default:
+      // The joypad item only carries the JOY setting's check mark.
+      (void)ChooseSetting(*this, id);
+      break;
   }
 }
 

@@ -2,13 +2,16 @@
 #include "APP/Settings.h"
 
 #include <string>
+#include <vector>
 
 #include "APP/DisplayMode.h"
 #include "APP/IniFile.h"
 #include "APP/QVApp.h"
 #include "APP/QVMenu.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
+#include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
@@ -38,6 +41,73 @@ const Switch kSwitches[] = {
 
 const char* Stored(bool on) { return on ? "0" : "1"; }
 
+// The player's numbers in section "QV", in the order they are written; absent ones have the
+// built-in values of SettingsFlags.
+struct Number {
+  const char* key;
+  int32_t SettingsFlags::*field;
+  int32_t low, high;
+};
+
+const Number kNumbers[] = {
+    {"TEXTSPEED", &SettingsFlags::textSpeed, 0, 1000},
+    {"AUTOWAIT", &SettingsFlags::autoWait, 0, 60000},
+    {"AUTOCHAR", &SettingsFlags::autoChar, 0, 1000},
+    {"BGMVOLUME", &SettingsFlags::bgmVolume, 0, 100},
+    {"SEVOLUME", &SettingsFlags::seVolume, 0, 100},
+    {"VOICEVOLUME", &SettingsFlags::voiceVolume, 0, 100},
+    {"GAPLESS", &SettingsFlags::gapless, 0, 1},
+};
+
+// A whole decimal number, optionally negative, clamped to the range; anything else is the
+// built-in value.
+int32_t ReadNumber(const IniFile& ini, const Number& n) {
+  const int32_t builtIn = SettingsFlags{}.*n.field;
+  std::string text;
+  if (!ini.Get(kOwnSection, n.key, text)) return builtIn;
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return builtIn;
+  }
+  if (negative) return n.low;
+  uint32_t value = 0;
+  // More digits than a 32-bit number holds is far above any range.
+  if (!ParseDecimal(digits.substr(0, 10), UINT32_MAX, value) || digits.size() > 10) return n.high;
+  return value > static_cast<uint32_t>(n.high) ? n.high
+                                               : std::max(static_cast<int32_t>(value), n.low);
+}
+
+// A menu group of radio items with consecutive ids from firstId, one per value.
+struct Radio {
+  int firstId;
+  int32_t SettingsFlags::*field;
+  std::vector<int32_t> values;
+};
+
+const std::vector<int32_t> kPercentSteps = {0, 25, 50, 75, 100};
+const Radio kRadios[] = {
+    {kMenuTextSpeed, &SettingsFlags::textSpeed, {80, kTypewriterDelay, 20, 0}},
+    {kMenuAutoSpeed, &SettingsFlags::autoWait, {3000, 1500, 700}},
+    {kMenuBgmVolume, &SettingsFlags::bgmVolume, kPercentSteps},
+    {kMenuSeVolume, &SettingsFlags::seVolume, kPercentSteps},
+    {kMenuVoiceVolume, &SettingsFlags::voiceVolume, kPercentSteps},
+};
+
+// Sets or clears the check of the item that shows the value, if one does.
+void CheckRadio(const Radio& radio, int32_t value, bool checked) {
+  for (size_t i = 0; i < radio.values.size(); ++i) {
+    if (radio.values[i] == value)
+      Host().CheckMenuItem(radio.firstId + static_cast<int>(i), checked);
+  }
+}
+
+// The settings in force: the message window's default speed and the sound's.
+void ApplyPlayerSettings(QVApp& app) {
+  app.game.script->Group3().message.SetDefaultDelay(settings.textSpeed);
+  ApplySoundSettings();
+}
+
 }  // namespace
 
 void LoadSettings(QVApp& app) {
@@ -59,6 +129,10 @@ void LoadSettings(QVApp& app) {
   scale.steps = ini.GetInt(kOwnSection, "SCALE", 1);
   scale.free = ini.GetInt(kOwnSection, "FIT", 0) != 0;
   Host().SetWindowScale(scale);
+  if (scale.free && Host().GetWindowScale(scale)) Host().CheckMenuItem(kMenuFit, scale.free);
+  for (const Number& n : kNumbers) settings.*n.field = ReadNumber(ini, n);
+  for (const Radio& radio : kRadios) CheckRadio(radio, settings.*radio.field, true);
+  ApplyPlayerSettings(app);
 }
 
 bool SaveSettings(const QVApp& app) {
@@ -72,6 +146,7 @@ bool SaveSettings(const QVApp& app) {
       ini.Set(kOwnSection, "SCALE", std::to_string(scale.steps));
       ini.Set(kOwnSection, "FIT", scale.free ? "1" : "0");
     }
+    for (const Number& n : kNumbers) ini.Set(kOwnSection, n.key, std::to_string(settings.*n.field));
     ok = ini.Save(resources.settingsPath);
   }
   Trace("write", {{"file", "System.ini"}, {"ok", ok ? 1 : 0}});
@@ -92,6 +167,28 @@ void ToggleSetting(int id) {
       }
     }
   }
+}
+
+bool ChooseSetting(QVApp& app, int id) {
+  if (id == kMenuFit) {
+    WindowScale scale;
+    if (Host().GetWindowScale(scale)) {
+      scale.free = !scale.free;
+      Host().SetWindowScale(scale);
+      Host().CheckMenuItem(kMenuFit, scale.free);
+    }
+    return true;
+  }
+  for (const Radio& radio : kRadios) {
+    const int index = id - radio.firstId;
+    if (index < 0 || index >= static_cast<int>(radio.values.size())) continue;
+    CheckRadio(radio, settings.*radio.field, false);
+    settings.*radio.field = radio.values[static_cast<size_t>(index)];
+    CheckRadio(radio, settings.*radio.field, true);
+    ApplyPlayerSettings(app);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace qv

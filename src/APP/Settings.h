@@ -2,7 +2,10 @@
 // window exists and written once at shut-down, and the menu's check items that change them.
 //
 // Section "QV" is this player's own: the window's SCALE (whole steps of 640x480) and FIT (1: the
-// picture scales freely between the steps), kept only by hosts with a window that scales.
+// picture scales freely between the steps), kept only by hosts with a window that scales; and
+// the player's TEXTSPEED, AUTOWAIT, AUTOCHAR, BGMVOLUME, SEVOLUME, VOICEVOLUME and GAPLESS
+// (SettingsFlags), always written, a value that is no number read as the built-in one and a
+// number outside its range clamped to it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +16,9 @@ class QVApp;
 
 // Reads resources.settingsPath and applies it: FULL=0 switches to full screen (not in the
 // small-screen mode) and removes the menu bar when that worked; BGM, PCM, VOICE, EFF and JOY set
-// their flags and check their items. A missing file, section or key gives the defaults (windowed,
-// music, effects, voices and screen effects on, joypad off).
+// their flags and check their items; the window scale and the player's numbers take effect and
+// check the radio items that show them. A missing file, section or key gives the defaults
+// (windowed, music, effects, voices and screen effects on, joypad off).
 void LoadSettings(QVApp& app);
 // Writes FULL and the five switches, and the window scale, into resources.settingsPath, keeping the
 // rest of the file. False when it cannot be written, or when the file exists but could not be read
@@ -24,5 +28,9 @@ void LoadSettings(QVApp& app);
 // (stopped, or started again from its beginning); the others count from the next sound, page or
 // transition. Other ids do nothing.
 void ToggleSetting(int id);
+// The radio items of text speed (131-134), auto-advance speed (141-143) and the three volumes
+// (151-155, 161-165, 171-175), which take effect at once, and the free scaling item 181 where
+// the host's window scales. False for other ids.
+bool ChooseSetting(QVApp& app, int id);
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "RUNTIME/Input.h"
@@ -62,7 +63,8 @@ TEST_F(SettingsTest, WithoutAFileTheDefaultsAreUsedAndWritten) {
   EXPECT_EQ(app_->fullScreen, 0);
   EXPECT_EQ(app_->menuShown, 1);
   EXPECT_EQ(qvtest::ReadFile(IniPath()),
-            "[SYS]\r\nFULL=1\r\nBGM=0\r\nPCM=0\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n");
+            "[SYS]\r\nFULL=1\r\nBGM=0\r\nPCM=0\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n" +
+                qvtest::DefaultPlayerSettings("\r\n"));
   EXPECT_TRUE(Traced(R"("ev":"write","file":"System.ini","ok":1)"));
 }
 
@@ -70,17 +72,19 @@ TEST_F(SettingsTest, ValuesOtherThanZeroAreOffAndTheRestOfTheFileIsKept) {
   const struct {
     const char* ini;
     const char* flags;
-    bool entered;  // full screen, left again at shut-down
-    const char* written;
+    bool entered;         // full screen, left again at shut-down
+    const char* written;  // followed by section "QV"
+    const char* eol;
   } cases[] = {
       {"[SYS]\r\nFULL=1\r\nBGM=1\r\nPCM=2\r\nVOICE=-1\r\nEFF=x1\r\nJOY=0\r\n", "00011", false,
-       "[SYS]\r\nFULL=1\r\nBGM=1\r\nPCM=1\r\nVOICE=1\r\nEFF=0\r\nJOY=0\r\n"},
+       "[SYS]\r\nFULL=1\r\nBGM=1\r\nPCM=1\r\nVOICE=1\r\nEFF=0\r\nJOY=0\r\n", "\r\n"},
       {"; the player's notes\n[sys]\nfont=ＭＳ 明朝\nBOLD = 1\nbgm = 00\n\n[Other]\nFULL=0\n",
        "11110", false,
        "; the player's notes\n[sys]\nfont=ＭＳ 明朝\nBOLD = 1\nbgm = 0\nFULL=1\nPCM=0\nVOICE=0\n"
-       "EFF=0\nJOY=1\n\n[Other]\nFULL=0\n"},
+       "EFF=0\nJOY=1\n\n[Other]\nFULL=0\n",
+       "\n"},
       {"[SYS]\nFULL=0\nEFF=\n", "11110", true,
-       "[SYS]\nFULL=0\nEFF=0\nBGM=0\nPCM=0\nVOICE=0\nJOY=1\n"},
+       "[SYS]\nFULL=0\nEFF=0\nBGM=0\nPCM=0\nVOICE=0\nJOY=1\n", "\n"},
   };
   for (const auto& c : cases) {
     StartApp(c.ini, "20 quit\n");
@@ -88,7 +92,8 @@ TEST_F(SettingsTest, ValuesOtherThanZeroAreOffAndTheRestOfTheFileIsKept) {
     EXPECT_EQ(Flags(), c.flags) << c.ini;
     EXPECT_EQ(Checks(), c.flags) << c.ini;
     EXPECT_EQ(Traced(R"("ev":"fullscreen","on":1)"), c.entered) << c.ini;
-    EXPECT_EQ(qvtest::ReadFile(IniPath()), c.written) << c.ini;
+    EXPECT_EQ(qvtest::ReadFile(IniPath()), c.written + qvtest::DefaultPlayerSettings(c.eol))
+        << c.ini;
   }
 }
 
@@ -132,7 +137,119 @@ TEST_F(SettingsTest, TheMenuAndF1ChangeWhatIsWrittenAtTheEnd) {
            "20 quit\n");
   RunApp();
   EXPECT_EQ(qvtest::ReadFile(IniPath()),
-            "[SYS]\r\nFULL=0\r\nBGM=1\r\nPCM=1\r\nVOICE=0\r\nEFF=1\r\nJOY=1\r\n");
+            "[SYS]\r\nFULL=0\r\nBGM=1\r\nPCM=1\r\nVOICE=0\r\nEFF=1\r\nJOY=1\r\n" +
+                qvtest::DefaultPlayerSettings("\r\n"));
+}
+
+TEST_F(SettingsTest, ThePlayersNumbersAreReadClampedAppliedAndWrittenBack) {
+  const struct {
+    const char* ini;
+    int32_t textSpeed, autoWait, autoChar, bgm, se, voice, gapless;
+    std::vector<int> checked;  // radio items
+    const char* written;
+  } cases[] = {
+      {"[QV]\nTEXTSPEED=80\nAUTOWAIT=3000\nAUTOCHAR=10\nBGMVOLUME=50\nSEVOLUME=0\n"
+       "VOICEVOLUME=75\nGAPLESS=0\n",
+       80,
+       3000,
+       10,
+       50,
+       0,
+       75,
+       0,
+       {131, 141, 153, 161, 174},
+       "[QV]\nTEXTSPEED=80\nAUTOWAIT=3000\nAUTOCHAR=10\nBGMVOLUME=50\nSEVOLUME=0\n"
+       "VOICEVOLUME=75\nGAPLESS=0\n"},
+      {"[qv]\ntextspeed = x7\nAUTOWAIT=\nAUTOCHAR=99999999999999\nBGMVOLUME=150\nSEVOLUME=-20\n"
+       "VOICEVOLUME=12x\nGAPLESS=7\n",
+       40,
+       1500,
+       1000,
+       100,
+       0,
+       100,
+       1,
+       {132, 142, 155, 161, 175},
+       "[qv]\ntextspeed = 40\nAUTOWAIT=1500\nAUTOCHAR=1000\nBGMVOLUME=100\nSEVOLUME=0\n"
+       "VOICEVOLUME=100\nGAPLESS=1\n"},
+      {"[QV]\nTEXTSPEED=33\nAUTOWAIT=100000\nBGMVOLUME=60\n",
+       33,
+       60000,
+       40,
+       60,
+       100,
+       100,
+       1,
+       {165, 175},  // values no item shows check none
+       "[QV]\nTEXTSPEED=33\nAUTOWAIT=60000\nBGMVOLUME=60\nAUTOCHAR=40\nSEVOLUME=100\n"
+       "VOICEVOLUME=100\nGAPLESS=1\n"},
+  };
+  for (const auto& c : cases) {
+    StartApp(c.ini);
+    LoadSettings(*app_);
+    EXPECT_EQ(settings.textSpeed, c.textSpeed) << c.ini;
+    EXPECT_EQ(settings.autoWait, c.autoWait) << c.ini;
+    EXPECT_EQ(settings.autoChar, c.autoChar) << c.ini;
+    EXPECT_EQ(settings.bgmVolume, c.bgm) << c.ini;
+    EXPECT_EQ(settings.seVolume, c.se) << c.ini;
+    EXPECT_EQ(settings.voiceVolume, c.voice) << c.ini;
+    EXPECT_EQ(settings.gapless, c.gapless) << c.ini;
+    EXPECT_EQ(app_->game.script->Group3().message.Delay(), c.textSpeed) << "the typewriter's";
+    std::vector<int> checked;
+    for (int id = kMenuTextSpeed; id <= kMenuVoiceVolume + 4; ++id) {
+      if (host().IsMenuItemChecked(id)) checked.push_back(id);
+    }
+    EXPECT_EQ(checked, c.checked) << c.ini;
+    ASSERT_TRUE(SaveSettings(*app_));
+    const std::string written = qvtest::ReadFile(IniPath());
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+  }
+}
+
+TEST_F(SettingsTest, RadioItemsSetTheirNumberAndMoveTheMark) {
+  const struct {
+    int id;
+    int32_t* value;
+    int32_t expected;
+    int unchecked;  // the built-in value's item
+  } cases[] = {
+      {131, &settings.textSpeed, 80, 132},   {133, &settings.textSpeed, 20, 132},
+      {134, &settings.textSpeed, 0, 132},    {141, &settings.autoWait, 3000, 142},
+      {143, &settings.autoWait, 700, 142},   {151, &settings.bgmVolume, 0, 155},
+      {153, &settings.bgmVolume, 50, 155},   {162, &settings.seVolume, 25, 165},
+      {174, &settings.voiceVolume, 75, 175},
+  };
+  for (const auto& c : cases) {
+    StartApp(nullptr);
+    LoadSettings(*app_);
+    app_->WindowProc(Message{MessageId::Command, 0, 0, c.id});
+    EXPECT_EQ(*c.value, c.expected) << c.id;
+    EXPECT_TRUE(host().IsMenuItemChecked(c.id)) << c.id;
+    EXPECT_FALSE(host().IsMenuItemChecked(c.unchecked)) << c.id;
+  }
+  SCOPED_TRACE("the text speed holds from the page in progress on");
+  StartApp(nullptr);
+  LoadSettings(*app_);
+  app_->WindowProc(Message{MessageId::Command, 0, 0, 131});
+  EXPECT_EQ(app_->game.script->Group3().message.Delay(), 80);
+}
+
+TEST_F(SettingsTest, FreeScalingIsACheckItemWhereTheWindowScales) {
+  StartApp("[QV]\r\nSCALE=2\r\nFIT=1\r\n");
+  host().windowScale = WindowScale{1, false};
+  LoadSettings(*app_);
+  EXPECT_TRUE(host().IsMenuItemChecked(kMenuFit));
+  app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuFit});
+  EXPECT_FALSE(host().windowScale->free);
+  EXPECT_FALSE(host().IsMenuItemChecked(kMenuFit));
+  app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuFit});
+  EXPECT_TRUE(host().windowScale->free);
+  EXPECT_EQ(host().windowScale->steps, 2);
+  SCOPED_TRACE("a host without a scaling window keeps the item unchecked");
+  StartApp("[QV]\r\nFIT=1\r\n");
+  LoadSettings(*app_);
+  app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuFit});
+  EXPECT_FALSE(host().IsMenuItemChecked(kMenuFit));
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
@@ -230,6 +347,23 @@ TEST_F(SettingsTest, TheMusicStopsAndStartsAgainFromItsBeginning) {
   ExitSound();
   ReleaseShared();
   DestroyVariableStore();
+}
+
+TEST_F(SettingsTest, TheTextSpeedTimesTheTypewriterOfTheGamesMessageWindow) {
+  for (const auto& [ini, ms] : {std::pair{"[QV]\r\nTEXTSPEED=80\r\n", 240u},
+                                std::pair{"[QV]\r\nTEXTSPEED=0\r\n", 0u}, std::pair{"", 120u}}) {
+    StartApp(ini);
+    InitScreen();
+    app_->game.script->SetContext();
+    LoadSettings(*app_);
+    QVMessageOut& text = app_->game.script->Group3().message;
+    const uint32_t before = host().NowMs();
+    EXPECT_EQ(text.ShowText("\x82\xa0\x82\xa2\x82\xa4>#", true), TextStop::MessageEnd);  // あいう
+    const uint32_t took = host().NowMs() - before;
+    EXPECT_GE(took, ms) << ini;
+    EXPECT_LT(took, ms + 20) << ini;
+    ExitScreen();
+  }
 }
 
 TEST_F(SettingsTest, ScreenEffectsOffMakesTransitionsAndTheTypewriterInstant) {

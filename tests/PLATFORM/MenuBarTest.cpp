@@ -9,9 +9,32 @@
 namespace qv {
 namespace {
 
+// A tree of the shape the tests walk: a drop-down with two sub-menus, a separator and a command,
+// then two bar items that are commands.
+std::vector<MenuItem> Tree() {
+  const auto command = [](const char* text, int id) { return MenuItem{text, id, false, {}}; };
+  const auto dropDown = [](const char* text, std::vector<MenuItem> children) {
+    return MenuItem{text, 0, false, std::move(children)};
+  };
+  return {
+      dropDown("設定(&O)",
+               {
+                   dropDown("サウンド",
+                            {command("ＢＧＭ", kMenuBgm), command("効果音", kMenuSoundEffects),
+                             command("音声", kMenuVoices)}),
+                   dropDown("グラフィック", {command("エフェクト", kMenuEffects)}),
+                   dropDown("その他", {command("ジョイパッド", kMenuJoypad)}),
+                   MenuItem{},
+                   command("バージョン情報", kMenuVersion),
+               }),
+      command("画面切り替え(&S)", kMenuDisplayMode),
+      command("終了(&X)", kMenuExit),
+  };
+}
+
 class MenuBarTest : public ::testing::Test {
  protected:
-  void SetUp() override { bar_.SetItems(QVMenu()); }
+  void SetUp() override { bar_.SetItems(Tree()); }
   // The centre of a bar item, or of row `row` of the open drop-down at `depth` (1 = outermost).
   void Centre(int depth, int index, int& x, int& y) const {
     const MenuBar::Box box =
@@ -130,7 +153,7 @@ TEST_F(MenuBarTest, TheKeyboardWalksTheMenu) {
       {{K::Escape}, "", 0},
   };
   for (const auto& c : cases) {
-    bar_.SetItems(QVMenu());
+    bar_.SetItems(Tree());
     bar_.ToggleKeyboard();
     int command = 0;
     for (const K key : c.keys) command = bar_.PressKey(key);

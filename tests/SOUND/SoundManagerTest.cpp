@@ -165,6 +165,56 @@ TEST_F(SoundManagerTest, EffectsLoopWhenAskedAndRecordTheLoopingName) {
   ExpectSilent(Next());
 }
 
+// A half-second effect fills two buffers; the rewind at its end then leaves one silent.
+TEST_F(SoundManagerTest, ALoopGoesOnWithoutAGapUnlessGaplessIsOff) {
+  const struct {
+    int32_t gapless;
+    const char* heard;  // per buffer: 1 the effect, 0 silence
+  } cases[] = {{1, "11111111"}, {0, "11011011"}};
+  for (const auto& c : cases) {
+    settings.gapless = c.gapless;
+    InitSound();
+    PlaySe("se.ogg", 1);
+    std::string heard;
+    for (int b = 0; b < 8; ++b) {
+      const std::vector<int16_t> buffer = Next();
+      heard += Level(buffer, kSe) > kLevel / 2 ? '1' : '0';
+      if (heard.back() == '1') ExpectOnly(buffer, kSe);
+    }
+    EXPECT_EQ(heard, c.heard) << "GAPLESS=" << c.gapless;
+    ExitSound();
+  }
+}
+
+// Each kind's percent becomes floor(v * 256 / 100) / 256 of its output, at once for what plays.
+TEST_F(SoundManagerTest, EachKindOfSoundHasItsOwnVolume) {
+  settings.bgmVolume = 50;
+  settings.seVolume = 25;
+  settings.voiceVolume = 0;
+  InitSound();
+  PlayBgm(1);
+  PlaySe("se2.ogg", 0);
+  PlayVoice("v1.ogg");
+  std::vector<int16_t> b = Next();
+  EXPECT_NEAR(Level(b, kBgm1), kLevel * 128 / 256, 0.01);
+  EXPECT_NEAR(Level(b, kSe2), kLevel * 64 / 256, 0.01);
+  EXPECT_NEAR(Level(b, kVoice1), 0, 0.01);
+  settings.bgmVolume = 100;
+  settings.seVolume = 75;
+  settings.voiceVolume = 100;
+  ApplySoundSettings();
+  b = Next();
+  EXPECT_NEAR(Level(b, kBgm1), kLevel, 0.01);
+  EXPECT_NEAR(Level(b, kSe2), kLevel * 192 / 256, 0.01);
+  EXPECT_NEAR(Level(b, kVoice1), kLevel, 0.01) << "the voice went on unheard";
+  SCOPED_TRACE("the music's volume holds on either channel of a cross-fade");
+  settings.bgmVolume = 50;
+  ApplySoundSettings();
+  CrossFadeBgm(2, 0);
+  CrossFadeBgm(2, 255);
+  EXPECT_NEAR(Level(Next(), kBgm2), kLevel * 128 / 256, 0.01);
+}
+
 TEST_F(SoundManagerTest, AVoicePlaysOnceAndCutsOffTheOneBefore) {
   InitSound();
   PlayVoice("v1.ogg");

@@ -60,6 +60,7 @@ TEST_F(SoundPlayThrough, TheCapturedSoundFollowsTheScript) {
     ASSERT_TRUE(headless.Open(options, error)) << error;
     SetHost(&headless);
     ResetFrameClock();
+    settings.gapless = 0;  // the quarters below hear each loop's gap
     InitSound();
     Run({"[楽曲演奏](1)", "[時間待機](2000)", "[楽曲切替](1000,2)", "[時間待機](2000)",
          "[音波再生](se.ogg,0)"});

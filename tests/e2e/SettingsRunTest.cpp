@@ -41,7 +41,8 @@ TEST_F(SettingsRun, AFirstRunWritesTheDefaultsBesideTheSavesOrTheGame) {
     const qvtest::ProcessResult r = Play("", extra);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(qvtest::ReadFile(folder / "System.ini"),
-              "[SYS]\r\nFULL=1\r\nBGM=0\r\nPCM=0\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n");
+              "[SYS]\r\nFULL=1\r\nBGM=0\r\nPCM=0\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n" +
+                  qvtest::DefaultPlayerSettings("\r\n"));
   }
 }
 
@@ -64,6 +65,12 @@ TEST_F(SettingsRun, MenuCommandsToggleSettingsAndFullScreenWithTheBarHidingInIt)
       R"("ev":"menucheck","id":107,"checked":1})",
       R"("ev":"menucheck","id":108,"checked":1})",
       R"("ev":"menucheck","id":111,"checked":1})",
+      // the player's numbers at their built-in values: normal text and auto speed, full volumes
+      R"("ev":"menucheck","id":132,"checked":1})",
+      R"("ev":"menucheck","id":142,"checked":1})",
+      R"("ev":"menucheck","id":155,"checked":1})",
+      R"("ev":"menucheck","id":165,"checked":1})",
+      R"("ev":"menucheck","id":175,"checked":1})",
       R"("ev":"event","event":"menu 107","line":1})",
       R"("ev":"menucheck","id":107,"checked":0})",
       R"("ev":"event","event":"menu 109","line":2})",
@@ -87,7 +94,8 @@ TEST_F(SettingsRun, MenuCommandsToggleSettingsAndFullScreenWithTheBarHidingInIt)
   };
   EXPECT_EQ(Kinds({"menubar", "menucheck", "fullscreen", "event", "write"}), expected);
   EXPECT_EQ(qvtest::ReadFile(dir_ / "game/System.ini"),
-            "; mine\n[SYS]\nVOICE=0\nFONT=x\nFULL=1\nBGM=1\nPCM=0\nEFF=0\nJOY=1\n");
+            "; mine\n[SYS]\nVOICE=0\nFONT=x\nFULL=1\nBGM=1\nPCM=0\nEFF=0\nJOY=1\n" +
+                qvtest::DefaultPlayerSettings("\n"));
 }
 
 TEST_F(SettingsRun, ClosedInFullScreenItStartsInFullScreenNextTime) {

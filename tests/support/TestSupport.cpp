@@ -40,6 +40,15 @@ std::string ReadFile(const std::filesystem::path& path) {
   return ss.str();
 }
 
+std::string DefaultPlayerSettings(const std::string& eol) {
+  std::string text = "[QV]" + eol;
+  for (const char* line : {"TEXTSPEED=40", "AUTOWAIT=1500", "AUTOCHAR=40", "BGMVOLUME=100",
+                           "SEVOLUME=100", "VOICEVOLUME=100", "GAPLESS=1"}) {
+    text += line + eol;
+  }
+  return text;
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   std::istringstream in(ReadFile(path));

@@ -30,6 +30,10 @@ std::string ReadFile(const std::filesystem::path& path);
 // The file's lines without their line ends; none when it cannot be read.
 std::vector<std::string> ReadLines(const std::filesystem::path& path);
 
+// Section "QV" of System.ini as a run writes it with the player's settings at their built-in
+// values, each line ended by eol.
+std::string DefaultPlayerSettings(const std::string& eol);
+
 struct ProcessResult {
   int exitCode = -1;
   std::string out;

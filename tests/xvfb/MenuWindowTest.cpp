@@ -136,7 +136,7 @@ TEST_F(MenuWindow, MarksFollowTheSettingsAndTheItemsAndTheExitItemWritesThem) {
   Point(MenuBar::Box{300, 300, 1, 1}, 1, true);  // a click elsewhere only closes the menu
   // The game's white shows where the sub-menu was once the click has been taken.
   (void)PhotographWhen(sub.x + 2, sub.y + 2, {255, 255, 255});
-  Point(model_.BarBoxes()[2], 1, true);  // 終了(&X) asks first
+  Point(model_.BarBoxes().back(), 1, true);  // 終了(&X) asks first
   const std::string dialog = WaitForDialog("終了確認");
   ASSERT_FALSE(dialog.empty()) << "no question was asked";
   ASSERT_TRUE(tools_.Do({"windowfocus", dialog}));
@@ -145,7 +145,8 @@ TEST_F(MenuWindow, MarksFollowTheSettingsAndTheItemsAndTheExitItemWritesThem) {
   player_ = -1;
   EXPECT_EQ(qvtest::ReadFile(dir_ / "game/System.ini"),
             "[SYS]\r\nPCM=1\r\nFULL=1\r\nBGM=1\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n"
-            "[QV]\r\nSCALE=1\r\nFIT=0\r\n");
+            "[QV]\r\nSCALE=1\r\nFIT=0\r\nTEXTSPEED=40\r\nAUTOWAIT=1500\r\nAUTOCHAR=40\r\n"
+            "BGMVOLUME=100\r\nSEVOLUME=100\r\nVOICEVOLUME=100\r\nGAPLESS=1\r\n");
 }
 
 TEST_F(MenuWindow, TheRememberedScaleSizesTheWindowAndTheMenuScalesWithIt) {

@@ -108,6 +108,11 @@ void QVMessageOut::SetDelay(int32_t ms, bool typewriter) {
   delay_ = ms == kRestoreDelay ? defaultDelay_ : std::max(ms, 0);
 }
 
+void QVMessageOut::SetDefaultDelay(int32_t ms) {
+  if (delay_ == defaultDelay_) delay_ = std::max(ms, 0);
+  defaultDelay_ = std::max(ms, 0);
+}
+
 TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
   bool instant = false;
   if (settings.effectsOn == 0 || screenState.skipMode == 1) {

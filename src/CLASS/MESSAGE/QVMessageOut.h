@@ -52,6 +52,9 @@ class QVMessageOut {
   void SetColour(int32_t n);
   // 9999 restores the default delay; a negative delay counts as 0 (no typewriter).
   void SetDelay(int32_t ms, bool typewriter);
+  // A new default delay (the player's text speed), in force at once unless a "W:" code of the
+  // page set another; negative counts as 0.
+  void SetDefaultDelay(int32_t ms);
 
   int32_t CursorX() const { return cursorX_; }
   int32_t CursorY() const { return cursorY_; }

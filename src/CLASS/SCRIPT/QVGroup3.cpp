@@ -7,6 +7,7 @@
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
@@ -16,7 +17,7 @@ constexpr int kBlinkHide = 30;
 }  // namespace
 
 void QVGroup3::SetContext() {
-  message.SetArea(84, 343, 566, 450, 10, 40);
+  message.SetArea(84, 343, 566, 450, 10, settings.textSpeed);
   message.Reset();
   windowShown = 0;
   hasName = 0;

@@ -10,7 +10,10 @@
 namespace qv {
 namespace {
 
-int32_t Scale(int16_t s, int32_t volume) { return volume == 255 ? s : (s * volume) >> 8; }
+int32_t Scale(int16_t s, int32_t volume, int32_t gain) {
+  const int32_t v = volume == 255 ? s : (s * volume) >> 8;
+  return gain == kFullGain ? v : (v * gain) >> 8;
+}
 
 // A sum of 32767 or more stores 32767, of -32768 or less -32768.
 int16_t Add(int16_t a, int32_t b) { return static_cast<int16_t>(std::clamp(a + b, -32768, 32767)); }
@@ -33,40 +36,58 @@ void AddTo(int16_t* out, __m128i s) {
 
 }  // namespace
 
-void MixAddStereoPlain(int16_t* out, const int16_t* source, int n, int32_t volume) {
-  for (int i = 0; i < n; ++i) out[i] = Add(out[i], Scale(source[i], volume));
+void MixAddStereoPlain(int16_t* out, const int16_t* source, int n, int32_t volume, int32_t gain) {
+  for (int i = 0; i < n; ++i) out[i] = Add(out[i], Scale(source[i], volume, gain));
 }
 
-void MixAddMonoPlain(int16_t* out, const int16_t* source, int n, int32_t volume) {
+void MixAddMonoPlain(int16_t* out, const int16_t* source, int n, int32_t volume, int32_t gain) {
   for (int i = 0; i < n; ++i) {
-    const int32_t s = Scale(source[i], volume);
+    const int32_t s = Scale(source[i], volume, gain);
     out[2 * i] = Add(out[2 * i], s);
     out[2 * i + 1] = Add(out[2 * i + 1], s);
   }
 }
 
-void MixAddStereo(int16_t* out, const int16_t* source, int n, int32_t volume) {
+#if defined(__SSE2__)
+namespace {
+
+// The volume, then the gain, each a multiply kept to bits 8 to 23.
+struct VectorScale {
+  VectorScale(int32_t volume, int32_t gain)
+      : v(_mm_set1_epi16(static_cast<int16_t>(volume))),
+        g(_mm_set1_epi16(static_cast<int16_t>(gain))),
+        fullVolume(volume == 255),
+        fullGain(gain == kFullGain) {}
+  __m128i operator()(__m128i s) const {
+    return ScaleVector(ScaleVector(s, v, fullVolume), g, fullGain);
+  }
+  __m128i v, g;
+  bool fullVolume, fullGain;
+};
+
+}  // namespace
+#endif
+
+void MixAddStereo(int16_t* out, const int16_t* source, int n, int32_t volume, int32_t gain) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi16(static_cast<int16_t>(volume));
-  const bool full = volume == 255;
-  for (; i + 8 <= n; i += 8) AddTo(out + i, ScaleVector(Load(source + i), v, full));
+  const VectorScale scale(volume, gain);
+  for (; i + 8 <= n; i += 8) AddTo(out + i, scale(Load(source + i)));
 #endif
-  MixAddStereoPlain(out + i, source + i, n - i, volume);
+  MixAddStereoPlain(out + i, source + i, n - i, volume, gain);
 }
 
-void MixAddMono(int16_t* out, const int16_t* source, int n, int32_t volume) {
+void MixAddMono(int16_t* out, const int16_t* source, int n, int32_t volume, int32_t gain) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi16(static_cast<int16_t>(volume));
-  const bool full = volume == 255;
+  const VectorScale scale(volume, gain);
   for (; i + 8 <= n; i += 8) {
-    const __m128i s = ScaleVector(Load(source + i), v, full);
+    const __m128i s = scale(Load(source + i));
     AddTo(out + 2 * i, _mm_unpacklo_epi16(s, s));
     AddTo(out + 2 * i + 8, _mm_unpackhi_epi16(s, s));
   }
 #endif
-  MixAddMonoPlain(out + 2 * i, source + i, n - i, volume);
+  MixAddMonoPlain(out + 2 * i, source + i, n - i, volume, gain);
 }
 
 }  // namespace qv

@@ -90,6 +90,10 @@ void QVOgg::SetVolume(int channel, uint8_t volume) {
   if (Valid(channel)) volume_[channel] = volume;
 }
 
+void QVOgg::SetGain(int channel, int32_t gain) {
+  if (Valid(channel)) gain_[channel] = std::clamp(gain, 0, kFullGain);
+}
+
 void QVOgg::Stop(int channel) {
   if (!Valid(channel)) return;
   ended_[channel] = 1;
@@ -126,16 +130,34 @@ void QVOgg::FillBuffer(int channel) {
   }
 }
 
+void QVOgg::RewindForLoop(int channel) {
+  (void)decoder_->rewind(channel);  // a failed rewind goes on with what Decode delivers
+  channels_[channel] = decoder_->getChannels(channel);
+  length_[channel] = 0;
+  position_[channel] = 0;
+  rewindPending_[channel] = 0;
+  timers_[channel].Restart();
+}
+
+bool QVOgg::NextBlock(int channel) {
+  // A gapless loop that ends right at a block's end rewinds and fills once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (rewindPending_[channel] != 0) {
+      if (!gapless_) return false;
+      RewindForLoop(channel);
+    }
+    FillBuffer(channel);
+    if (length_[channel] > 0) return true;
+    if (rewindPending_[channel] == 0 || !gapless_) return false;
+  }
+  return false;
+}
+
 void QVOgg::MixChannel(int channel, int16_t* out) {
   if (!Valid(channel) || Idle(channel) || opened_[channel] == 0 || ready_ == 0) return;
   if (position_[channel] >= length_[channel]) {
-    if (rewindPending_[channel] != 0) {
-      (void)decoder_->rewind(channel);  // a failed rewind goes on with what Decode delivers
-      channels_[channel] = decoder_->getChannels(channel);
-      length_[channel] = 0;
-      position_[channel] = 0;
-      rewindPending_[channel] = 0;
-      timers_[channel].Restart();
+    if (rewindPending_[channel] != 0 && !gapless_) {
+      RewindForLoop(channel);  // this buffer gets nothing, the next one starts afresh
       return;
     }
     if (ended_[channel] != 0) {
@@ -143,10 +165,11 @@ void QVOgg::MixChannel(int channel, int16_t* out) {
       position_[channel] = 0;
       return;
     }
-    FillBuffer(channel);
+    if (!NextBlock(channel)) return;
   }
   const int32_t volume = volume_[channel];
-  if (volume == 0 || position_[channel] >= length_[channel]) return;
+  const int32_t gain = gain_[channel];
+  if (volume == 0) return;
 
   const bool mono = channels_[channel] == 1;
   const int total = mono ? kOutSamples / 2 : kOutSamples;  // source samples one buffer takes
@@ -156,16 +179,14 @@ void QVOgg::MixChannel(int channel, int16_t* out) {
     const int16_t* source = pcm_[channel].get() + position_[channel];
     int16_t* target = out + (mono ? 2 * done : done);
     if (mono) {
-      MixAddMono(target, source, run, volume);
+      MixAddMono(target, source, run, volume, gain);
     } else {
-      MixAddStereo(target, source, run, volume);
+      MixAddStereo(target, source, run, volume, gain);
     }
     done += run;
     position_[channel] += run;
     if (position_[channel] >= length_[channel]) {
-      if (ended_[channel] != 0 || rewindPending_[channel] != 0) return;
-      FillBuffer(channel);
-      if (length_[channel] == 0) return;
+      if (ended_[channel] != 0 || !NextBlock(channel)) return;
     }
     if (done == total) return;
   }

@@ -39,6 +39,13 @@ class QVOgg {
   void SetLoop(int channel, uint8_t flag);
   void Stop(int channel);
   void SetVolume(int channel, uint8_t volume);
+  // The player's volume of the channel's kind, 0 to kFullGain, applied after the volume; kept
+  // across opens.
+  void SetGain(int channel, int32_t gain);
+  // On: a looping stream goes on from its end to its start within the same output buffer. Off
+  // (the start-up value): it rewinds only once its last block is used up, which leaves the rest
+  // of that buffer and the next one silent.
+  void SetGapless(bool on) { gapless_ = on; }
   // Milliseconds of play, lagging by the 250 ms of queued output; -1 when idle or out of range.
   int32_t GetPosition(int channel) const;
   // Adds the channel's next 250 ms into out (kOutSamples samples), saturating each sum.
@@ -51,6 +58,10 @@ class QVOgg {
   bool Opened(int channel, int result);
   void Start(int channel, bool muted);
   void FillBuffer(int channel);
+  void RewindForLoop(int channel);
+  // Decodes the channel's next block, rewinding first at a gapless loop; false when no samples
+  // came (the stream's end, or a loop that waits for its rewind).
+  bool NextBlock(int channel);
 
   const OggDecoder* decoder_ = nullptr;
   uint8_t ready_ = 0;
@@ -64,6 +75,8 @@ class QVOgg {
   uint8_t opened_[kChannels] = {};
   uint8_t fresh_[kChannels] = {};  // opened and nothing decoded since: Play needs no rewind
   int32_t volume_[kChannels] = {255, 255, 255, 255, 255};
+  int32_t gain_[kChannels] = {256, 256, 256, 256, 256};
+  bool gapless_ = false;
   QVCountTimer timers_[kChannels];
 };
 

@@ -169,6 +169,16 @@ void QVWaveMix::SetChannelVolume(int channel, uint8_t volume) {
   Trace("channel", {{"op", "volume"}, {"ch", channel}, {"value", unsigned{volume}}});
 }
 
+void QVWaveMix::SetChannelGain(int channel, int32_t gain) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  ogg_->SetGain(channel, gain);
+}
+
+void QVWaveMix::SetGapless(bool on) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  ogg_->SetGapless(on);
+}
+
 int32_t QVWaveMix::GetChannelPosition(int channel) {
   const std::lock_guard<std::mutex> lock(mutex_);
   return ogg_->GetPosition(channel);

@@ -41,6 +41,9 @@ class QVWaveMix {
   void SetChannelLoop(int channel, uint8_t flag);
   void StopChannel(int channel);
   void SetChannelVolume(int channel, uint8_t volume);
+  // The player's settings (see QVOgg::SetGain and SetGapless); not traced, they are the settings'.
+  void SetChannelGain(int channel, int32_t gain);
+  void SetGapless(bool on);
   // Milliseconds of play, or -1 (see QVOgg::GetPosition). Not traced: the music wait polls it.
   int32_t GetChannelPosition(int channel);
 

@@ -1,9 +1,11 @@
 // The sound manager over the one QVWaveMix.
 #include "CLASS/SOUND/SoundManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "CLASS/SOUND/MixAdd.h"
 #include "CLASS/SOUND/QVWaveMix.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
@@ -75,6 +77,17 @@ void InitSound() {
   bgmNumber = 0;
   bgmChannel = 0;
   loopSeName = "";
+  ApplySoundSettings();
+}
+
+void ApplySoundSettings() {
+  if (waveMix == nullptr) return;
+  const auto gain = [](int32_t percent) { return std::clamp(percent, 0, 100) * kFullGain / 100; };
+  waveMix->SetChannelGain(0, gain(settings.bgmVolume));
+  waveMix->SetChannelGain(1, gain(settings.bgmVolume));
+  waveMix->SetChannelGain(kSeChannel, gain(settings.seVolume));
+  waveMix->SetChannelGain(kVoiceChannel, gain(settings.voiceVolume));
+  waveMix->SetGapless(settings.gapless != 0);
 }
 
 void ExitSound() {

@@ -20,8 +20,11 @@ namespace qv {
 // manager reads them.
 
 // Creates the mixer with the built-in decoder, opens the device and starts with no music and no
-// looping effect.
+// looping effect, with the player's sound settings applied.
 void InitSound();
+// Applies settings.bgmVolume (channels 0 and 1), seVolume (2) and voiceVolume (3), each percent
+// v becoming the gain floor(v * 256 / 100), and settings.gapless; sounds that play change at once.
+void ApplySoundSettings();
 // Closes the device and destroys the mixer.
 void ExitSound();
 
