@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "APP/CommandLine.h"
+#include "APP/FontChoice.h"
 #include "APP/QVApp.h"
+#include "APP/SaveFolder.h"
 #include "CLASS/SCREEN/BlitRows.h"
-#include "CLASS/SCREEN/GlyphFace.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
+#include "PLATFORM/StopSignals.h"
 #include "PLATFORM/Trace.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
 #include "PLATFORM/sdl/SdlPlatform.h"
@@ -25,18 +27,30 @@ namespace {
 
 // "ルメノ"
 constexpr const char* kWindowTitle = "\x83\x8b\x83\x81\x83\x6d";
+constexpr int kCannotWrite = 1;
 constexpr int kBadCommandLine = 2;
+constexpr int kNoJapaneseFont = 4;
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int code = kBadCommandLine) {
   std::fprintf(stderr, "qvplay: %s\n", message.c_str());
-  return kBadCommandLine;
+  return code;
 }
 
-int PlayOn(qv::Platform& platform, const std::optional<qv::StartPoint>& start) {
+// What the player does once its platform is open: play, or only say that it cannot.
+struct Plan {
+  bool noFont = false;
+  std::optional<qv::StartPoint> start;
+};
+
+int PlayOn(qv::Platform& platform, const Plan& plan) {
   qv::SetHost(&platform);
   qv::Trace("blitpath", {{"path", qv::BlitPathName(qv::ActiveBlitPath())}});
+  if (plan.noFont) {
+    (void)platform.ShowMessageBox(qv::NoJapaneseFontText(), "qvplay", qv::MessageBoxKind::Ok);
+    return kNoJapaneseFont;
+  }
   qv::QVApp app;
-  app.startAt = start;
+  app.startAt = plan.start;
   return app.Run(kWindowTitle);
 }
 
@@ -47,6 +61,16 @@ bool HoldsScript(const std::string& gameDir, int32_t number) {
   std::string host;
   return qv::FindArchiveEntry((gameDir + "/Script.pak").c_str(), name, entry) ||
          qv::ResolveHostPath(qv::QVString((gameDir + "/Script\\").c_str()) + name, false, host);
+}
+
+// The installed demo beside the program (bin/../share/qvplay/demo), then the one of the build.
+std::vector<std::string> DemoDirectories() {
+  std::vector<std::string> dirs;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) dirs.push_back((self.parent_path().parent_path() / "share/qvplay/demo").string());
+  dirs.emplace_back(QV_DEMO_DIR);
+  return dirs;
 }
 
 qv::HeadlessOptions HeadlessOptionsOf(const qv::HeadlessRequest& request) {
@@ -69,7 +93,7 @@ qv::HeadlessOptions HeadlessOptionsOf(const qv::HeadlessRequest& request) {
   return options;
 }
 
-int RunHeadless(const qv::CommandLine& commandLine) {
+int RunHeadless(const qv::CommandLine& commandLine, const Plan& plan) {
   qv::HeadlessOptions options = HeadlessOptionsOf(commandLine.headlessRequest);
   options.backBuffer = [](int& pitch) -> const uint16_t* {
     const qv::BackBuffer& buffer = qv::CurrentBackBuffer();
@@ -83,23 +107,33 @@ int RunHeadless(const qv::CommandLine& commandLine) {
   }
   qv::HeadlessPlatform platform;
   if (!platform.Open(std::move(options), error)) return Fail(error);
-  const int code = PlayOn(platform, commandLine.start);
-  if (!platform.Finish()) return code != 0 ? code : 1;
+  const int code = PlayOn(platform, plan);
+  if (!platform.Finish()) return code != 0 ? code : kCannotWrite;
   return code;
 }
 
-int RunWindowed(const std::string& gameDir, const std::string& saveDir,
-                const std::optional<qv::StartPoint>& start) {
-  // A second copy on the same game ends at once, as if it had never started.
-  qv::InstanceLock lock;
-  if (!lock.Acquire(saveDir.empty() ? gameDir : saveDir, gameDir)) return 0;
+int RunWindowed(const Plan& plan) {
   qv::SdlPlatform platform;
   std::string error;
-  if (!platform.Open(error)) {
-    std::fprintf(stderr, "qvplay: %s\n", error.c_str());
-    return 1;
+  if (!platform.Open(error)) return Fail(error, 1);
+  return PlayOn(platform, plan);
+}
+
+// Settles where the saves go and tells the player of saves copied there from the game folder.
+bool SetUpSaveFolder(const std::string& named, const std::string& gameDir, std::string& saveDir,
+                     std::string& error) {
+  qv::SaveFolder folder;
+  if (!qv::PrepareSaveFolder(named, gameDir, folder, error)) return false;
+  if (!folder.copied.empty()) {
+    std::string names;
+    for (const std::string& name : folder.copied) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr,
+                 "qvplay: the saves now live in %s: copied %s there from the game folder, which "
+                 "keeps its own copies\n",
+                 folder.path.c_str(), names.c_str());
   }
-  return PlayOn(platform, start);
+  saveDir = folder.path;
+  return true;
 }
 
 }  // namespace
@@ -114,27 +148,50 @@ int main(int argc, char** argv) {
     std::fputs(qv::UsageText(), stdout);
     return 0;
   }
+  if (commandLine.version) {
+    std::puts("qvplay " QV_VERSION);
+    return 0;
+  }
+  // A folder that is not a game is refused before anything is written.
   std::string gameDir;
-  if (!qv::FindGameDirectory(commandLine.gameDir, QV_DEMO_DIR, gameDir, error)) return Fail(error);
-  if (!commandLine.saveDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(commandLine.saveDir, ec);
-    if (!std::filesystem::is_directory(commandLine.saveDir, ec)) {
-      return Fail("--save-dir '" + commandLine.saveDir + "' is not a directory");
-    }
+  if (!qv::FindGameDirectory(commandLine.gameDir, DemoDirectories(), gameDir, error)) {
+    return Fail(error);
   }
   if (commandLine.start && !HoldsScript(gameDir, commandLine.start->script)) {
     return Fail("--start: " + std::string(qv::ScriptFileName(commandLine.start->script).CStr()) +
                 " is neither in Script.pak nor in Script of " + gameDir);
   }
-  qv::SetBaseDirectory(gameDir.c_str());
-  qv::SetSaveDirectory(commandLine.saveDir.c_str());
-  qv::SetFontFile(commandLine.fontPath);
+  Plan plan;
+  plan.start = commandLine.start;
+  std::string fontPath = commandLine.fontPath;
+  const char* fontEnv = std::getenv("QV_FONT");
+  if (fontPath.empty() && fontEnv != nullptr) fontPath = fontEnv;
+  std::string warning;
+  plan.noFont = !qv::ChooseFont(fontPath, warning);
+  if (!warning.empty()) std::fprintf(stderr, "qvplay: %s\n", warning.c_str());
+  if (plan.noFont) {
+    std::fprintf(stderr, "qvplay: %s\n", qv::NoJapaneseFontText());
+  } else {
+    std::string named = commandLine.saveDir;
+    const char* saveEnv = std::getenv("QV_SAVE_DIR");
+    if (named.empty() && saveEnv != nullptr) named = saveEnv;
+    std::string saveDir;
+    if (!SetUpSaveFolder(named, gameDir, saveDir, error)) {
+      // A named folder that cannot serve is a bad command line; the default one, a failed write.
+      return Fail(error, named.empty() ? kCannotWrite : kBadCommandLine);
+    }
+    qv::SetBaseDirectory(gameDir.c_str());
+    qv::SetSaveDirectory(saveDir.c_str());
+  }
   if (const char* path = std::getenv("QV_BLIT_PATH"); path != nullptr && *path != '\0') {
     std::string note;
     qv::ChooseBlitPath(path, note);
     if (!note.empty()) std::fprintf(stderr, "qvplay: QV_BLIT_PATH=%s\n", note.c_str());
   }
-  if (commandLine.headless) return RunHeadless(commandLine);
-  return RunWindowed(gameDir, commandLine.saveDir, commandLine.start);
+  qv::InstallStopSignals();
+  if (commandLine.headless) return RunHeadless(commandLine, plan);
+  // A second copy on the same game ends at once, as if it had never started.
+  qv::InstanceLock lock;
+  if (!plan.noFont && !lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir)) return 0;
+  return RunWindowed(plan);
 }

@@ -23,7 +23,8 @@ const Verb* const kVerbs[] = {
 void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: qvtool <verb> [arguments]\n"
-      "       qvtool <verb> --help\n\n"
+      "       qvtool <verb> --help\n"
+      "       qvtool --version\n\n"
       "Authoring and inspection tools for QV engine games.\n\nverbs:\n",
       out);
   for (const Verb* verb : kVerbs) std::fprintf(out, "  %-8s %s\n", verb->name, verb->summary);
@@ -51,6 +52,10 @@ int Main(int argc, char** argv) {
   const std::string name = argv[1];
   if (IsHelp(name)) {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::puts("qvtool " QV_VERSION);
     return 0;
   }
   for (const Verb* verb : kVerbs) {

@@ -39,23 +39,35 @@ bool ParseStart(const std::string& s, StartPoint& out) {
   return true;
 }
 
+// A "Script" folder or a "Script.pak" archive, in any letter case, as the lookup finds them.
 bool HoldsScripts(const std::filesystem::path& dir) {
   std::error_code ec;
-  return std::filesystem::exists(dir / "Script", ec) ||
-         std::filesystem::exists(dir / "Script.pak", ec);
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kindError;
+    if ((SameIgnoringCase(name, "Script") && it->is_directory(kindError)) ||
+        (SameIgnoringCase(name, "Script.pak") && it->is_regular_file(kindError))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 const char* UsageText() {
   return "usage: qvplay [options] [GAME_DIR]\n"
-         "Plays the game in GAME_DIR; without it, the current directory when it holds Script\n"
-         "or Script.pak, else the bundled demo game.\n"
+         "Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the\n"
+         "current directory when it is a game, else the bundled demo game.\n"
          "\n"
          "options:\n"
          "  --help                 show this text\n"
-         "  --save-dir DIR         keep saves and System.ini in DIR (default: GAME_DIR)\n"
-         "  --font FILE            draw text with this font file\n"
+         "  --version              show the version\n"
+         "  --save-dir DIR         keep saves and System.ini in DIR (default:\n"
+         "                         $XDG_DATA_HOME/qvplay/<game folder name>, where saves found in\n"
+         "                         the game folder are copied on first use)\n"
+         "  --font FILE            draw text with this font file (default: the installed\n"
+         "                         Japanese Gothic that fontconfig finds)\n"
          "  --start FILE:SCENE     start a new game at that scene of that script (0001:3 is\n"
          "                         scene 3 of 0001.vns), without the title; while a game runs,\n"
          "                         Shift+F5 reads its script again and restarts the scene\n"
@@ -76,13 +88,20 @@ const char* UsageText() {
          "  --desktop WxH          the desktop size (default 1920x1080)\n"
          "\n"
          "environment:\n"
+         "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
          "  QV_FONT=FILE           the font file when --font is not given\n"
          "  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest\n"
          "                         this processor has)\n"
+         "  XDG_DATA_HOME=DIR      where the default save folders are (default: ~/.local/share)\n"
          "\n"
-         "exit status: the game's exit code, 0 when another copy already plays the game,\n"
-         "1 when a headless output could not be written, 2 for a bad command line or event\n"
-         "file, 3 when a headless run has not ended a minute after --run-ms.\n";
+         "SIGINT, SIGTERM and SIGHUP close the game as its exit item does, without asking;\n"
+         "a second one ends the player at once.\n"
+         "\n"
+         "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"
+         "settings, the global save data or a headless output could not be written, 2 for a\n"
+         "bad command line, event file or a folder that is not a game, 3 when a headless run\n"
+         "has not ended a minute after --run-ms, 4 when no font with Japanese characters is\n"
+         "installed, 128 + N after signal N.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -100,6 +119,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (arg == "--help" || arg == "-h") {
       out.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      out.version = true;
       continue;
     }
     if (arg == "--headless") {
@@ -191,19 +214,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return false;
     }
   }
-  if (headlessOptionSeen && !out.headless && !out.help) {
+  if (headlessOptionSeen && !out.headless && !out.help && !out.version) {
     error = headlessOption + " is only for --headless runs";
     return false;
   }
   return true;
 }
 
-bool FindGameDirectory(const std::string& named, const std::string& demoDir, std::string& out,
-                       std::string& error) {
+bool FindGameDirectory(const std::string& named, const std::vector<std::string>& demoDirs,
+                       std::string& out, std::string& error) {
   std::error_code ec;
   if (!named.empty()) {
     if (!std::filesystem::is_directory(named, ec)) {
       error = "'" + named + "' is not a directory";
+      return false;
+    }
+    if (!HoldsScripts(named)) {
+      error = "'" + named + "' is not a game folder: it holds no Script folder or Script.pak";
       return false;
     }
     out = named;
@@ -213,13 +240,15 @@ bool FindGameDirectory(const std::string& named, const std::string& demoDir, std
     out = ".";
     return true;
   }
-  if (!demoDir.empty() && HoldsScripts(demoDir)) {
-    out = demoDir;
-    return true;
+  for (const std::string& demo : demoDirs) {
+    if (!demo.empty() && HoldsScripts(demo)) {
+      out = demo;
+      return true;
+    }
   }
   error =
       "no game to play: name a GAME_DIR (the current directory holds no Script or Script.pak, "
-      "and the demo game is not built)";
+      "and the demo game is neither installed nor built)";
   return false;
 }
 

@@ -31,9 +31,10 @@ struct HeadlessRequest {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string gameDir;     // as given; empty when none was named
-  std::string saveDir;     // empty: saves live in the game directory
+  std::string saveDir;     // empty: QV_SAVE_DIR, else the player's data folder
   std::string fontPath;    // empty: the system's Japanese Gothic face
   std::string eventsPath;  // headless only
   HeadlessRequest headlessRequest;
@@ -45,11 +46,12 @@ struct CommandLine {
 [[nodiscard]] bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out,
                                     std::string& error);
 
-// The game directory to play: the one named, else the current directory when it holds "Script"
-// or "Script.pak", else the demo game's directory (when demoDir is not empty and holds one of
-// them). False with a message when there is none or the named one is not a directory.
-[[nodiscard]] bool FindGameDirectory(const std::string& named, const std::string& demoDir,
-                                     std::string& out, std::string& error);
+// The game directory to play: the one named, else the current directory when it holds a
+// "Script" folder or "Script.pak" (in any letter case), else the first of demoDirs that does.
+// False with a message when there is none, or the named one is not a directory or not a game.
+[[nodiscard]] bool FindGameDirectory(const std::string& named,
+                                     const std::vector<std::string>& demoDirs, std::string& out,
+                                     std::string& error);
 
 const char* UsageText();
 

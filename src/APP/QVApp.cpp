@@ -9,6 +9,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
@@ -60,6 +61,7 @@ int QVApp::Run(const char* title) {
 int QVApp::MessageLoop() {
   Platform& host = Host();
   while (true) {
+    if (DispatchStopSignal()) continue;
     if (!host.HasMessage()) {
       game.Tick();
       continue;
@@ -102,6 +104,7 @@ void QVApp::WindowProc(const Message& message) {
     case MessageId::KeyDown: OnKeyDown(static_cast<Key>(message.value)); break;
     case MessageId::Activate: input.windowActive = message.value != 0 ? 1 : 0; break;
     case MessageId::Close: OnClose(); break;
+    case MessageId::EndSession: CloseWindow(message.value); break;
     case MessageId::Paint: PresentScreen(); break;
     case MessageId::Command: OnCommand(message.value & 0xFFFF); break;
     case MessageId::Quit: Host().PostQuit(message.value); break;
@@ -110,6 +113,7 @@ void QVApp::WindowProc(const Message& message) {
 
 void QVApp::OnCreate() {
   SetUpPaths();
+  Trace("paths", {{"game", resources.baseDirectory.CStr()}, {"saves", resources.saveDirectory.CStr()}});
   CreateVariableStore();
   CreateJoyPad();
   SeedRandom();
@@ -120,13 +124,13 @@ void QVApp::OnCreate() {
   if (startAt) (void)game.StartAt(startAt->script, startAt->scene);
 }
 
-void QVApp::OnDestroy() {
+void QVApp::OnDestroy(int exitCode) {
   // Written before full screen is left, so that the next run starts the way this one ended. A
   // file that cannot be written keeps the settings of the previous run.
-  (void)SaveSettings(*this);
+  const bool settingsKept = SaveSettings(*this);
   if (fullScreen != 0) ToggleFullScreen(*this);
-  game.ShutDown();
-  Host().PostQuit(0);
+  const bool globalKept = game.ShutDown();
+  Host().PostQuit(exitCode == 0 && !(settingsKept && globalKept) ? 1 : exitCode);
 }
 
 // The window may be destroyed while a tick waits; the code unwinding from that wait may still
@@ -147,7 +151,11 @@ void QVApp::OnClose() {
                              MessageBoxKind::OkCancel)) {
     return;
   }
-  OnDestroy();
+  CloseWindow(0);
+}
+
+void QVApp::CloseWindow(int exitCode) {
+  OnDestroy(exitCode);
   Host().DestroyMainWindow();
   windowDestroyed_ = true;
   RequestQuit();
@@ -182,9 +190,9 @@ void QVApp::OnMouseMove(int32_t x, int32_t y) {
 
 void QVApp::ShowVersion() {
   // Captioned "バージョン情報"
-  (void)Host().ShowMessageBox("QV engine\nan open-source player of classic visual novels",
-                              HostText("\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1"),
-                              MessageBoxKind::Ok);
+  (void)Host().ShowMessageBox(
+      "QV engine " QV_VERSION "\nan open-source player of classic visual novels",
+      HostText("\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1"), MessageBoxKind::Ok);
 }
 
 }  // namespace qv

@@ -27,14 +27,17 @@ class QVApp {
   // window was destroyed are dropped.
   void WindowProc(const Message& message);
 
-  // Asks "終了しますか？"; on OK destroys the window and sets timing.quitRequested.
+  // Asks "終了しますか？"; on OK closes the window (CloseWindow with exit code 0).
   void OnClose();
+  // The close without a question: OnDestroy, then destroys the window and sets timing.quitRequested.
+  void CloseWindow(int exitCode);
   // Start-up, in order: paths with the load buffer and variable store, joypad, random seed,
   // screen, sound, timer resolution, the game's start-up.
   void OnCreate();
-  // Writes what must be kept, leaves full screen and posts Quit; the objects themselves are
+  // Writes what must be kept, leaves full screen and posts Quit with the exit code (1 in place of
+  // 0 when the settings or the global data could not be written); the objects themselves are
   // released when the message loop has ended.
-  void OnDestroy();
+  void OnDestroy(int exitCode = 0);
   void OnKeyDown(Key key);
   void OnCommand(int id);
   void OnMouseMove(int32_t x, int32_t y);

@@ -1,6 +1,7 @@
 // Loading, saving and toggling the settings.
 #include "APP/Settings.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
+#include "PLATFORM/Warning.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/SettingsFlags.h"
 
@@ -137,7 +139,10 @@ void LoadSettings(QVApp& app) {
 
 bool SaveSettings(const QVApp& app) {
   IniFile ini;
-  bool ok = ini.Load(resources.settingsPath) != IniFile::LoadResult::Unreadable;
+  // A file that cannot be read whole is not replaced: its other sections would be lost.
+  const bool readable = ini.Load(resources.settingsPath) != IniFile::LoadResult::Unreadable;
+  bool ok = readable;
+  int reason = 0;
   if (ok) {
     ini.Set(kSection, "FULL", Stored(app.fullScreen != 0));
     for (const Switch& s : kSwitches) ini.Set(kSection, s.key, Stored(*s.flag != 0));
@@ -148,8 +153,14 @@ bool SaveSettings(const QVApp& app) {
     }
     for (const Number& n : kNumbers) ini.Set(kOwnSection, n.key, std::to_string(settings.*n.field));
     ok = ini.Save(resources.settingsPath);
+    reason = errno;
   }
   Trace("write", {{"file", "System.ini"}, {"ok", ok ? 1 : 0}});
+  if (!readable) {
+    Warn(std::string("cannot read ") + resources.settingsPath.CStr() + " whole, so it is not replaced");
+  } else if (!ok) {
+    Warn(WriteFailure(resources.settingsPath.CStr(), reason));
+  }
   return ok;
 }
 

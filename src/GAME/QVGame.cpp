@@ -1,6 +1,8 @@
 // The scene dispatch, scene 7, and the game's start-up and shut-down.
 #include "GAME/QVGame.h"
 
+#include <cerrno>
+
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -10,6 +12,7 @@
 #include "GAME/SaveData.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
+#include "PLATFORM/Warning.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
@@ -53,12 +56,15 @@ void QVGame::StartUp() {
   }
 }
 
-void QVGame::ShutDown() {
-  if (resources.loadBuffer == nullptr) return;
+bool QVGame::ShutDown() {
+  if (resources.loadBuffer == nullptr) return true;
   // A global file that cannot be written keeps the one of the previous run.
-  const bool ok = WriteGlobalData(resources.saveDirectory + kGlobalFileName, VariableStore(),
-                                  *resources.loadBuffer);
+  const QVString path = resources.saveDirectory + kGlobalFileName;
+  const bool ok = WriteGlobalData(path, VariableStore(), *resources.loadBuffer);
+  const int reason = errno;
   Trace("save", {{"file", kGlobalFileName}, {"ok", ok ? 1 : 0}});
+  if (!ok) Warn(WriteFailure(path.CStr(), reason));
+  return ok;
 }
 
 void QVGame::Tick() {

@@ -40,8 +40,9 @@ class QVGame {
   // Start-up loading, once, while the main window is created and before it is shown, after the
   // paths, the load buffer and the variable store exist: runs the declarations of "set.vns".
   void StartUp();
-  // Writes what must outlive the run, while the main window is destroyed.
-  void ShutDown();
+  // Writes what must outlive the run, while the main window is destroyed; false (told on stderr
+  // and in the trace) when the global data file could not be written.
+  bool ShutDown();
   // One step of the current scene; the message loop calls it whenever the queue is empty.
   void Tick();
 

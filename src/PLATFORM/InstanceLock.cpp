@@ -26,7 +26,8 @@ std::string InstanceLock::LockPath(const std::string& saveDir, const std::string
 
 bool InstanceLock::Acquire(const std::string& saveDir, const std::string& gameDir) {
   const std::string path = LockPath(saveDir, gameDir);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A link planted in the save folder must not make the player create or open another file.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool held = errno == EWOULDBLOCK;

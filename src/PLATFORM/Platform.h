@@ -22,6 +22,7 @@ enum class MessageId : uint8_t {
   Paint,          // the window needs its picture again
   Command,        // value: menu command id
   Quit,           // value: exit code; posted by PostQuit
+  EndSession,     // the session ends or a stop signal came: close without asking; value: exit code
 };
 
 struct Message {

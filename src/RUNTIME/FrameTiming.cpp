@@ -1,6 +1,8 @@
 // Frame timing and the message pump.
 #include "RUNTIME/FrameTiming.h"
 
+#include "PLATFORM/StopSignals.h"
+
 namespace qv {
 
 TimingState timing;
@@ -17,6 +19,16 @@ void SetMessageHandler(MessageHandler handler) { messageHandler = handler; }
 
 void DispatchMessage(const Message& message) {
   if (messageHandler != nullptr) messageHandler(message);
+}
+
+bool DispatchStopSignal() {
+  const int signal = TakeStopSignal();
+  if (signal == 0) return false;
+  Message message;
+  message.id = MessageId::EndSession;
+  message.value = 128 + signal;
+  DispatchMessage(message);
+  return true;
 }
 
 void SetCloseRequestHandler(CloseRequestHandler handler) { closeRequestHandler = handler; }
@@ -39,6 +51,7 @@ void RequestQuit() { timing.quitRequested = 1; }
 
 bool PumpOneMessage() {
   if (timing.quitRequested != 0) return false;
+  if (DispatchStopSignal()) return timing.quitRequested == 0;
   Message message;
   if (Host().TakeMessage(message)) DispatchMessage(message);
   return timing.quitRequested == 0;

@@ -22,6 +22,9 @@ using MessageHandler = void (*)(const Message& message);
 void SetMessageHandler(MessageHandler handler);
 // Hands one message to the window procedure (DispatchMessage).
 void DispatchMessage(const Message& message);
+// Hands a stop signal that has arrived to the window procedure as EndSession, with the exit
+// code 128 + the signal's number; false when none has.
+bool DispatchStopSignal();
 
 // What the quit item of a menu drawn by the game asks for: the close box's question and, when
 // confirmed, the close. Set by QVApp; without one a request does nothing.

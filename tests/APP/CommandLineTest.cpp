@@ -78,19 +78,47 @@ TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
   const std::string demo = (dir / "demo").string();
   std::string out, error;
   ASSERT_EQ(chdir((dir / "here").c_str()), 0);
-  EXPECT_TRUE(FindGameDirectory("", demo, out, error));
-  EXPECT_EQ(out, demo) << "the current directory holds no scripts";
-  EXPECT_FALSE(FindGameDirectory("", "", out, error));
+  EXPECT_TRUE(FindGameDirectory("", {(dir / "none").string(), demo}, out, error));
+  EXPECT_EQ(out, demo) << "the current directory holds no scripts, the first demo is not there";
+  EXPECT_FALSE(FindGameDirectory("", {}, out, error));
   EXPECT_NE(error.find("no game to play"), std::string::npos);
-  EXPECT_FALSE(FindGameDirectory("", (dir / "here").string(), out, error));
-  EXPECT_TRUE(FindGameDirectory((dir / "here").string(), demo, out, error));
-  EXPECT_EQ(out, (dir / "here").string()) << "a named directory need not hold scripts";
-  EXPECT_FALSE(FindGameDirectory((dir / "nothing").string(), demo, out, error));
+  EXPECT_FALSE(FindGameDirectory("", {(dir / "here").string()}, out, error));
+  EXPECT_FALSE(FindGameDirectory((dir / "here").string(), {demo}, out, error));
+  EXPECT_NE(error.find("is not a game folder"), std::string::npos) << error;
+  EXPECT_TRUE(FindGameDirectory((dir / "packed").string(), {demo}, out, error));
+  EXPECT_EQ(out, (dir / "packed").string());
+  EXPECT_FALSE(FindGameDirectory((dir / "nothing").string(), {demo}, out, error));
   EXPECT_NE(error.find("is not a directory"), std::string::npos);
   ASSERT_EQ(chdir((dir / "packed").c_str()), 0);
-  EXPECT_TRUE(FindGameDirectory("", demo, out, error));
+  EXPECT_TRUE(FindGameDirectory("", {demo}, out, error));
   EXPECT_EQ(out, ".");
   ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST(CommandLine, ScriptsAreFoundInAnyLetterCase) {
+  struct Case {
+    const char* name;
+    bool file;  // a file, else a folder
+    bool game;
+  };
+  const Case cases[] = {{"script", false, true},    {"SCRIPT", false, true},
+                        {"SCRIPT.PAK", true, true}, {"script.Pak", true, true},
+                        {"Script", true, false},    {"Script.pak", false, false},
+                        {"Scripts", false, false},  {"Script.pak.bak", true, false}};
+  const std::filesystem::path before = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    qvtest::TempDir dir;
+    if (c.file) {
+      qvtest::WriteFile(dir / c.name, "");
+    } else {
+      std::filesystem::create_directories(dir / c.name);
+    }
+    std::string out, error;
+    EXPECT_EQ(FindGameDirectory(dir.Path().string(), {}, out, error), c.game) << c.name;
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    EXPECT_EQ(FindGameDirectory("", {}, out, error), c.game) << c.name << " in the current folder";
+    ASSERT_EQ(chdir(before.c_str()), 0);
+  }
 }
 
 }  // namespace

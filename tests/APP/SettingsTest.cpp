@@ -38,7 +38,7 @@ class SettingsTest : public qvtest::AppTest {
     return *app_;
   }
   // Run with a quit at 20 ms: start-up, settings, loop, shut-down.
-  void RunApp() { ASSERT_EQ(app_->Run("x"), 0); }
+  void RunApp(int exitCode = 0) { ASSERT_EQ(app_->Run("x"), exitCode); }
   std::filesystem::path IniPath() const { return game_->Path() / "System.ini"; }
   std::string Flags() const {
     return std::to_string(settings.bgmOn) + std::to_string(settings.pcmOn) +
@@ -256,10 +256,11 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
   const std::string large = "[SYS]\nBGM=1\n" + std::string(2 << 20, ';');
   StartApp(nullptr, "20 quit\n");
   qvtest::WriteFile(IniPath(), large);
-  RunApp();
+  RunApp(1);
   EXPECT_EQ(Flags(), "11110") << "the defaults";
   EXPECT_EQ(qvtest::ReadFile(IniPath()), large);
   EXPECT_TRUE(Traced(R"("ev":"write","file":"System.ini","ok":0)"));
+  EXPECT_TRUE(Traced(R"("ev":"warning","text":"cannot read )" + IniPath().string()));
 }
 
 TEST_F(SettingsTest, AWindowThatScalesKeepsItsScaleInASectionOfItsOwn) {

@@ -31,5 +31,15 @@ TEST(InstanceLock, RunsUnguardedWhenNoLockFileCanBeMade) {
   EXPECT_TRUE(lock.Acquire((dir / "missing").string(), (dir / "Game").string()));
 }
 
+TEST(InstanceLock, LinkInPlaceOfTheLockFileIsNotFollowed) {
+  qvtest::TempDir dir;
+  const std::string save = dir.Path().string();
+  const std::string game = (dir / "Game").string();
+  std::filesystem::create_symlink(dir / "victim", InstanceLock::LockPath(save, game));
+  InstanceLock lock;
+  EXPECT_TRUE(lock.Acquire(save, game)) << "unguarded, as when no lock file can be made";
+  EXPECT_FALSE(std::filesystem::exists(dir / "victim")) << "the link's target was created";
+}
+
 }  // namespace
 }  // namespace qv

@@ -311,10 +311,10 @@ TEST(TextOutFont, WithoutAFontNothingIsDrawn) {
   EXPECT_FALSE(bad.SetFont(kGothic, 0, 1));
   EXPECT_FALSE(bad.SetFont(kGothic, 100000, 1));
   EXPECT_EQ(bad.DrawString(s, 0, 0, kA, 255, 255, 255), 0);
-  setenv("QV_FONT", "/nonexistent/font.ttf", 1);
+  qv::SetFontFile("/nonexistent/font.ttf");
   QVTextOut16 missing;
   EXPECT_FALSE(missing.SetFont(kGothic, 20, 1));
-  unsetenv("QV_FONT");
+  qv::SetFontFile("");
   EXPECT_TRUE(
       std::all_of(s.Pixels(), s.Pixels() + s.SizePixels(), [](uint16_t p) { return p == 0; }));
 }

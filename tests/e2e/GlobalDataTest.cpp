@@ -93,9 +93,15 @@ TEST_F(GlobalData, AFailedOrKilledWriteLeavesThePreviousFile) {
   ASSERT_EQ(Runs(), 1);
   const std::string previous = qvtest::ReadFile(GlobalFile());
 
-  // 20480 bytes fit, the 36256 of the global file do not.
+  // 20480 bytes fit, the 36256 of the global file do not: the failure is told and the exit code
+  // says so.
   qvtest::ProcessResult r = PlayWithFileLimit(40, "ignore");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write " + GlobalFile().string() +
+                       " (File too large); the "
+                       "previous file is kept"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(qvtest::ReadFile(GlobalFile()), previous);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "saves" / "save000.dat.tmp"));
 

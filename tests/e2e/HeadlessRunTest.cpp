@@ -13,7 +13,7 @@ namespace {
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::create_directories(dir_ / "game"); }
+  void SetUp() override { std::filesystem::create_directories(dir_ / "game/Script"); }
 
   qvtest::ProcessResult Play(const std::string& events, std::vector<std::string> extra = {}) {
     extra.insert(extra.begin(), {"--screenshot-dir", (dir_ / "shots").string()});
@@ -153,6 +153,8 @@ TEST_F(HeadlessRun, AMalformedEventFileFailsWithItsLine) {
 TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
   qvtest::TempDir dir;
   const std::string game = dir.Path().string();
+  std::filesystem::create_directories(dir / "Script");
+  std::filesystem::create_directories(dir / "notagame/Graphic");
   qvtest::WriteFile(dir / "file", "x");
   const struct {
     std::vector<std::string> args;
@@ -164,6 +166,7 @@ TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
       {{"--trace", "t.jsonl", game}, "--trace is only for --headless runs"},
       {{"--headless", game, game}, "more than one game directory"},
       {{"--headless", (dir / "file").string()}, "is not a directory"},
+      {{"--headless", (dir / "notagame").string()}, "is not a game folder"},
       {{"--headless", "--run-ms", "soon", game}, "--run-ms needs a time in milliseconds"},
       {{"--headless", "--desktop", "640*480", game}, "--desktop needs a size"},
       {{"--headless", "--desktop", "0x480", game}, "--desktop needs a size"},
@@ -181,16 +184,17 @@ TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
 
 TEST(QvplayInstances, ASecondWindowedCopyEndsAtOnceButHeadlessRunsTakeNoLock) {
   qvtest::TempDir dir;
-  std::filesystem::create_directories(dir / "game");
+  std::filesystem::create_directories(dir / "game/Script");
   const std::string game = (dir / "game").string();
   InstanceLock first;
   ASSERT_TRUE(first.Acquire(game, game));
   // No display is needed: the copy ends before it opens a window.
-  const qvtest::ProcessResult windowed = qvtest::RunProcess(QVPLAY_PATH, {game});
+  const qvtest::ProcessResult windowed =
+      qvtest::RunProcess(QVPLAY_PATH, {"--save-dir", game, game});
   EXPECT_EQ(windowed.exitCode, 0) << windowed.err;
   EXPECT_TRUE(windowed.err.empty()) << windowed.err;
   const qvtest::ProcessResult headless =
-      qvtest::RunProcess(QVPLAY_PATH, {"--headless", "--run-ms", "100", game});
+      qvtest::RunProcess(QVPLAY_PATH, {"--headless", "--run-ms", "100", "--save-dir", game, game});
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
 }
 

@@ -290,14 +290,16 @@ TEST_F(SaveLoad, ASaveCutShortLeavesThePreviousFile) {
   auto r = Play(kStartGame + SaveAt(kInGame, 1), 5500);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string previous = qvtest::ReadFile(SaveFile(1));
-  // Files may grow to 22016 bytes: the slot file's 22267 do not fit.
+  // Files may grow to 22016 bytes: the slot file's 22267 do not fit, nor the global file's at the
+  // end, which the exit code tells.
   qvtest::WriteFile(kept / "events.txt", kStartGame + At(kInGame, kAdvance) + SaveAt(5000, 1));
   const std::string trace = (kept / "trace.jsonl").string();
   r = qvtest::RunProcess(
-      "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 43 && exec \"$0\" \"$@\"", QVPLAY_PATH,
-                  "--headless", "--events", (kept / "events.txt").string(), "--trace", trace,
-                  "--run-ms", "6000", game.Folder().string()});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+      "/bin/sh",
+      {"-c", "trap '' XFSZ; ulimit -f 43 && exec \"$0\" \"$@\"", QVPLAY_PATH, "--headless",
+       "--events", (kept / "events.txt").string(), "--trace", trace, "--run-ms", "6000",
+       "--save-dir", game.Folder().string(), game.Folder().string()});
+  ASSERT_EQ(r.exitCode, 1) << r.err;
   const std::string lines = qvtest::ReadFile(trace);
   EXPECT_NE(lines.find(MessageBox("セーブファイルが作成できません")), std::string::npos);
   EXPECT_EQ(qvtest::ReadFile(SaveFile(1)), previous);

@@ -11,7 +11,7 @@ namespace {
 
 class SettingsRun : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::create_directories(dir_ / "game"); }
+  void SetUp() override { std::filesystem::create_directories(dir_ / "game/Script"); }
 
   qvtest::ProcessResult Play(const std::string& events,
                              const std::vector<std::string>& extra = {}) {

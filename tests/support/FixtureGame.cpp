@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -91,6 +92,10 @@ ProcessResult PlayHeadless(const std::filesystem::path& dir, const std::string& 
   std::vector<std::string> args = {"--headless", "--events", (dir / "events.txt").string(),
                                    "--trace", (dir / "trace.jsonl").string()};
   args.insert(args.end(), options.begin(), options.end());
+  // The fixtures look for their saves beside the game unless a test names another folder.
+  if (std::find(options.begin(), options.end(), "--save-dir") == options.end()) {
+    args.insert(args.end(), {"--save-dir", game.string()});
+  }
   args.push_back(game.string());
   return RunProcess(QVPLAY_PATH, args);
 }

@@ -39,7 +39,8 @@ class MenuWindow : public ::testing::Test {
   void Play(const std::string& ini, const std::string& screen) {
     ASSERT_TRUE(server_.Start(screen)) << "Xvfb did not start";
     qvtest::WriteFile(dir_ / "game/System.ini", ini);
-    player_ = qvtest::Spawn({QVPLAY_PATH, (dir_ / "game").string()});
+    const std::string game = (dir_ / "game").string();
+    player_ = qvtest::Spawn({QVPLAY_PATH, "--save-dir", game, game});
     window_ = tools_.WaitForWindow("qvplay");
     ASSERT_FALSE(window_.empty()) << "no window appeared";
     (void)PhotographWhen(400, 400, {255, 255, 255});

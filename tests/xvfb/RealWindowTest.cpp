@@ -27,9 +27,10 @@ TEST(RealWindow, ShowsTheWhiteStartUpPictureUnderItsTitle) {
   ASSERT_TRUE(server.Start()) << "Xvfb did not start";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   qvtest::TempDir dir;
-  std::filesystem::create_directories(dir / "game");
+  std::filesystem::create_directories(dir / "game/Script");
   const std::string game = (dir / "game").string();
-  const pid_t player = Spawn({QVPLAY_PATH, game});
+  const std::string saves = (dir / "save").string();
+  const pid_t player = Spawn({QVPLAY_PATH, "--save-dir", saves, game});
 
   const std::string window = tools.WaitForWindow("qvplay");
   ASSERT_FALSE(window.empty()) << "no window appeared";
@@ -58,7 +59,7 @@ TEST(RealWindow, ShowsTheWhiteStartUpPictureUnderItsTitle) {
   EXPECT_TRUE(white) << "the window never showed the white start-up screen";
 
   // A second copy on the same game ends at once without a window of its own.
-  const qvtest::ProcessResult second = qvtest::RunProcess(QVPLAY_PATH, {game});
+  const qvtest::ProcessResult second = qvtest::RunProcess(QVPLAY_PATH, {"--save-dir", saves, game});
   EXPECT_EQ(second.exitCode, 0) << second.err;
   const qvtest::ProcessResult windows =
       qvtest::RunProcess(xdotool, {"search", "--class", "qvplay"});

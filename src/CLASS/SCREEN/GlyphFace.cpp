@@ -8,8 +8,6 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <cstdlib>
-
 #include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
@@ -77,6 +75,21 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
+bool CanOpenFontFile(const std::string& path) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  FT_Face face = nullptr;
+  const bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0 && FT_IS_SCALABLE(face);
+  if (face != nullptr) FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return ok;
+}
+
+bool FindJapaneseFontFile(std::string& path) {
+  int index = 0;
+  return FindFontFile("MS Gothic", path, index);
+}
+
 GlyphFace::~GlyphFace() { Close(); }
 
 void GlyphFace::Close() {
@@ -91,8 +104,6 @@ bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   bold_ = bold;
   std::string path = fontFileOverride;
   int index = 0;
-  const char* env = std::getenv("QV_FONT");
-  if (path.empty() && env != nullptr) path = env;
   if (path.empty() && !FindFontFile(HostText(face.CStr()), path, index)) return false;
   if (FT_Init_FreeType(&library_) != 0) {
     library_ = nullptr;

@@ -11,9 +11,14 @@ struct FT_FaceRec_;
 
 namespace qv {
 
-// The font file every face opens instead of the fontconfig match (the player's --font); an empty
-// path restores the lookup. The environment variable QV_FONT is the next choice.
+// The font file every face opens instead of the fontconfig match (the player's --font or
+// QV_FONT); an empty path restores the lookup.
 void SetFontFile(const std::string& path);
+// True when FreeType opens the file as a scalable face.
+[[nodiscard]] bool CanOpenFontFile(const std::string& path);
+// The installed face that fontconfig ranks first for the Japanese Gothic and that covers kana and
+// kanji; false when there is none.
+[[nodiscard]] bool FindJapaneseFontFile(std::string& path);
 
 class GlyphFace {
  public:

@@ -40,7 +40,10 @@ void SyncFolderOf(const std::string& path) {
 bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
                      const WriteStep& step) {
   std::string host;
-  if (size <= 0 || !ResolveHostPath(path, true, host)) return false;
+  if (size <= 0 || !ResolveHostPath(path, true, host)) {
+    errno = size <= 0 ? EINVAL : ENOENT;
+    return false;
+  }
   const std::string temporary = host + ".tmp";
   // O_EXCL after removing a leftover from an earlier crash: never write through a link.
   (void)unlink(temporary.c_str());
@@ -50,7 +53,9 @@ bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), host.c_str()) == 0;
   if (!ok) {
+    const int reason = errno;
     (void)unlink(temporary.c_str());
+    errno = reason;
     return false;
   }
   SyncFolderOf(host);

@@ -13,6 +13,7 @@
 
 #include "PLATFORM/AsyncKeys.h"
 #include "PLATFORM/MenuBar.h"
+#include "PLATFORM/StopSignals.h"
 #include "PLATFORM/WindowLayout.h"
 #include "PLATFORM/WindowPicture.h"
 #include "PLATFORM/sdl/SdlAudio.h"
@@ -168,8 +169,9 @@ void SdlPlatform::State::Pump() {
   lastPump = now;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Translate(event);
-  // While the player uses the menu the game waits, as it does under a desktop's modal menu.
-  while (menuBar.Active() && window != nullptr) {
+  // While the player uses the menu the game waits, as it does under a desktop's modal menu; a
+  // stop signal ends the wait so that the game can close.
+  while (menuBar.Active() && window != nullptr && !StopSignalPending()) {
     if (SDL_WaitEventTimeout(&event, 100) != 0) Translate(event);
   }
 }

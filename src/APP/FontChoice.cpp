@@ -1,0 +1,29 @@
+// Checking the named font and the installed Japanese Gothic before anything is drawn.
+#include "APP/FontChoice.h"
+
+#include "CLASS/SCREEN/GlyphFace.h"
+
+namespace qv {
+
+bool ChooseFont(const std::string& named, std::string& warning) {
+  warning.clear();
+  if (!named.empty()) {
+    if (CanOpenFontFile(named)) {
+      SetFontFile(named);
+      return true;
+    }
+    warning = "cannot open the font file '" + named +
+              "' (missing or not a scalable font); using the installed Japanese Gothic";
+  }
+  SetFontFile("");
+  std::string installed;
+  return FindJapaneseFontFile(installed);
+}
+
+const char* NoJapaneseFontText() {
+  return "No installed font has Japanese characters, so the game's text could not be shown.\n"
+         "Install one, for example with the Debian package fonts-ipafont-gothic (or\n"
+         "fonts-noto-cjk), or name a font file with --font.";
+}
+
+}  // namespace qv

@@ -1,0 +1,17 @@
+// The font the player draws with, settled before the window opens: the named file when it opens,
+// else the installed Japanese Gothic.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// Sets the font every text face opens (SetFontFile). named is --font, else QV_FONT, else empty.
+// A named file that cannot be opened is passed over with a warning and the installed Japanese
+// Gothic is used. False when it comes to the lookup and no installed face has Japanese glyphs.
+[[nodiscard]] bool ChooseFont(const std::string& named, std::string& warning);
+
+// Why the player cannot play without such a face, and where to get one.
+const char* NoJapaneseFontText();
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+// Choosing, creating and first filling the save folder.
+#include "APP/SaveFolder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "CLASS/SYSTEM/AsciiText.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+
+namespace {
+
+// An environment variable that names an absolute path; relative ones are ignored, as the XDG
+// rules ask.
+bool AbsoluteFromEnvironment(const char* name, fs::path& out) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] == '\0' || !fs::path(value).is_absolute()) return false;
+  out = value;
+  return true;
+}
+
+bool IsKeptFile(const std::string& name) {
+  const std::string lower = [&] {
+    std::string s = name;
+    for (char& c : s) c = AsciiLower(c);
+    return s;
+  }();
+  return lower == "system.ini" || (lower.size() > 8 && lower.rfind("save", 0) == 0 &&
+                                   lower.compare(lower.size() - 4, 4, ".dat") == 0);
+}
+
+// Creates the folder and its missing parents, private to the user.
+bool MakeFolders(const fs::path& folder, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return true;
+  if (!folder.parent_path().empty() && folder.parent_path() != folder &&
+      !MakeFolders(folder.parent_path(), error)) {
+    return false;
+  }
+  if (!fs::create_directory(folder, ec) && !fs::is_directory(folder)) {
+    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  fs::permissions(folder, fs::perms::owner_all, ec);
+  return true;
+}
+
+// The saves of the game folder, copied into a private staging folder that is renamed into place
+// whole.
+bool FillFromGameFolder(const fs::path& gameDir, const fs::path& folder,
+                        std::vector<std::string>& copied, std::string& error) {
+  std::vector<fs::path> sources;
+  std::error_code ec;
+  for (fs::directory_iterator it(gameDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind) && IsKeptFile(it->path().filename().string())) {
+      sources.push_back(it->path());
+    }
+  }
+  if (sources.empty()) return MakeFolders(folder, error);
+  if (!MakeFolders(folder.parent_path(), error)) return false;
+  std::string staging =
+      (folder.parent_path() / ("." + folder.filename().string() + "-XXXXXX")).string();
+  if (mkdtemp(staging.data()) == nullptr) {
+    error =
+        "cannot create a folder in " + folder.parent_path().string() + ": " + std::strerror(errno);
+    return false;
+  }
+  for (const fs::path& source : sources) {
+    if (!fs::copy_file(source, fs::path(staging) / source.filename(), ec)) {
+      error = "cannot copy " + source.string() + " to " + staging + ": " + ec.message();
+      fs::remove_all(staging, ec);
+      return false;
+    }
+  }
+  fs::rename(staging, folder, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    // Another copy of the player may have made the folder meanwhile; its content wins.
+    if (fs::is_directory(folder, ignored)) return true;
+    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  for (const fs::path& source : sources) copied.push_back(source.filename().string());
+  return true;
+}
+
+}  // namespace
+
+bool UserDataRoot(std::string& root, std::string& error) {
+  fs::path base;
+#if defined(_WIN32)
+  if (!AbsoluteFromEnvironment("APPDATA", base)) {
+    error = "APPDATA names no folder; name one with --save-dir";
+    return false;
+  }
+#else
+  if (!AbsoluteFromEnvironment("XDG_DATA_HOME", base)) {
+    if (!AbsoluteFromEnvironment("HOME", base)) {
+      error = "neither XDG_DATA_HOME nor HOME names a folder; name one with --save-dir";
+      return false;
+    }
+    base = base / ".local" / "share";
+  }
+#endif
+  root = (base / "qvplay").string();
+  return true;
+}
+
+bool PrepareSaveFolder(const std::string& named, const std::string& gameDir, SaveFolder& out,
+                       std::string& error) {
+  out = SaveFolder{};
+  std::error_code ec;
+  if (!named.empty()) {
+    fs::create_directories(named, ec);
+    if (!fs::is_directory(named, ec)) {
+      error = "the save folder '" + named + "' is not a directory";
+      return false;
+    }
+    out.path = named;
+    return true;
+  }
+  std::string root;
+  if (!UserDataRoot(root, error)) return false;
+  fs::path game = fs::weakly_canonical(fs::absolute(gameDir, ec), ec);
+  if (game.filename().empty()) game = game.parent_path();
+  const std::string name = game.filename().string();
+  if (name.empty() || name == "..") {
+    error = "the game folder '" + gameDir + "' has no name to keep its saves under; name a " +
+            "folder with --save-dir";
+    return false;
+  }
+  const fs::path folder = fs::path(root) / name;
+  out.path = folder.string();
+  if (fs::is_directory(folder, ec)) return true;
+  if (fs::exists(folder, ec)) {
+    error = "the save folder " + folder.string() + " is not a directory";
+    return false;
+  }
+  return FillFromGameFolder(game, folder, out.copied, error);
+}
+
+}  // namespace qv

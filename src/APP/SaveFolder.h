@@ -1,0 +1,29 @@
+// The save folder: where a game's saves, System.ini and lock file live, and its first filling
+// from the game folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// The folder the player keeps its data in: $XDG_DATA_HOME/qvplay, else ~/.local/share/qvplay (on
+// Windows %APPDATA%\qvplay). False with a message when the environment names no such place.
+[[nodiscard]] bool UserDataRoot(std::string& root, std::string& error);
+
+// What PrepareSaveFolder settled on.
+struct SaveFolder {
+  std::string path;
+  // Files copied from the game folder into a new default folder, by name; empty otherwise.
+  std::vector<std::string> copied;
+};
+
+// The folder named by --save-dir or QV_SAVE_DIR (created when missing), else the default
+// UserDataRoot/<last part of the game folder>/. A default folder that does not exist yet is
+// created with copies of the game folder's save*.dat and System.ini (any letter case), all at
+// once, so that an interrupted copy leaves no half-filled folder; the originals stay as they are.
+// False with a message when the folder cannot be made or filled.
+[[nodiscard]] bool PrepareSaveFolder(const std::string& named, const std::string& gameDir,
+                                     SaveFolder& out, std::string& error);
+
+}  // namespace qv

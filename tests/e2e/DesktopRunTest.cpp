@@ -1,0 +1,235 @@
+// qvplay as a desktop program: the save folder in the user's data folder and its first filling,
+// refusals that write nothing, stop signals, fonts and the version.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/FixtureGame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below the folder with its content.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[fs::relative(entry.path(), folder).string()] =
+        entry.is_regular_file() ? qvtest::ReadFile(entry.path()) : "<folder>";
+  }
+  return files;
+}
+
+class DesktopRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(game_ / "Script");
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    unsetenv("QV_SAVE_DIR");
+    unsetenv("QV_FONT");
+  }
+  void TearDown() override {
+    unsetenv("FONTCONFIG_FILE");
+    unsetenv("QV_SAVE_DIR");
+  }
+
+  std::vector<std::string> Args(const std::string& events, std::vector<std::string> extra) const {
+    qvtest::WriteFile(dir_ / "events.txt", events);
+    std::vector<std::string> args = {"--headless",
+                                     "--events",
+                                     (dir_ / "events.txt").string(),
+                                     "--trace",
+                                     (dir_ / "trace.jsonl").string(),
+                                     "--screenshot-dir",
+                                     (dir_ / "shots").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(game_.string());
+    return args;
+  }
+  qvtest::ProcessResult Play(const std::string& events = "100 quit\n",
+                             std::vector<std::string> extra = {}) const {
+    return qvtest::RunProcess(QVPLAY_PATH, Args(events, std::move(extra)));
+  }
+  std::string Trace() const { return qvtest::ReadFile(dir_ / "trace.jsonl"); }
+  fs::path DataFolder() const { return dir_ / "data/qvplay/game"; }
+
+  // Starts a run that lasts until it is stopped, and waits until its message loop runs.
+  pid_t Start() const {
+    const std::vector<std::string> args =
+        Args("10 screenshot up.png\n", {"--run-ms", "4000000000"});
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv = {const_cast<char*>(QVPLAY_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(QVPLAY_PATH, argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 600 && !fs::exists(dir_ / "shots/up.png"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return pid;
+  }
+
+  qvtest::TempDir dir_;
+  fs::path game_ = dir_ / "game";
+};
+
+TEST_F(DesktopRun, SavesGoToTheDataFolderAndTheGameFolderIsOnlyRead) {
+  qvtest::WriteFile(game_ / "Script/0000.vns", "\r\n");
+  const auto before = Contents(game_);
+  const qvtest::ProcessResult r = Play();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "nothing to copy, nothing to tell";
+  EXPECT_EQ(fs::file_size(DataFolder() / "save000.dat"), 36256u);
+  EXPECT_TRUE(fs::exists(DataFolder() / "System.ini"));
+  EXPECT_EQ(Contents(game_), before);
+  EXPECT_EQ(fs::status(DataFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  // Without XDG_DATA_HOME the folder is below HOME; a relative XDG_DATA_HOME does not count.
+  setenv("HOME", (dir_ / "home").c_str(), 1);
+  for (const char* xdg : {"", "relative/data"}) {
+    setenv("XDG_DATA_HOME", xdg, 1);
+    ASSERT_EQ(Play().exitCode, 0);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "home/.local/share/qvplay/game/save000.dat"));
+  EXPECT_FALSE(fs::exists(game_ / "relative"));
+}
+
+TEST_F(DesktopRun, SavesOfTheGameFolderAreCopiedOnceAndKept) {
+  qvtest::WriteFile(game_ / "SAVE001.DAT", "slot one");
+  qvtest::WriteFile(game_ / "save000.dat", "global");
+  qvtest::WriteFile(game_ / "System.ini", "[SYS]\r\nBGM=1\r\n");
+  qvtest::WriteFile(game_ / "saved-notes.txt", "not a save");
+  const auto before = Contents(game_);
+  qvtest::ProcessResult r = Play();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("the saves now live in " + DataFolder().string()), std::string::npos)
+      << r.err;
+  for (const char* name : {"SAVE001.DAT", "save000.dat", "System.ini"}) {
+    EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Contents(game_), before) << "the originals stay as they were";
+  EXPECT_EQ(qvtest::ReadFile(DataFolder() / "SAVE001.DAT"), "slot one");
+  EXPECT_FALSE(fs::exists(DataFolder() / "saved-notes.txt"));
+  EXPECT_NE(qvtest::ReadFile(DataFolder() / "System.ini").find("BGM=1"), std::string::npos)
+      << "the copied settings were read and written back";
+  EXPECT_EQ(fs::file_size(DataFolder() / "save000.dat"), 36256u);
+
+  // Once: later runs keep the data folder's files and tell nothing.
+  qvtest::WriteFile(game_ / "save002.dat", "later");
+  r = Play();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(fs::exists(DataFolder() / "save002.dat"));
+}
+
+TEST_F(DesktopRun, NamedSaveFoldersWinOverTheDefault) {
+  setenv("QV_SAVE_DIR", (dir_ / "env").c_str(), 1);
+  ASSERT_EQ(Play().exitCode, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "env/save000.dat"));
+  ASSERT_EQ(Play("100 quit\n", {"--save-dir", (dir_ / "option").string()}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "option/save000.dat")) << "--save-dir before QV_SAVE_DIR";
+  EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+TEST_F(DesktopRun, AFolderThatIsNotAGameIsRefusedAndNothingIsWritten) {
+  const fs::path documents = dir_ / "Documents";
+  qvtest::WriteFile(documents / "letter.txt", "hello");
+  fs::create_directories(documents / "Graphic");
+  const auto before = Contents(documents);
+  const qvtest::ProcessResult r =
+      qvtest::RunProcess(QVPLAY_PATH, {"--headless", "--run-ms", "100", documents.string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("is not a game folder: it holds no Script folder or Script.pak"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Contents(documents), before);
+  EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+TEST_F(DesktopRun, AStopSignalClosesWithoutAskingAndKeepsBothFiles) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    fs::remove_all(dir_ / "shots");
+    fs::remove_all(DataFolder());
+    const pid_t pid = Start();
+    ASSERT_TRUE(fs::exists(dir_ / "shots/up.png")) << "the run never started";
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(fs::file_size(DataFolder() / "save000.dat"), 36256u) << signal;
+    EXPECT_TRUE(fs::exists(DataFolder() / "System.ini")) << signal;
+    EXPECT_EQ(Trace().find("msgbox"), std::string::npos) << "no question is asked";
+  }
+}
+
+TEST_F(DesktopRun, ASecondStopSignalEndsThePlayerAtOnce) {
+  const pid_t pid = Start();
+  ASSERT_TRUE(fs::exists(dir_ / "shots/up.png")) << "the run never started";
+  // Two different signals, so that the second is not merged into the first while pending.
+  kill(pid, SIGINT);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+  EXPECT_TRUE(WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM) << WTERMSIG(status);
+}
+
+TEST_F(DesktopRun, AFontFileThatCannotBeOpenedIsToldAndTheInstalledOneServes) {
+  qvtest::WriteFile(dir_ / "not-a-font.ttf", "plain text");
+  for (const std::string& font :
+       {(dir_ / "missing.ttf").string(), (dir_ / "not-a-font.ttf").string()}) {
+    qvtest::ProcessResult r = Play("100 quit\n", {"--font", font});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot open the font file '" + font +
+                         "' (missing or not a scalable font); using the installed Japanese Gothic"),
+              std::string::npos)
+        << r.err;
+    setenv("QV_FONT", font.c_str(), 1);
+    r = Play();
+    unsetenv("QV_FONT");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot open the font file '" + font), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(DesktopRun, WithoutAJapaneseFaceThePlayerSaysSoAndEnds) {
+  // A fontconfig set-up that knows no fonts at all.
+  qvtest::WriteFile(dir_ / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
+  const qvtest::ProcessResult r = Play();
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_NE(r.err.find("No installed font has Japanese characters"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("fonts-ipafont-gothic"), std::string::npos) << r.err;
+  EXPECT_NE(Trace().find(R"("ev":"msgbox","text":"No installed font has Japanese characters)"),
+            std::string::npos)
+      << Trace();
+  EXPECT_NE(Trace().find("fonts-ipafont-gothic"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "nothing is written";
+}
+
+TEST_F(DesktopRun, TheVersionIsShownByBothProgramsAndTheVersionBox) {
+  for (const char* program : {QVPLAY_PATH, QVTOOL_PATH}) {
+    const qvtest::ProcessResult r = qvtest::RunProcess(program, {"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, fs::path(program).filename().string() + " " QV_VERSION "\n");
+  }
+  ASSERT_EQ(Play("50 menu 115\n100 quit\n").exitCode, 0);
+  EXPECT_NE(Trace().find(R"("ev":"msgbox","text":"QV engine )" QV_VERSION), std::string::npos)
+      << Trace();
+}
+
+}  // namespace
+}  // namespace qv
