@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
+#include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SCRIPT/QVGroup6.h"
 #include "CLASS/SCRIPT/QVText.h"
+#include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "ToolFiles.h"
@@ -96,6 +101,113 @@ size_t FindLastByte(const std::string& s, size_t from, char c) {
   return last;
 }
 
+// The parts of a condition between its "&" bytes, as Condition splits it.
+std::vector<std::string> ConditionParts(const std::string& condition) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t amp; (amp = FindByte(condition, start, '&')) != std::string::npos; start = amp + 1) {
+    parts.push_back(condition.substr(start, amp - start));
+  }
+  parts.push_back(condition.substr(start));
+  return parts;
+}
+
+bool IsOperatorByte(char c) {
+  return c == '*' || c == '/' || c == '%' || c == '+' || c == '-' || c == '(' || c == ')';
+}
+
+// The words of an expression that are neither numbers nor $variables: the evaluator reads each
+// as 0. Tokens split as the evaluator splits them.
+std::vector<std::string> BareWords(const std::string& expression) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < expression.size();) {
+    if (IsOperatorByte(expression[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < expression.size() && !IsOperatorByte(expression[i]) &&
+           (expression[i] != '$' || i == start)) {
+      i += qv::IsSjisLeadByte(static_cast<uint8_t>(expression[i])) && i + 1 < expression.size() ? 2
+                                                                                                : 1;
+    }
+    const char first = expression[start];
+    if (first != '$' && (first < '0' || first > '9'))
+      words.push_back(expression.substr(start, i - start));
+  }
+  return words;
+}
+
+// The single bytes of message text that the window passes over without drawing them: all but
+// two-byte characters and the control codes (spaces and tabs left out).
+std::string UndrawnBytes(const std::string& text) {
+  static constexpr struct {
+    const char* code;
+    size_t length;
+  } kCodes[] = {{"F:", 4}, {"T:", 4}, {"R:", 2}, {"!?", 2}, {"!!", 2},
+                {"W:", 6}, {"K:", 2}, {"LL", 2}, {">>", 2}, {">#", 2}};
+  std::string undrawn;
+  for (size_t i = 0; i < text.size();) {
+    if (qv::IsSjisLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
+      i += 2;
+      continue;
+    }
+    size_t step = 1;
+    for (const auto& c : kCodes) {
+      if (text.compare(i, 2, c.code) == 0) {
+        step = c.length;
+        break;
+      }
+    }
+    if (step == 1 && text[i] != ' ' && text[i] != '\t') undrawn += text[i];
+    i += step;
+  }
+  return undrawn;
+}
+
+// The number of a script file named as 脚本交換 names it (0001.vns is 1); -1 for other names.
+int32_t ScriptNumberOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const size_t dot = name.find('.');
+  uint32_t n = 0;
+  if (dot == std::string::npos || name.substr(dot) != ".vns" ||
+      !qv::ParseDecimal(name.substr(0, dot), 9999, n) ||
+      name != qv::ScriptFileName(static_cast<int32_t>(n)).CStr()) {
+    return -1;
+  }
+  return static_cast<int32_t>(n);
+}
+
+// A file still in UTF-8, or with LF line ends, compiles to nonsense line by line: one message
+// for the file, at the first line concerned, naming the command that mends it. {0, ""} when
+// the file has neither.
+std::pair<int, std::string> WholeFileProblem(const Script& s) {
+  bool multiByte = false;
+  bool valid = true;
+  size_t firstMultiByte = 0;
+  for (size_t i = 0; i < s.source.size() && valid;) {
+    const size_t start = i;
+    qv::NextUtf8Char(s.source, i, &valid);
+    if (i - start >= 3 && !multiByte) {
+      multiByte = true;
+      firstMultiByte = start;
+    }
+  }
+  if (valid && multiByte) {
+    return {s.LineAt(static_cast<int32_t>(firstMultiByte)),
+            "the file looks like UTF-8, which the engine reads as Shift-JIS; convert it with "
+            "'qvtool sjis to-sjis --crlf IN OUT'"};
+  }
+  for (size_t i = 0; i < s.source.size(); ++i) {
+    if (s.source[i] == '\n' && (i == 0 || s.source[i - 1] != '\r')) {
+      return {s.LineAt(static_cast<int32_t>(i)),
+              "line ends without CR, from this line on the engine joins lines into one; mend "
+              "them with 'qvtool sjis to-utf8 IN - | qvtool sjis to-sjis --crlf - OUT'"};
+    }
+  }
+  return {0, ""};
+}
+
 std::string WordOf(const qv::CompiledLine& l, const std::string& bytes) {
   const size_t open = bytes.find('[');
   if (open == std::string::npos || l.wordEnd < 2) return {};
@@ -109,14 +221,19 @@ class Linter {
   void Error(int line, const std::string& message) { out_->push_back({line, true, message}); }
   void Warning(int line, const std::string& message) { out_->push_back({line, false, message}); }
 
+  // Scripts given to lint, by their number, for the scenes of script changes.
+  void AddScript(Script& s) {
+    const int32_t n = ScriptNumberOf(s.path);
+    if (n >= 0) byNumber_[n] = &s;
+  }
+
   void Check(Script& s) {
-    std::set<int32_t> scenes;
     std::vector<std::pair<int, int32_t>> targets;
     int openBlock = 0;
     std::string openWord;
+    int choiceItems = -1;  // items of the open choice block; -1 outside one
     for (const Line& l : s.lines) {
       const int line = s.LineAt(l.info.start);
-      CheckLineEnds(s, l);
       if (l.info.fullLength > qv::QVText::kLineSize - 1) {
         Error(line, "line of " + std::to_string(l.info.fullLength) +
                         " bytes; only its first 1023 are compiled");
@@ -144,31 +261,50 @@ class Linter {
         case qv::LineKind::Command: {
           FetchRecord(s, l);
           const qv::CommandRow& row = CurrentRow(s);
+          const std::string word = WordOf(l.info, l.bytes);
           CheckCommand(s, l, line, row);
-          if (row.scene.use == qv::SceneUse::Defines) {
-            // As the scene index reads it: the first number of the whole argument text.
-            const char* args = reinterpret_cast<const char*>(
-                s.text->Bytecode().Data() + l.info.record + qv::QVText::kRecordHeaderSize);
-            const int32_t n = s.text->HasArgs() ? qv::FirstNumber(args) : -1;
-            if (n >= 0 && n < qv::QVText::kSceneCount) scenes.insert(n);
+          CheckChoiceBlock(line, row, word, choiceItems);
+          CheckSpriteSlots(s, line, row);
+          if (IsCurrent(s, qv::command::kDeclare) && s.text->HasArg(0) &&
+              qv::QVGroup6::KindOfWord(s.text->ArgString(0)) == 0) {
+            Error(line, "unknown kind word '" + qv::SjisToUtf8(s.text->ArgString(0).CStr()) +
+                            "' (個別整数, 個別真偽, 個別文字, 全体整数 or 全体真偽); nothing is "
+                            "declared");
           }
           if (row.scene.use == qv::SceneUse::Jump && s.text->HasArg(row.scene.index)) {
             targets.emplace_back(line, s.text->ArgInt(row.scene.index));
           }
+          if (row.scene.use == qv::SceneUse::NextScript && s.text->HasArg(row.scene.index) &&
+              s.text->HasArg(row.file.index)) {
+            CheckScriptChange(line, s.text->ArgInt(row.file.index),
+                              s.text->ArgInt(row.scene.index));
+          }
           if (compiled && row.opensText) {
             openBlock = line;
-            openWord = WordOf(l.info, l.bytes);
+            openWord = word;
           }
           break;
         }
-        case qv::LineKind::Text:
+        case qv::LineKind::Text: {
           if (FindByte(l.bytes, 0, ',') != std::string::npos) {
             Warning(line, "an ASCII comma in message text hides the rest of the line");
           }
+          const std::string shown = l.bytes.substr(0, FindByte(l.bytes, 0, ','));
+          const std::string undrawn = UndrawnBytes(shown);
+          if (!undrawn.empty()) {
+            Warning(line, "half-width characters are not drawn in messages: '" +
+                              qv::SjisToUtf8(undrawn) + "'");
+          }
           break;
-        case qv::LineKind::Close:
+        }
+        case qv::LineKind::Close: {
           if (compiled) openBlock = 0;
+          const size_t open = FindByte(l.bytes, 0, '[');
+          if (l.info.textMode && l.bytes.find_first_not_of(" \t") < open) {
+            Error(line, "the text before [/] on its line is dropped");
+          }
           break;
+        }
         default: break;
       }
     }
@@ -178,7 +314,7 @@ class Linter {
       if (scene < 0 || scene >= qv::QVText::kSceneCount) {
         Error(line,
               "scene " + std::to_string(scene) + " is outside 0..255; the jump is passed over");
-      } else if (scenes.count(scene) == 0) {
+      } else if (!s.text->DefinesScene(scene)) {
         Error(line, "scene " + std::to_string(scene) +
                         " is defined by no [場面番号] of this file; the jump restarts the script");
       }
@@ -211,7 +347,13 @@ class Linter {
         variables_.Execute(*s.text);
       }
       if (row.condition >= 0 && s.text->HasArg(row.condition)) {
-        variables_.Condition(s.text->ArgString(row.condition));
+        CheckCondition(line, s.text->ArgString(row.condition).CStr());
+      }
+      if (IsCurrent(s, qv::command::kAssign) && s.text->HasArg(1)) {
+        const qv::QVHashItem* v = variables_.Names().Find(s.text->ArgString(0));
+        if (v != nullptr && (v->kind == 1 || v->kind == 4)) {
+          CheckExpression(line, s.text->ArgString(1).CStr());
+        }
       }
     });
     variables_.SetUnboundNameObserver(nullptr);
@@ -227,13 +369,84 @@ class Linter {
     }
   }
 
-  // LF bytes inside a line are line ends the compiler did not take.
-  void CheckLineEnds(const Script& s, const Line& l) {
-    const auto end = std::min(static_cast<size_t>(l.info.end), s.source.size());
-    for (auto i = static_cast<size_t>(l.info.start); i < end; ++i) {
-      if (s.source[i] == '\n') {
-        Error(s.LineAt(static_cast<int32_t>(i)),
-              "line end without CR: this line and the next compile as one");
+  // A choice block holds only its items, its time limit and [/]; the choice reads at most five
+  // items, and anything else ends it there.
+  void CheckChoiceBlock(int line, const qv::CommandRow& row, const std::string& word, int& items) {
+    auto is = [&row](const qv::CommandRow& r) { return qv::Is(row.word.group, row.word.code, r); };
+    const bool item = is(qv::command::kChoiceItem) || is(qv::command::kChoiceIf);
+    const bool ofBlock = item || is(qv::command::kChoiceTime);
+    if (is(qv::command::kChoice)) {
+      items = 0;
+    } else if (items < 0) {
+      if (ofBlock) Error(line, "[" + word + "] outside a choice block does nothing");
+    } else if (is(qv::command::kClose)) {
+      items = -1;
+    } else if (!ofBlock) {
+      Error(line, "[" + word + "] inside a choice block abandons the choice");
+      items = -1;
+    } else if (item && ++items > qv::QVGroup4::kChoiceCount) {
+      Error(line,
+            "a sixth choice item: a choice reads at most 5, and the rest of the block runs "
+            "as commands");
+      items = -1;
+    }
+  }
+
+  void CheckSpriteSlots(const Script& s, int line, const qv::CommandRow& row) {
+    static constexpr const qv::CommandRow* kSpriteRows[] = {
+        &qv::command::kSpriteLoad,  &qv::command::kSpriteSwap,     &qv::command::kSpriteCopy,
+        &qv::command::kSpriteText,  &qv::command::kSpriteShow,     &qv::command::kSpriteHide,
+        &qv::command::kSpriteLevel, &qv::command::kSpritePosition, &qv::command::kSpriteZoom,
+        &qv::command::kSpriteEffect};
+    auto is = [&row](const qv::CommandRow* r) { return qv::Is(row.word.group, row.word.code, *r); };
+    if (std::none_of(std::begin(kSpriteRows), std::end(kSpriteRows), is)) return;
+    const int slots = is(&qv::command::kSpriteCopy) ? 2 : 1;
+    // -1 hides every slot at once.
+    const bool all = is(&qv::command::kSpriteHide) && s.text->ArgInt(0) == -1;
+    for (int i = 0; i < slots && !all; ++i) {
+      if (s.text->HasArg(i) &&
+          (s.text->ArgInt(i) < 0 || s.text->ArgInt(i) >= qv::QVSprite::kSlots)) {
+        Error(line, "sprite slot " + std::to_string(s.text->ArgInt(i)) +
+                        " is outside 0..31; the command does nothing");
+      }
+    }
+  }
+
+  void CheckScriptChange(int line, int32_t number, int32_t scene) {
+    const auto it = byNumber_.find(number);
+    if (it == byNumber_.end() || scene < 0 || scene >= qv::QVText::kSceneCount) return;
+    if (!it->second->text->DefinesScene(scene)) {
+      Error(line, "scene " + std::to_string(scene) + " is defined by no [場面番号] of " +
+                      it->second->path + "; the change starts that script from its top");
+    }
+  }
+
+  // Each part of a condition on its own, so that a false part does not hide the names after
+  // it; a lone "=" or "!" makes its part false, and a declared name without "$" in a
+  // comparison reads as 0.
+  void CheckCondition(int line, const std::string& condition) {
+    for (const std::string& part : ConditionParts(condition)) {
+      variables_.Condition(qv::QVString(part.c_str()));
+      size_t op = std::string::npos;
+      for (const char c : {'=', '!', '<', '>'}) op = std::min(op, FindByte(part, 0, c));
+      if (op == std::string::npos) continue;
+      const bool lone =
+          (part[op] == '=' || part[op] == '!') && (op + 1 >= part.size() || part[op + 1] != '=');
+      if (lone) {
+        Error(line, "a lone '" + std::string(1, part[op]) + "' in '" + qv::SjisToUtf8(part) +
+                        "' makes it always false; compare with '" + std::string(1, part[op]) +
+                        "='");
+      }
+      const size_t right = op + (op + 1 < part.size() && part[op + 1] == '=' ? 2 : 1);
+      CheckExpression(line, part.substr(0, op));
+      CheckExpression(line, part.substr(right));
+    }
+  }
+
+  void CheckExpression(int line, const std::string& expression) {
+    for (const std::string& word : BareWords(expression)) {
+      if (variables_.Names().Find(qv::QVString(word.c_str())) != nullptr) {
+        Error(line, "variable '" + qv::SjisToUtf8(word) + "' without '$' reads as 0 here");
       }
     }
   }
@@ -264,6 +477,7 @@ class Linter {
 
   std::vector<Diagnostic>* out_ = nullptr;
   qv::QVGroup6 variables_;
+  std::map<int32_t, Script*> byNumber_;
 };
 
 }  // namespace
@@ -294,11 +508,17 @@ int LintScripts(const std::vector<std::string>& files, const std::string& declar
     linter.Declare(settings);
     for (auto& s : scripts) linter.Declare(*s);
   }
+  for (auto& s : scripts) linter.AddScript(*s);
   for (auto& s : scripts) {
     std::vector<Diagnostic> found;
     linter.SetOutput(&found);
-    linter.Check(*s);
-    if (!declarations.empty()) linter.CheckUses(*s);
+    const auto [line, problem] = WholeFileProblem(*s);
+    if (!problem.empty()) {
+      linter.Error(line, problem);
+    } else {
+      linter.Check(*s);
+      if (!declarations.empty()) linter.CheckUses(*s);
+    }
     std::stable_sort(found.begin(), found.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     for (const Diagnostic& d : found) {

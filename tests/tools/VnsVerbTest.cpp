@@ -48,6 +48,21 @@ class VnsVerb : public ::testing::Test {
     return lines;
   }
 
+  // The lines that hold one of the parts.
+  static std::vector<std::string> Having(const std::vector<std::string>& lines,
+                                         const std::vector<std::string>& parts) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+      for (const std::string& part : parts) {
+        if (line.find(part) != std::string::npos) {
+          kept.push_back(line);
+          break;
+        }
+      }
+    }
+    return kept;
+  }
+
   TempDir dir_;
 };
 
@@ -107,7 +122,7 @@ TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
       "素の文",                        // 19
       std::string(1030, 'x'),          // 20
   });
-  source += Sjis("[画面更新]\nline\r\n");                       // 21 ends in LF only, 22
+  source += Script({"[画面更新]", "[画面更新]"});               // 21, 22
   source += Script({"[台詞表示](ハル)", "a,b", "[画面更新]"});  // 23, 24, 25: never closed
   const std::string in = Put("a.vns", source);
 
@@ -133,11 +148,12 @@ TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
       in + ":19: warning: text outside a text block is ignored",
       in + ":20: error: line of 1030 bytes; only its first 1023 are compiled",
       in + ":20: warning: text outside a text block is ignored",
-      in + ":21: error: line end without CR: this line and the next compile as one",
       in + ":23: error: text block of [台詞表示] is never closed with [/]",
       in + ":24: warning: an ASCII comma in message text hides the rest of the line",
+      in + ":24: warning: half-width characters are not drawn in messages: 'a'",
       in + ":25: error: not compiled: a line needs a line end and at least one more byte after "
            "it",
+      in + ":25: warning: half-width characters are not drawn in messages: '[]'",
   };
   auto join = [](std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
@@ -202,7 +218,8 @@ TEST_F(VnsVerb, LintChecksEveryRowsArgumentsAsTheTableSays) {
   Put("rows.vns", source + "\r\n");
   ProcessResult r = Vns({"lint", in});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(Lines(r.out), expected);
+  // The made-up arguments draw other findings too (items outside a choice, kind words).
+  EXPECT_EQ(Having(Lines(r.out), {" needs ", "scene 7 "}), expected);
 
   // Each condition argument is read for its variables.
   source = Sjis("[場面番号](1)") + "\r\n";
@@ -220,6 +237,109 @@ TEST_F(VnsVerb, LintChecksEveryRowsArgumentsAsTheTableSays) {
   const std::string set = Put("set.vns", Script({"[変数名称](個別整数,0,a)", ""}));
   r = Vns({"lint", "--declarations", set, conditions});
   EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Having(Lines(r.out), {"never declared"}), expected);
+}
+
+TEST_F(VnsVerb, LintNamesEachSilentCaseAtItsLine) {
+  const std::string set =
+      Put("set.vns", Script({"[変数名称](個別整数,0,a)", "[変数名称](個別真偽,0,f)", ""}));
+  const std::string next = Put("0001.vns", Script({"[場面番号](0)", "[場面番号](2)", ""}));
+  const std::vector<std::string> items = {"[選択分岐]",   "[文章](一,0)", "[文章](二,0)",
+                                          "[文章](三,0)", "[文章](四,0)", "[文章](五,0)"};
+  const struct {
+    std::vector<std::string> before;  // after the line [場面番号](0)
+    std::string line;
+    std::vector<std::string> after;
+    std::string finding;
+  } cases[] = {
+      {{}, "[条件分岐]($a==1&$nope==2,0)", {}, "error: variable 'nope' is used but never declared"},
+      {{},
+       "[変数名称](個別数,1,x)",
+       {},
+       "error: unknown kind word '個別数' (個別整数, 個別真偽, 個別文字, 全体整数 or 全体真偽); "
+       "nothing is declared"},
+      {{"[選択分岐]"},
+       "[画面更新]",
+       {},
+       "error: [画面更新] inside a choice block abandons the choice"},
+      {items,
+       "[文章](六,0)",
+       {"[/]"},
+       "error: a sixth choice item: a choice reads at most 5, and the rest of the block runs as "
+       "commands"},
+      {{"[台詞表示]"}, "本文>#[/]", {}, "error: the text before [/] on its line is dropped"},
+      {{},
+       "[条件分岐]($a=1,0)",
+       {},
+       "error: a lone '=' in '$a=1' makes it always false; compare with '=='"},
+      {{},
+       "[条件分岐](f&$a!1,0)",
+       {},
+       "error: a lone '!' in '$a!1' makes it always false; "
+       "compare with '!='"},
+      {{}, "[変数代入](a,a+1)", {}, "error: variable 'a' without '$' reads as 0 here"},
+      {{}, "[条件分岐](a>0,0)", {}, "error: variable 'a' without '$' reads as 0 here"},
+      {{}, "[文章](はい,0)", {}, "error: [文章] outside a choice block does nothing"},
+      {{}, "[時間](5,0)", {}, "error: [時間] outside a choice block does nothing"},
+      {{},
+       "[脚本交換](1,5)",
+       {},
+       "error: scene 5 is defined by no [場面番号] of " + next +
+           "; the change starts that script from its top"},
+      {{"[台詞表示]"},
+       "Hello、世界!!>#",
+       {"[/]"},
+       "warning: half-width characters are not drawn in messages: 'Hello'"},
+      {{},
+       "[妖精可視](32)",
+       {},
+       "error: sprite slot 32 is outside 0..31; the command does nothing"},
+      {{},
+       "[妖精複製](1,-1)",
+       {},
+       "error: sprite slot -1 is outside 0..31; the command does nothing"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = {"[場面番号](0)"};
+    lines.insert(lines.end(), c.before.begin(), c.before.end());
+    lines.push_back(c.line);
+    const int at = static_cast<int>(lines.size());
+    lines.insert(lines.end(), c.after.begin(), c.after.end());
+    lines.push_back("");
+    const std::string in = Put("case.vns", Script(lines));
+    const ProcessResult r = Vns({"lint", "--declarations", set, in, next});
+    const std::vector<std::string> expected = {in + ":" + std::to_string(at) + ": " + c.finding};
+    EXPECT_EQ(Lines(r.out), expected) << c.line;
+    EXPECT_EQ(r.exitCode, c.finding.rfind("error", 0) == 0 ? 1 : 0) << c.line;
+  }
+  // The same lines written as they should be are clean.
+  const std::string fine = Put(
+      "fine.vns", Script({"[場面番号](0)", "[条件分岐]($a==1&f,0)", "[変数代入](a,$a+1)",
+                          "[選択分岐]", "[時間](5,0)", "[文章](はい,0)", "[/]", "[脚本交換](1,2)",
+                          "[妖精可視](31)", "[台詞表示]", "本文>#", "[/]", ""}));
+  const ProcessResult r = Vns({"lint", "--declarations", set, fine, next});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(VnsVerb, LintGivesOneLineForAFileInUtf8OrWithLfLineEnds) {
+  std::string utf8 = "// 最初の行\r\n";
+  for (int i = 0; i < 20; ++i) utf8 += "[画面更新]\r\n[未知の語]\r\n";
+  const std::string inUtf8 = Put("utf8.vns", "\r\n" + utf8 + "\r\n");
+  std::string lf;
+  for (int i = 0; i < 20; ++i) lf += Sjis("[画面更新]") + "\r\n";
+  for (int i = 0; i < 20; ++i) lf += Sjis("[未知の語]") + "\n";
+  const std::string inLf = Put("lf.vns", lf + "\r\n");
+  const ProcessResult r = Vns({"lint", inUtf8, inLf});
+  EXPECT_EQ(r.exitCode, 1);
+  const std::vector<std::string> expected = {
+      inUtf8 +
+          ":2: error: the file looks like UTF-8, which the engine reads as Shift-JIS; convert it "
+          "with 'qvtool sjis to-sjis --crlf IN OUT'",
+      inLf +
+          ":21: error: line ends without CR, from this line on the engine joins lines into one; "
+          "mend them with 'qvtool sjis to-utf8 IN - | qvtool sjis to-sjis --crlf - OUT'",
+  };
   EXPECT_EQ(Lines(r.out), expected);
 }
 

@@ -89,14 +89,16 @@ const QVHashItem* QVGroup6::Lookup(const QVString& name) const {
   return v;
 }
 
-void QVGroup6::Declare(QVText& text) {
-  const QVString word = text.ArgString(0);
+int32_t QVGroup6::KindOfWord(const QVString& word) {
   for (int32_t k = 0; k < 5; ++k) {
-    if (word.Equals(kKindWords[k])) {
-      names_.Insert(text.ArgString(2), k + 1, text.ArgInt(1));
-      return;
-    }
+    if (word.Equals(kKindWords[k])) return k + 1;
   }
+  return 0;
+}
+
+void QVGroup6::Declare(QVText& text) {
+  const int32_t kind = KindOfWord(text.ArgString(0));
+  if (kind != 0) names_.Insert(text.ArgString(2), kind, text.ArgInt(1));
 }
 
 void QVGroup6::Assign(QVText& text) {

@@ -39,6 +39,9 @@ class QVGroup6 {
   bool Condition(const QVString& text);
 
   QVHash& Names() { return names_; }
+  // The kind 1..5 that a 変数名称 kind word declares (個別整数, 個別真偽, 個別文字, 全体整数,
+  // 全体真偽); 0 for any other word, which declares nothing.
+  static int32_t KindOfWord(const QVString& word);
   // Hears every name that a command or expression looks up in vain (the script tools use it).
   void SetUnboundNameObserver(std::function<void(const QVString&)> observer) {
     unboundObserver_ = std::move(observer);
