@@ -87,8 +87,9 @@ struct SdlPlatform::State {
   bool menuPress = false;  // the button went down on the menu: its release is the menu's too
   WindowLayout layout;
   SdlAudio audio;
+  static constexpr uint32_t kPumpMs = 4;
   bool pumped = false;
-  uint32_t lastPump = 0;  // SDL_GetTicks of the last look at the events
+  uint32_t lastPump = 0;  // SDL_GetTicks of the last look at the display's events
 
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
     messages.push_back(Message{id, x, y, value});
@@ -161,14 +162,18 @@ void SdlPlatform::State::Render() {
 }
 
 void SdlPlatform::State::Pump() {
-  // Each look at the display's connection costs a system call, and a tick asks for every key:
-  // once a millisecond is fresh enough.
+  // Each look at the display's connection costs several system calls, and a tick asks for every
+  // key: a few milliseconds apart is fresh enough. Events SDL already holds are taken at once.
   const uint32_t now = SDL_GetTicks();
-  if (pumped && now == lastPump) return;
-  pumped = true;
-  lastPump = now;
+  if (!pumped || now - lastPump >= kPumpMs) {
+    SDL_PumpEvents();
+    pumped = true;
+    lastPump = now;
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Translate(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    Translate(event);
+  }
   // While the player uses the menu the game waits, as it does under a desktop's modal menu; a
   // stop signal ends the wait so that the game can close.
   while (menuBar.Active() && window != nullptr && !StopSignalPending()) {
@@ -360,6 +365,10 @@ bool SdlPlatform::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A 640x480 picture needs no GPU: the software renderer starts in a millisecond where a GL
+  // context takes a hundred or more. SDL_RENDER_DRIVER in the environment still chooses another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     return false;
@@ -454,7 +463,9 @@ void SdlPlatform::WaitMessage(uint32_t deadlineMs) {
     const auto left = static_cast<int32_t>(deadlineMs - SDL_GetTicks());
     if (left <= 0) return;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, left) == 0) return;
+    const int got = SDL_WaitEventTimeout(&event, left);
+    s.lastPump = SDL_GetTicks();  // the wait looked at the display last
+    if (got == 0) return;
     s.Translate(event);
   }
 }
