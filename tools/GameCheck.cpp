@@ -345,10 +345,11 @@ class Checker {
       if (qv::Is(group, code, qv::command::kChoiceIf) && has(2)) {
         CheckChoiceText(where, text.ArgString(1));
       }
-      if (row->opensText) {
+      if (qv::Is(group, code, qv::command::kMessage)) {
         // The block's text lines follow up to its [/]; each keeps what comes before a comma.
+        // (A 文章表示 block shows nothing.)
         const qv::QVString name = text.ArgString(0);
-        const bool named = qv::Is(group, code, qv::command::kMessage) && has(0);
+        const bool named = has(0);
         std::string page;
         for (;;) {
           const int32_t next = text.GetPosition();

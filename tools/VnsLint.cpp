@@ -232,6 +232,7 @@ class Linter {
     int openBlock = 0;
     std::string openWord;
     int choiceItems = -1;  // items of the open choice block; -1 outside one
+    bool shown = true;     // the open text block is shown (文章表示 blocks are passed over)
     for (const Line& l : s.lines) {
       const int line = s.LineAt(l.info.start);
       if (l.info.fullLength > qv::QVText::kLineSize - 1) {
@@ -282,16 +283,17 @@ class Linter {
           if (compiled && row.opensText) {
             openBlock = line;
             openWord = word;
+            shown = IsCurrent(s, qv::command::kMessage);
           }
           break;
         }
         case qv::LineKind::Text: {
-          if (FindByte(l.bytes, 0, ',') != std::string::npos) {
+          if (shown && FindByte(l.bytes, 0, ',') != std::string::npos) {
             Warning(line, "an ASCII comma in message text hides the rest of the line");
           }
-          const std::string shown = l.bytes.substr(0, FindByte(l.bytes, 0, ','));
-          const std::string undrawn = UndrawnBytes(shown);
-          if (!undrawn.empty()) {
+          const std::string text = l.bytes.substr(0, FindByte(l.bytes, 0, ','));
+          const std::string undrawn = UndrawnBytes(text);
+          if (shown && !undrawn.empty()) {
             Warning(line, "half-width characters are not drawn in messages: '" +
                               qv::SjisToUtf8(undrawn) + "'");
           }

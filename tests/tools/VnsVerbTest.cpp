@@ -313,10 +313,11 @@ TEST_F(VnsVerb, LintNamesEachSilentCaseAtItsLine) {
     EXPECT_EQ(r.exitCode, c.finding.rfind("error", 0) == 0 ? 1 : 0) << c.line;
   }
   // The same lines written as they should be are clean.
-  const std::string fine = Put(
-      "fine.vns", Script({"[場面番号](0)", "[条件分岐]($a==1&f,0)", "[変数代入](a,$a+1)",
-                          "[選択分岐]", "[時間](5,0)", "[文章](はい,0)", "[/]", "[脚本交換](1,2)",
-                          "[妖精可視](31)", "[台詞表示]", "本文>#", "[/]", ""}));
+  const std::string fine =
+      Put("fine.vns", Script({"[場面番号](0)", "[条件分岐]($a==1&f,0)", "[変数代入](a,$a+1)",
+                              "[選択分岐]", "[時間](5,0)", "[文章](はい,0)", "[/]",
+                              "[脚本交換](1,2)", "[妖精可視](31)", "[妖精隠蔽](-1)", "[台詞表示]",
+                              "本文>#", "[/]", "[文章表示]", "notes, never shown", "[/]", ""}));
   const ProcessResult r = Vns({"lint", "--declarations", set, fine, next});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.exitCode, 0);
