@@ -61,7 +61,7 @@ pack: all
 	$(QVTOOL) pak create --store dist/Bgm.pak $(BUILD)/Bgm
 	$(QVTOOL) pak create --store dist/Wave.pak $(BUILD)/Wave
 
-# Removes what the build made; saves and System.ini in build/ are kept.
+# Removes what the build made.
 clean:
 	rm -rf $(BUILD)/Script $(BUILD)/System $(BUILD)/Graphic $(BUILD)/Bgm $(BUILD)/Wave \
 	  $(BUILD)/.checked dist
