@@ -20,10 +20,23 @@
 #include "PLATFORM/StopSignals.h"
 #include "PLATFORM/Trace.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "CLASS/SYSTEM/WideText.h"
+#include "PLATFORM/win32/Win32Platform.h"
+#else
 #include "PLATFORM/sdl/SdlPlatform.h"
+#endif
 #include "RUNTIME/Present.h"
 
 namespace {
+
+#if defined(_WIN32)
+using WindowPlatform = qv::Win32Platform;
+#else
+using WindowPlatform = qv::SdlPlatform;
+#endif
 
 // "ルメノ"
 constexpr const char* kWindowTitle = "\x83\x8b\x83\x81\x83\x6d";
@@ -66,10 +79,26 @@ bool HoldsScript(const std::string& gameDir, int32_t number) {
 // The installed demo beside the program (bin/../share/qvplay/demo), then the one of the build.
 std::vector<std::string> DemoDirectories() {
   std::vector<std::string> dirs;
+#if defined(_WIN32)
+  // On Windows the demo travels beside the program, in games\demo.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return dirs;
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find_last_of(L"\\/") + 1);
+  dirs.push_back(qv::WideToUtf8(path) + "games\\demo");
+#else
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) dirs.push_back((self.parent_path().parent_path() / "share/qvplay/demo").string());
   dirs.emplace_back(QV_DEMO_DIR);
+#endif
   return dirs;
 }
 
@@ -113,7 +142,7 @@ int RunHeadless(const qv::CommandLine& commandLine, const Plan& plan) {
 }
 
 int RunWindowed(const Plan& plan) {
-  qv::SdlPlatform platform;
+  WindowPlatform platform;
   std::string error;
   if (!platform.Open(error)) return Fail(error, 1);
   return PlayOn(platform, plan);

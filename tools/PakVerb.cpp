@@ -142,7 +142,12 @@ int List(const std::string& archive) {
 bool WriteInside(const std::filesystem::path& dir, const std::string& name,
                  const qv::QVMemoryStream& stream, std::string& error) {
   const std::string path = (dir / name).string();
+#if defined(_WIN32)
+  // Windows would open the file as text; it has no O_NOFOLLOW or O_CLOEXEC.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
+#else
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+#endif
   if (fd < 0) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;

@@ -1,4 +1,9 @@
 // qvtool: dispatches to the authoring and inspection verbs of the table in VerbList.h.
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,4 +82,11 @@ int Main(int argc, char** argv) {
 
 }  // namespace qvtool
 
-int main(int argc, char** argv) { return qvtool::Main(argc, argv); }
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // Pictures, archives and scripts pass through the standard streams byte for byte.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  return qvtool::Main(argc, argv);
+}

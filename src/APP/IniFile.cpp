@@ -7,6 +7,7 @@
 
 #include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/SafeFile.h"
 
 namespace qv {
@@ -56,7 +57,7 @@ IniFile::LoadResult IniFile::Load(const QVString& path) {
     // A name that is there but is no regular file must not be replaced either.
     return ResolveHostPath(path, true, hostPath) ? LoadResult::Missing : LoadResult::Unreadable;
   }
-  std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+  std::FILE* file = OpenResolvedPath(hostPath, "rb");
   if (file == nullptr) return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
   std::string text;
   char chunk[4096];

@@ -1,4 +1,5 @@
-// The single-instance guard: an exclusive lock on a file in the save folder, one per game.
+// The single-instance guard: on Linux an exclusive lock on a file in the save folder, one per game;
+// on Windows the named mutex "vns110".
 #pragma once
 
 #include <string>
@@ -15,11 +16,15 @@ class InstanceLock {
   // Takes the lock of gameDir inside saveDir and holds it while the object lives. False only when
   // another process holds it; when the lock file cannot be made the program runs unguarded.
   [[nodiscard]] bool Acquire(const std::string& saveDir, const std::string& gameDir);
-  // The lock file: ".qvplay-<last part of the game directory>.lock" in saveDir.
+  // The lock file: ".qvplay-<last part of the game directory>.lock" in saveDir (Linux).
   static std::string LockPath(const std::string& saveDir, const std::string& gameDir);
 
  private:
+#if defined(_WIN32)
+  void* mutex_ = nullptr;
+#else
   int fd_ = -1;
+#endif
 };
 
 }  // namespace qv

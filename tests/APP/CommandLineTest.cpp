@@ -77,7 +77,7 @@ TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
   qvtest::WriteFile(dir / "packed/Script.pak", "");
   const std::string demo = (dir / "demo").string();
   std::string out, error;
-  ASSERT_EQ(chdir((dir / "here").c_str()), 0);
+  ASSERT_EQ(chdir((dir / "here").string().c_str()), 0);
   EXPECT_TRUE(FindGameDirectory("", {(dir / "none").string(), demo}, out, error));
   EXPECT_EQ(out, demo) << "the current directory holds no scripts, the first demo is not there";
   EXPECT_FALSE(FindGameDirectory("", {}, out, error));
@@ -89,10 +89,10 @@ TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
   EXPECT_EQ(out, (dir / "packed").string());
   EXPECT_FALSE(FindGameDirectory((dir / "nothing").string(), {demo}, out, error));
   EXPECT_NE(error.find("is not a directory"), std::string::npos);
-  ASSERT_EQ(chdir((dir / "packed").c_str()), 0);
+  ASSERT_EQ(chdir((dir / "packed").string().c_str()), 0);
   EXPECT_TRUE(FindGameDirectory("", {demo}, out, error));
   EXPECT_EQ(out, ".");
-  ASSERT_EQ(chdir(before.c_str()), 0);
+  ASSERT_EQ(chdir(before.string().c_str()), 0);
 }
 
 TEST(CommandLine, ScriptsAreFoundInAnyLetterCase) {

@@ -90,14 +90,15 @@ void FillStore(QVFlag& f) {
 std::string SlotFile(QVFlag& f) {
   TempDir dir;
   QVMemoryStream buffer;
-  EXPECT_TRUE(WriteSaveData((dir.Path() / "save001.dat").c_str(), f, buffer, kDate.c_str()));
+  EXPECT_TRUE(
+      WriteSaveData((dir.Path() / "save001.dat").string().c_str(), f, buffer, kDate.c_str()));
   return ReadFile(dir / "save001.dat");
 }
 
 std::string GlobalFile(QVFlag& f) {
   TempDir dir;
   QVMemoryStream buffer;
-  EXPECT_TRUE(WriteGlobalData((dir.Path() / "save000.dat").c_str(), f, buffer));
+  EXPECT_TRUE(WriteGlobalData((dir.Path() / "save000.dat").string().c_str(), f, buffer));
   return ReadFile(dir / "save000.dat");
 }
 
@@ -110,7 +111,7 @@ std::unique_ptr<QVMemoryStream> Loaded(const std::string& bytes) {
   WriteFile(dir / "f", bytes);
   auto s = std::make_unique<QVMemoryStream>();
   if (!bytes.empty()) {
-    EXPECT_TRUE(s->LoadFile((dir.Path() / "f").c_str()));
+    EXPECT_TRUE(s->LoadFile((dir.Path() / "f").string().c_str()));
   }
   return s;
 }
@@ -352,7 +353,8 @@ TEST(SaveData, FilesThatCannotBeWrittenReportFailure) {
   EXPECT_FALSE(WriteSaveData(missingFolder.c_str(), f, buffer, kDate.c_str()));
   EXPECT_FALSE(WriteGlobalData(missingFolder.c_str(), f, buffer));
   std::filesystem::create_directory(dir / "save002.dat");
-  EXPECT_FALSE(WriteSaveData((dir.Path() / "save002.dat").c_str(), f, buffer, kDate.c_str()));
+  EXPECT_FALSE(
+      WriteSaveData((dir.Path() / "save002.dat").string().c_str(), f, buffer, kDate.c_str()));
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenFails) {
   NewGame();
   std::filesystem::create_directory(dir / "save001.dat");
   EXPECT_FALSE(SaveGame(script, 0, 1));
-  SetSaveDirectory((dir.Path() / "missing").c_str());
+  SetSaveDirectory((dir.Path() / "missing").string().c_str());
   EXPECT_FALSE(SaveGame(script, 0, 2));
   SetSaveDirectory("");
 }

@@ -7,6 +7,7 @@
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
 #include "support/ScreenFixtures.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ using qvtest::WriteFile;
 const std::string kNew(22267, 'n');
 
 bool Write(const std::filesystem::path& path, const WriteStep& step = nullptr) {
-  return WriteFileSafely(path.c_str(), reinterpret_cast<const uint8_t*>(kNew.data()),
+  return WriteFileSafely(path.string().c_str(), reinterpret_cast<const uint8_t*>(kNew.data()),
                          static_cast<int32_t>(kNew.size()), step);
 }
 
@@ -92,7 +92,7 @@ TEST(SafeFile, PathsThatCannotBeWrittenAreRefused) {
   EXPECT_FALSE(Write(dir / "missing" / "file"));
   EXPECT_FALSE(Write(dir / "folder"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
-  EXPECT_FALSE(WriteFileSafely((dir.Path() / "empty").c_str(), nullptr, 0));
+  EXPECT_FALSE(WriteFileSafely((dir.Path() / "empty").string().c_str(), nullptr, 0));
   EXPECT_FALSE(std::filesystem::exists(dir / "empty"));
 }
 

@@ -260,10 +260,10 @@ TEST_F(SaveLoad, PagesButtonsAndPointing) {
 
 TEST_F(SaveLoad, ASlotThatCannotBeWrittenIsReported) {
   std::filesystem::create_directory(SaveFile(1));  // a folder has the file's name
-  chmod(game.Folder().c_str(), 0555);              // and the folder is read-only
+  chmod(game.Folder().string().c_str(), 0555);     // and the folder is read-only
   const auto r = Play(kStartGame + SaveAt(kInGame, 1) + At(5200, "rclick 5 5"), 5500,
                       {{4850, "before.png"}, {5150, "after.png"}});
-  chmod(game.Folder().c_str(), 0755);
+  chmod(game.Folder().string().c_str(), 0755);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(game.Traced(MessageBox("セーブファイルが作成できません")));
   EXPECT_TRUE(game.Traced(R"("ev":"save","file":"save001.dat","ok":0)"));

@@ -34,6 +34,9 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path);
 // values, each line ended by eol.
 std::string DefaultPlayerSettings(const std::string& eol);
 
+// Sets an environment variable of this process, or removes it when value is null.
+void SetEnvironment(const char* name, const char* value);
+
 struct ProcessResult {
   int exitCode = -1;
   std::string out;

@@ -1,13 +1,11 @@
-// GlyphFace: one FreeType face at four times the text size, rendering 1-bit glyphs.
+// GlyphFace: one face of the host's fonts at four times the text size, rendering 1-bit glyphs
+// (FreeType and fontconfig on Linux, GDI on Windows).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "CLASS/SYSTEM/QVString.h"
-
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
 
 namespace qv {
 
@@ -40,10 +38,8 @@ class GlyphFace {
   int Advance(uint32_t codePoint) const;
 
  private:
-  FT_LibraryRec_* library_ = nullptr;
-  FT_FaceRec_* face_ = nullptr;
-  bool bold_ = false;
-  int ascent_ = 0;
+  struct Host;  // the host's font objects, null while closed
+  Host* host_ = nullptr;
 };
 
 }  // namespace qv

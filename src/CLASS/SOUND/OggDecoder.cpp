@@ -1,21 +1,14 @@
-// The built-in decoder: five libvorbisfile streams, each with a staging block of decoded frames
-// from which the output is copied or converted to 44100 Hz.
+// The built-in decoder: five Vorbis streams, each with a staging block of decoded frames from
+// which the output is copied or converted to 44100 Hz.
 #include "CLASS/SOUND/OggDecoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "CLASS/SOUND/LinearResampler.h"
-#include "CLASS/SOUND/OggSource.h"
+#include "CLASS/SOUND/VorbisReader.h"
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/PakArchive.h"
-
-// libvorbis's block store, exported (libvorbisenc uses it) though its headers do not declare it.
-extern "C" {
-void* _vorbis_block_alloc(vorbis_block* vb, long bytes);
-void _vorbis_block_ripcord(vorbis_block* vb);
-}
 
 namespace qv {
 namespace {
@@ -23,11 +16,9 @@ namespace {
 constexpr int kStagingSamples = 8192;
 
 struct Stream {
-  bool open = false;
   bool atEnd = false;
   int channels = 0;  // 1 or 2, as the first link of the stream says
-  OggVorbis_File file;
-  OggSource source;
+  VorbisReader reader;
   LinearResampler resampler;
   int64_t resamplerRate = 0;
   int64_t stagedRate = 0;
@@ -43,11 +34,7 @@ Stream* StreamAt(int channel) {
   return &streams[channel];
 }
 
-void CloseStream(Stream& s) {
-  if (s.open) ov_clear(&s.file);
-  s.open = false;
-  s.source.Close();
-}
+void CloseStream(Stream& s) { s.reader.Close(); }
 
 void ResetPlayback(Stream& s) {
   s.atEnd = false;
@@ -83,48 +70,24 @@ void MapChannels(int16_t* samples, int frames, int n, int channels) {
 bool Stage(Stream& s) {
   // At most half the block in the link's own layout, so that widening mono to stereo fits.
   constexpr int kReadBytes = kStagingSamples;
-  const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
-  for (;;) {
-    int link = 0;
-    const long got =
-        ov_read(&s.file, reinterpret_cast<char*>(s.staged), kReadBytes, bigEndian, 2, 1, &link);
-    if (got == OV_HOLE) continue;  // a gap in the data: the decoder resumes after it
-    if (got <= 0) return false;
-    const vorbis_info* info = ov_info(&s.file, link);
-    if (info == nullptr || info->channels < 1) return false;
-    const int frames = static_cast<int>(got / (2 * info->channels));
-    MapChannels(s.staged, frames, info->channels, s.channels);
-    s.stagedFrames = frames;
-    s.stagedNext = 0;
-    s.stagedRate = info->rate;
-    return true;
-  }
+  int linkChannels = 0;
+  int64_t linkRate = 0;
+  const int frames = s.reader.Read(s.staged, kReadBytes, linkChannels, linkRate);
+  if (frames <= 0) return false;
+  MapChannels(s.staged, frames, linkChannels, s.channels);
+  s.stagedFrames = frames;
+  s.stagedNext = 0;
+  s.stagedRate = linkRate;
+  return true;
 }
 
-// Opens libvorbisfile over the stream's source, which the caller has set up.
-int OpenOverSource(Stream& s) {
-  if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, OggSource::Callbacks()) != 0) {
-    s.source.Close();
-    return 0;
-  }
-  s.open = true;
-  const vorbis_info* info = ov_info(&s.file, 0);
-  if (info == nullptr || info->channels < 1 || info->rate < 1) {
-    CloseStream(s);
-    return 0;
-  }
-  s.channels = info->channels == 1 ? 1 : 2;
+// Sets up the stream that the reader has just opened; the first packet is decoded now, on the
+// opening thread.
+int Started(Stream& s, bool opened) {
+  if (!opened) return 0;
+  s.channels = s.reader.Channels() == 1 ? 1 : 2;
   ResetPlayback(s);
-  // The first packet is decoded now, on the opening thread: that sets up the decoder's tables.
-  // The block store then grows to what the longest blocks take (their samples, with room for the
-  // rest), so that the stream thread decodes the link without allocating.
   if (!Stage(s)) s.atEnd = true;
-  const long reserve = 2 * info->channels *
-                       vorbis_info_blocksize(const_cast<vorbis_info*>(info), 1) *
-                       static_cast<long>(sizeof(float));
-  if (reserve > 0 && _vorbis_block_alloc(&s.file.vb, reserve) != nullptr) {
-    _vorbis_block_ripcord(&s.file.vb);
-  }
   return 1;
 }
 
@@ -177,8 +140,7 @@ int OpenOggFile(int channel, const char* path) {
     return 0;
   }
   const off_t size = ftello(file);
-  if (!s->source.UseFile(file, 0, size)) return 0;
-  return OpenOverSource(*s);
+  return Started(*s, s->reader.OpenFile(file, 0, size));
 }
 
 int OpenOggPakFile(int channel, const char* archivePath, const char* entryName) {
@@ -190,31 +152,29 @@ int OpenOggPakFile(int channel, const char* archivePath, const char* entryName) 
   ArchiveEntry entry;
   if (!pak.Open(QVString(archivePath)) || !pak.Find(QVString(entryName), entry)) return 0;
   if (entry.method == kPakLzss) {
-    if (!s->source.Memory().LoadArchiveEntry(pak, entry)) return 0;
-    s->source.UseMemory();
-  } else if (!s->source.UseFile(OpenHostFile(QVString(archivePath), "rb"), entry.offset,
-                                entry.available)) {
-    return 0;
+    if (!s->reader.Memory().LoadArchiveEntry(pak, entry)) return 0;
+    return Started(*s, s->reader.OpenMemory());
   }
-  return OpenOverSource(*s);
+  return Started(*s, s->reader.OpenFile(OpenHostFile(QVString(archivePath), "rb"), entry.offset,
+                                        entry.available));
 }
 
 int Rewind(int channel) {
   Stream* s = StreamAt(channel);
-  if (s == nullptr || !s->open) return 0;
-  if (ov_pcm_seek(&s->file, 0) != 0) return 0;
+  if (s == nullptr || !s->reader.IsOpen()) return 0;
+  if (!s->reader.SeekStart()) return 0;
   ResetPlayback(*s);
   return 1;
 }
 
 int GetChannels(int channel) {
   const Stream* s = StreamAt(channel);
-  return s != nullptr && s->open ? s->channels : 0;
+  return s != nullptr && s->reader.IsOpen() ? s->channels : 0;
 }
 
 int Decode(int channel, int16_t* samples) {
   Stream* s = StreamAt(channel);
-  if (s == nullptr || !s->open || samples == nullptr) return -1;
+  if (s == nullptr || !s->reader.IsOpen() || samples == nullptr) return -1;
   const int room = s->channels == 1 ? kDecodeMaxMonoSamples : kDecodeMaxStereoFrames;
   int written = 0;
   while (written < room) {

@@ -1,13 +1,11 @@
 // Maps engine paths to host files: separators, Shift-JIS names, letter case, confinement.
 #include "CLASS/SYSTEM/HostFile.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <string_view>
 #include <vector>
 
 #include "CLASS/SYSTEM/AsciiText.h"
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 
@@ -66,42 +64,25 @@ bool StaysInside(const std::string& rest, const std::vector<std::string>& parts)
   return true;
 }
 
-enum class Kind { Missing, Regular, Directory, Other };
-
-Kind KindOf(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Kind::Missing;
-  if (S_ISREG(st.st_mode)) return Kind::Regular;
-  return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
-}
-
 // The name in dir (a prefix ending in '/', or empty for the current directory) that stands for
 // the component: exactly as given, as UTF-8, or either of them in other letter case.
 bool FindEntry(const std::string& dir, const std::string& raw, const std::string& utf8,
                std::string& found) {
   for (const std::string* name : {&raw, &utf8}) {
-    if (KindOf(dir + *name) != Kind::Missing) {
+    if (HostKindOf(dir + *name) != HostKind::Missing) {
       found = *name;
       return true;
     }
   }
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
-  bool ok = false;
-  while (const dirent* e = readdir(d)) {
-    if (SameIgnoringCase(e->d_name, raw) || SameIgnoringCase(e->d_name, utf8)) {
-      found = e->d_name;
-      ok = true;
-      break;
-    }
-  }
-  closedir(d);
-  return ok;
+  return FindDirectoryEntry(
+      dir,
+      [&](const char* name) { return SameIgnoringCase(name, raw) || SameIgnoringCase(name, utf8); },
+      found);
 }
 
 bool Fits(const std::string& path, bool forWrite) {
-  const Kind kind = KindOf(path);
-  return kind == Kind::Regular || (forWrite && kind == Kind::Missing);
+  const HostKind kind = HostKindOf(path);
+  return kind == HostKind::Regular || (forWrite && kind == HostKind::Missing);
 }
 
 }  // namespace
@@ -123,7 +104,7 @@ bool ResolveHostPath(const QVString& path, bool forWrite, std::string& hostPath)
   std::string joined;
   for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
   for (const std::string& candidate : {root + joined, root + SjisToUtf8(joined)}) {
-    if (KindOf(candidate) == Kind::Regular) {
+    if (HostKindOf(candidate) == HostKind::Regular) {
       hostPath = candidate;
       return true;
     }
@@ -140,7 +121,7 @@ bool ResolveHostPath(const QVString& path, bool forWrite, std::string& hostPath)
     }
     if (!last) {
       dir += found + "/";
-      if (KindOf(dir) != Kind::Directory) return false;
+      if (HostKindOf(dir) != HostKind::Directory) return false;
     } else {
       hostPath = dir + found;
     }
@@ -151,7 +132,7 @@ bool ResolveHostPath(const QVString& path, bool forWrite, std::string& hostPath)
 std::FILE* OpenHostFile(const QVString& path, const char* mode) {
   std::string host;
   if (!ResolveHostPath(path, mode[0] != 'r', host)) return nullptr;
-  return std::fopen(host.c_str(), mode);
+  return OpenResolvedPath(host, mode);
 }
 
 std::FILE* OpenHostFileForWrite(const QVString& path) { return OpenHostFile(path, "wb"); }

@@ -30,7 +30,7 @@ bool HeadlessPlatform::Open(HeadlessOptions options, std::string& error) {
   std::stable_sort(options_.events.begin(), options_.events.end(),
                    [](const HeadlessEvent& a, const HeadlessEvent& b) { return a.at < b.at; });
   if (!options_.tracePath.empty()) {
-    traceFile_ = std::fopen(options_.tracePath.c_str(), "w");
+    traceFile_ = std::fopen(options_.tracePath.c_str(), "wb");  // the same bytes on every host
     if (traceFile_ == nullptr) {
       error = options_.tracePath + ": cannot create the trace file";
       return false;

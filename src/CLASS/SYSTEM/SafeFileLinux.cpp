@@ -1,6 +1,4 @@
 // Write to a temporary file, fsync, rename over the old file, fsync the folder.
-#include "CLASS/SYSTEM/SafeFile.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 
 namespace qv {
 

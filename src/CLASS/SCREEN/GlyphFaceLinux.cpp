@@ -1,8 +1,8 @@
 // GlyphFace: font lookup through fontconfig and monochrome rendering through FreeType.
-#include "CLASS/SCREEN/GlyphFace.h"
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+
+#include "CLASS/SCREEN/GlyphFace.h"
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
@@ -73,6 +73,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
+struct GlyphFace::Host {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  bool bold = false;
+  int ascent = 0;
+};
+
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
 bool CanOpenFontFile(const std::string& path) {
@@ -93,77 +100,81 @@ bool FindJapaneseFontFile(std::string& path) {
 GlyphFace::~GlyphFace() { Close(); }
 
 void GlyphFace::Close() {
-  if (face_ != nullptr) FT_Done_Face(face_);
-  if (library_ != nullptr) FT_Done_FreeType(library_);
-  face_ = nullptr;
-  library_ = nullptr;
+  if (host_ == nullptr) return;
+  if (host_->face != nullptr) FT_Done_Face(host_->face);
+  if (host_->library != nullptr) FT_Done_FreeType(host_->library);
+  delete host_;
+  host_ = nullptr;
 }
 
 bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   Close();
-  bold_ = bold;
   std::string path = fontFileOverride;
   int index = 0;
   if (path.empty() && !FindFontFile(HostText(face.CStr()), path, index)) return false;
-  if (FT_Init_FreeType(&library_) != 0) {
-    library_ = nullptr;
-    return false;
-  }
-  if (FT_New_Face(library_, path.c_str(), index, &face_) != 0 || !FT_IS_SCALABLE(face_)) {
-    if (face_ != nullptr) FT_Done_Face(face_);
-    face_ = nullptr;
+  host_ = new Host;
+  host_->bold = bold;
+  if (FT_Init_FreeType(&host_->library) != 0) {
+    host_->library = nullptr;
     Close();
     return false;
   }
-  FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+  FT_Face& ft = host_->face;
+  if (FT_New_Face(host_->library, path.c_str(), index, &ft) != 0 || !FT_IS_SCALABLE(ft)) {
+    Close();
+    return false;
+  }
+  FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
   // The named Gothic's em fills its cell, which keeps its fixed pitch exact (a full-width
   // character advances by the text size, a half-width one by half of it); the baseline sits
   // where the font's own Windows ascent puts it within the cell.
-  int ascent = face_->ascender;
-  int descent = -face_->descender;
-  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+  int ascent = ft->ascender;
+  int descent = -ft->descender;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
       os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
     ascent = os2->usWinAscent;
     descent = os2->usWinDescent;
   }
   if (ascent <= 0 || descent < 0) {
-    ascent = face_->units_per_EM;
+    ascent = ft->units_per_EM;
     descent = 0;
   }
-  if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(cellPixels)) != 0) {
+  if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(cellPixels)) != 0) {
     Close();
     return false;
   }
-  ascent_ = static_cast<int>((int64_t{cellPixels} * ascent + (ascent + descent) / 2) /
-                             (ascent + descent));
+  host_->ascent = static_cast<int>((int64_t{cellPixels} * ascent + (ascent + descent) / 2) /
+                                   (ascent + descent));
   return true;
 }
 
 int GlyphFace::Advance(uint32_t codePoint) const {
-  if (face_ == nullptr || codePoint == 0) return 0;
-  const FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
+  if (host_ == nullptr || codePoint == 0) return 0;
+  FT_Face ft = host_->face;
+  const FT_UInt glyph = FT_Get_Char_Index(ft, codePoint);
   FT_Fixed advance = 0;
-  if (glyph == 0 || FT_Get_Advance(face_, glyph, kLoadFlags, &advance) != 0) return 0;
+  if (glyph == 0 || FT_Get_Advance(ft, glyph, kLoadFlags, &advance) != 0) return 0;
   return static_cast<int>((advance + 0x8000) >> 16);
 }
 
 void GlyphFace::Render(uint32_t codePoint, uint8_t* bits, int rowBytes, int width,
                        int height) const {
-  if (face_ == nullptr || codePoint == 0) return;
-  const FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
-  if (glyph == 0 || FT_Load_Glyph(face_, glyph, kLoadFlags) != 0) return;
-  FT_GlyphSlot slot = face_->glyph;
+  if (host_ == nullptr || codePoint == 0) return;
+  FT_Face ft = host_->face;
+  const FT_UInt glyph = FT_Get_Char_Index(ft, codePoint);
+  if (glyph == 0 || FT_Load_Glyph(ft, glyph, kLoadFlags) != 0) return;
+  FT_GlyphSlot slot = ft->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
-  if (bold_) {
+  if (host_->bold) {
     // The strength of FreeType's synthetic bold: a 24th of the em.
     FT_Outline_Embolden(&slot->outline,
-                        FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24);
+                        FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24);
   }
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.pitch < 0) return;
   const int left = slot->bitmap_left;
-  const int top = ascent_ - slot->bitmap_top;
+  const int top = host_->ascent - slot->bitmap_top;
   for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
     const int y = top + row;
     if (y < 0 || y >= height) continue;

@@ -1,8 +1,8 @@
 // OggSource: bounded reads and seeks over a file region or a memory block.
-#include "CLASS/SOUND/OggSource.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "CLASS/SOUND/OggSource.h"
 
 namespace qv {
 

@@ -1,12 +1,12 @@
 // flock on the lock file; the lock ends with the process, however it ends.
-#include "PLATFORM/InstanceLock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+
+#include "PLATFORM/InstanceLock.h"
 
 namespace qv {
 

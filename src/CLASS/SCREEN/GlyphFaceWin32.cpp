@@ -1,0 +1,169 @@
+// GlyphFace: the Japanese Gothic through GDI, each glyph as GetGlyphOutline's monochrome bitmap.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "CLASS/SCREEN/GlyphFace.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SYSTEM/WideText.h"
+
+namespace qv {
+
+namespace {
+
+std::string fontFileOverride;
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type,
+                         LPARAM context) {
+  (void)metrics;
+  (void)type;
+  auto* faces = reinterpret_cast<std::vector<std::pair<std::wstring, bool>>*>(context);
+  // '@' names are the same faces turned for vertical text.
+  if (font->lfFaceName[0] != L'@') {
+    faces->emplace_back(font->lfFaceName, (font->lfPitchAndFamily & 3) == FIXED_PITCH);
+  }
+  return 1;
+}
+
+// The installed faces with Shift-JIS glyphs, with whether each is fixed pitch.
+std::vector<std::pair<std::wstring, bool>> JapaneseFaces() {
+  std::vector<std::pair<std::wstring, bool>> faces;
+  HDC screen = GetDC(nullptr);
+  LOGFONTW query{};
+  query.lfCharSet = SHIFTJIS_CHARSET;
+  EnumFontFamiliesExW(screen, &query, &CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+  ReleaseDC(nullptr, screen);
+  return faces;
+}
+
+// The named face when installed, else the first fixed-pitch Japanese face, else any Japanese face;
+// a font file named by the player is added for this process and its new face comes first.
+bool ChooseFace(const std::wstring& wanted, std::wstring& chosen) {
+  std::string file = fontFileOverride;
+  const char* env = std::getenv("QV_FONT");
+  if (file.empty() && env != nullptr) file = env;
+  std::vector<std::pair<std::wstring, bool>> faces = JapaneseFaces();
+  if (!file.empty()) {
+    const std::wstring wide = Utf8ToWide(file);
+    if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) return false;
+    for (const auto& face : JapaneseFaces()) {
+      bool seen = false;
+      for (const auto& old : faces) seen = seen || old.first == face.first;
+      if (!seen) {
+        chosen = face.first;
+        return true;
+      }
+    }
+  }
+  for (const auto& face : faces) {
+    if (face.first == wanted) {
+      chosen = wanted;
+      return true;
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& face : faces) {
+      if (pass == 1 || face.second) {
+        chosen = face.first;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool toldNoFace = false;
+
+const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+
+}  // namespace
+
+struct GlyphFace::Host {
+  HDC dc = nullptr;
+  HFONT font = nullptr;
+  HGDIOBJ previous = nullptr;
+  int ascent = 0;
+};
+
+void SetFontFile(const std::string& path) { fontFileOverride = path; }
+
+GlyphFace::~GlyphFace() { Close(); }
+
+void GlyphFace::Close() {
+  if (host_ == nullptr) return;
+  if (host_->previous != nullptr) SelectObject(host_->dc, host_->previous);
+  if (host_->font != nullptr) DeleteObject(host_->font);
+  if (host_->dc != nullptr) DeleteDC(host_->dc);
+  delete host_;
+  host_ = nullptr;
+}
+
+bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
+  Close();
+  std::wstring chosen;
+  if (!ChooseFace(Utf8ToWide(HostText(face.CStr())), chosen)) {
+    if (!toldNoFace) {
+      std::fprintf(stderr, "qvplay: no Japanese font is installed, so no text can be drawn\n");
+      toldNoFace = true;
+    }
+    return false;
+  }
+  host_ = new Host;
+  host_->dc = CreateCompatibleDC(nullptr);
+  host_->font = CreateFontW(cellPixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                            SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DRAFT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, chosen.c_str());
+  if (host_->dc == nullptr || host_->font == nullptr) {
+    Close();
+    return false;
+  }
+  host_->previous = SelectObject(host_->dc, host_->font);
+  TEXTMETRICW metrics;
+  if (GetTextMetricsW(host_->dc, &metrics) == 0) {
+    Close();
+    return false;
+  }
+  host_->ascent = metrics.tmAscent;
+  return true;
+}
+
+int GlyphFace::Advance(uint32_t codePoint) const {
+  if (host_ == nullptr || codePoint == 0 || codePoint > 0xFFFF) return 0;
+  const wchar_t c = static_cast<wchar_t>(codePoint);
+  SIZE size;
+  if (GetTextExtentPoint32W(host_->dc, &c, 1, &size) == 0) return 0;
+  return size.cx;
+}
+
+void GlyphFace::Render(uint32_t codePoint, uint8_t* bits, int rowBytes, int width,
+                       int height) const {
+  if (host_ == nullptr || codePoint == 0 || codePoint > 0xFFFF) return;
+  GLYPHMETRICS metrics;
+  const DWORD size =
+      GetGlyphOutlineW(host_->dc, codePoint, GGO_BITMAP, &metrics, 0, nullptr, &kIdentity);
+  if (size == GDI_ERROR || size == 0) return;
+  std::vector<uint8_t> glyph(size);
+  if (GetGlyphOutlineW(host_->dc, codePoint, GGO_BITMAP, &metrics, size, glyph.data(),
+                       &kIdentity) == GDI_ERROR) {
+    return;
+  }
+  // Rows are top-down, each padded to four bytes.
+  const int pitch = static_cast<int>((metrics.gmBlackBoxX + 31) / 32 * 4);
+  const int left = metrics.gmptGlyphOrigin.x;
+  const int top = host_->ascent - metrics.gmptGlyphOrigin.y;
+  for (int row = 0; row < static_cast<int>(metrics.gmBlackBoxY); ++row) {
+    const int y = top + row;
+    if (y < 0 || y >= height || (row + 1) * pitch > static_cast<int>(size)) continue;
+    const uint8_t* in = glyph.data() + static_cast<ptrdiff_t>(row) * pitch;
+    uint8_t* out = bits + static_cast<ptrdiff_t>(y) * rowBytes;
+    for (int col = 0; col < static_cast<int>(metrics.gmBlackBoxX); ++col) {
+      const int x = left + col;
+      if (x < 0 || x >= width || (in[col >> 3] & (0x80 >> (col & 7))) == 0) continue;
+      out[x >> 3] = static_cast<uint8_t>(out[x >> 3] | (0x80 >> (x & 7)));
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,22 @@
+// The host file system's calls under the path lookup, on host paths (UTF-8 names, '/' or the
+// host's own separators); each host has its own source.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace qv {
+
+enum class HostKind { Missing, Regular, Directory, Other };
+
+HostKind HostKindOf(const std::string& path);
+// The first entry of dir (a prefix ending in '/', or empty for the current directory) whose name
+// match accepts; false when there is none or dir cannot be read.
+[[nodiscard]] bool FindDirectoryEntry(const std::string& dir,
+                                      const std::function<bool(const char* name)>& match,
+                                      std::string& found);
+// fopen of a host path; null when it cannot be opened.
+std::FILE* OpenResolvedPath(const std::string& path, const char* mode);
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+// The host file system under the path lookup, through POSIX calls on UTF-8 paths.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "CLASS/SYSTEM/HostFileSystem.h"
+
+namespace qv {
+
+HostKind HostKindOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return HostKind::Missing;
+  if (S_ISREG(st.st_mode)) return HostKind::Regular;
+  return S_ISDIR(st.st_mode) ? HostKind::Directory : HostKind::Other;
+}
+
+bool FindDirectoryEntry(const std::string& dir, const std::function<bool(const char*)>& match,
+                        std::string& found) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  bool ok = false;
+  while (const dirent* e = readdir(d)) {
+    if (match(e->d_name)) {
+      found = e->d_name;
+      ok = true;
+      break;
+    }
+  }
+  closedir(d);
+  return ok;
+}
+
+std::FILE* OpenResolvedPath(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+// The host file system under the path lookup, through the wide Windows calls: a name is looked up
+// as the UTF-8 it holds, so Shift-JIS names reach the file system as their Unicode names.
+#include <windows.h>
+
+#include <cwchar>
+
+#include "CLASS/SYSTEM/HostFileSystem.h"
+#include "CLASS/SYSTEM/WideText.h"
+
+namespace qv {
+
+HostKind HostKindOf(const std::string& path) {
+  const std::wstring wide = Utf8ToWide(path);
+  if (wide.empty()) return HostKind::Missing;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return HostKind::Missing;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return HostKind::Directory;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? HostKind::Other : HostKind::Regular;
+}
+
+bool FindDirectoryEntry(const std::string& dir, const std::function<bool(const char*)>& match,
+                        std::string& found) {
+  const std::wstring pattern = Utf8ToWide(dir.empty() ? "*" : dir + "*");
+  if (pattern.empty()) return false;
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = FindFirstFileW(pattern.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool ok = false;
+  do {
+    const std::string name = WideToUtf8(entry.cFileName);
+    if (!name.empty() && match(name.c_str())) {
+      found = name;
+      ok = true;
+    }
+  } while (!ok && FindNextFileW(find, &entry));
+  FindClose(find);
+  return ok;
+}
+
+std::FILE* OpenResolvedPath(const std::string& path, const char* mode) {
+  const std::wstring wide = Utf8ToWide(path);
+  const std::wstring wideMode = Utf8ToWide(mode);
+  if (wide.empty() || wideMode.empty()) return nullptr;
+  return _wfopen(wide.c_str(), wideMode.c_str());
+}
+
+}  // namespace qv

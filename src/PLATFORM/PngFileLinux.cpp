@@ -1,0 +1,46 @@
+// PNG files through libpng's simplified interface.
+#include <png.h>
+
+#include <cstring>
+
+#include "PLATFORM/PngFile.h"
+
+namespace qv {
+
+bool ReadPng(const std::string& path, RgbaImage& out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+  image.format = PNG_FORMAT_RGBA;
+  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    png_image_free(&image);
+    return false;
+  }
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return false;
+  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels = std::move(pixels);
+  return true;
+}
+
+bool WritePng(const std::string& path, const RgbaImage& rgba) {
+  if (rgba.width <= 0 || rgba.height <= 0 ||
+      rgba.pixels.size() !=
+          static_cast<size_t>(rgba.width) * static_cast<size_t>(rgba.height) * 4) {
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(rgba.width);
+  image.height = static_cast<png_uint_32>(rgba.height);
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgba.pixels.data(), 0, nullptr) != 0;
+}
+
+}  // namespace qv

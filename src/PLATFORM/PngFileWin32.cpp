@@ -1,0 +1,77 @@
+// PNG files through stb_image and stb_image_write, opened by their wide names.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "CLASS/SYSTEM/HostFileSystem.h"
+#include "PLATFORM/PngFile.h"
+
+namespace qv {
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::FILE* file = OpenResolvedPath(path, "rb");
+  if (file == nullptr) return false;
+  uint8_t chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+void WriteToFile(void* context, void* data, int size) {
+  auto* file = static_cast<std::FILE**>(context);
+  if (*file == nullptr) return;
+  if (std::fwrite(data, 1, static_cast<size_t>(size), *file) != static_cast<size_t>(size)) {
+    std::fclose(*file);
+    *file = nullptr;
+  }
+}
+
+}  // namespace
+
+bool ReadPng(const std::string& path, RgbaImage& out) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(path, bytes) || bytes.size() > 0x7FFFFFFF) return false;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  const int size = static_cast<int>(bytes.size());
+  if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) == 0 || width <= 0 ||
+      height <= 0 || width > 16384 || height > 16384) {
+    return false;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+  if (pixels == nullptr) return false;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
+bool WritePng(const std::string& path, const RgbaImage& rgba) {
+  if (rgba.width <= 0 || rgba.height <= 0 ||
+      rgba.pixels.size() !=
+          static_cast<size_t>(rgba.width) * static_cast<size_t>(rgba.height) * 4) {
+    return false;
+  }
+  std::FILE* file = OpenResolvedPath(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = stbi_write_png_to_func(&WriteToFile, &file, rgba.width, rgba.height, 4,
+                                              rgba.pixels.data(), rgba.width * 4) != 0;
+  if (file == nullptr) return false;
+  return (std::fclose(file) == 0) && written;
+}
+
+}  // namespace qv

@@ -1,0 +1,519 @@
+// The Win32 backend: window class and procedure, menu bar, presenting, input, dialogs, full
+// screen.
+#include "PLATFORM/win32/Win32Platform.h"
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <mmsystem.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "CLASS/SYSTEM/WideText.h"
+#include "PLATFORM/WindowLayout.h"
+#include "PLATFORM/WindowPicture.h"
+#include "PLATFORM/win32/WaveOut.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kWidth = WindowPicture::kWidth;
+constexpr int kHeight = WindowPicture::kHeight;
+constexpr wchar_t kClassName[] = L"vns110";
+constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
+
+int VirtualKeyOf(Key key) {
+  switch (key) {
+    case Key::Left: return VK_LEFT;
+    case Key::Right: return VK_RIGHT;
+    case Key::Up: return VK_UP;
+    case Key::Down: return VK_DOWN;
+    case Key::Space: return VK_SPACE;
+    case Key::Enter: return VK_RETURN;
+    case Key::Ctrl: return VK_CONTROL;
+    case Key::Esc: return VK_ESCAPE;
+    case Key::F1: return VK_F1;
+    case Key::Count: break;
+  }
+  return 0;
+}
+
+// Builds a menu level; separators are items without text.
+void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    const std::wstring text = Utf8ToWide(item.text);
+    if (!item.children.empty()) {
+      HMENU popup = CreatePopupMenu();
+      AppendItems(popup, item.children);
+      AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+    } else if (item.text.empty()) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED),
+                  static_cast<UINT_PTR>(item.id), text.c_str());
+    }
+  }
+}
+
+// The picture's DIB: top-down, 16 bits with the 5-6-5 masks.
+struct Rgb565Info {
+  BITMAPINFOHEADER header;
+  DWORD masks[3];
+};
+
+RECT MonitorRect(HWND window, bool workArea) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+  if (GetMonitorInfoW(monitor, &info) == 0) return RECT{0, 0, 1920, 1080};
+  return workArea ? info.rcWork : info.rcMonitor;
+}
+
+}  // namespace
+
+struct Win32Platform::State {
+  bool timerRaised = false;
+  bool classRegistered = false;
+  HWND window = nullptr;
+  HMENU menu = nullptr;
+  UINT wheelMessage = 0;
+  WindowPicture picture;
+  std::deque<Message> messages;
+  bool menuShown = false;
+  bool shown = false;
+  bool fullScreen = false;
+  WindowScale scale;
+  RECT windowedRect{};
+  WindowLayout layout;
+  int barPixels = 0;  // the menu bar's height above the client area in full screen
+  WaveOut audio;
+
+  void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
+    messages.push_back(Message{id, x, y, value});
+  }
+  void Relayout();
+  void Draw(HDC dc);
+  void Redraw();
+  void ResizeToScale();
+  void PostPointer(MessageId id, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+void Win32Platform::State::Relayout() {
+  RECT client{0, 0, kWidth, kHeight};
+  if (window != nullptr) GetClientRect(window, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (!fullScreen) {
+    barPixels = 0;
+    layout = WindowLayout::Compute(width, height, false, false, 0, scale.free);
+    return;
+  }
+  // In full screen the layout is the whole window's: a shown bar covers the picture's top rows.
+  RECT outer{0, 0, width, height};
+  if (window != nullptr) GetWindowRect(window, &outer);
+  const int outerHeight = outer.bottom - outer.top;
+  barPixels = menuShown ? std::max(outerHeight - height, 0) : 0;
+  const double fit =
+      std::min((outer.right - outer.left) / double{kWidth}, outerHeight / double{kHeight});
+  const int barRows =
+      menuShown ? static_cast<int>(std::lround(barPixels / std::max(fit, 0.01))) : 0;
+  layout = WindowLayout::Compute(outer.right - outer.left, outerHeight, true, menuShown, barRows,
+                                 scale.free);
+}
+
+void Win32Platform::State::Draw(HDC dc) {
+  Relayout();
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  const int hidden = std::clamp(layout.clientTop, 0, kHeight - 1);
+  const int top =
+      layout.pictureY + static_cast<int>(std::lround(hidden * layout.scale)) - barPixels;
+  const int bottom = layout.pictureY + layout.pictureHeight - barPixels;
+  const int left = layout.pictureX;
+  const int right = layout.pictureX + layout.pictureWidth;
+  // The black bars around the picture.
+  const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const RECT bars[4] = {{client.left, client.top, client.right, top},
+                        {client.left, bottom, client.right, client.bottom},
+                        {client.left, top, left, bottom},
+                        {right, top, client.right, bottom}};
+  for (const RECT& bar : bars) {
+    if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
+  }
+  Rgb565Info info{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = kWidth;
+  info.header.biHeight = -(kHeight - hidden);
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 16;
+  info.header.biCompression = BI_BITFIELDS;
+  info.masks[0] = 0xF800;
+  info.masks[1] = 0x07E0;
+  info.masks[2] = 0x001F;
+  // Whole steps stay sharp; between them the picture is filtered.
+  const bool whole = layout.scale == std::floor(layout.scale);
+  SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
+  if (!whole) SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, left, top, right - left, bottom - top, 0, 0, kWidth, kHeight - hidden,
+                picture.Pixels().data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                SRCCOPY);
+}
+
+void Win32Platform::State::Redraw() {
+  if (window == nullptr) return;
+  HDC dc = GetDC(window);
+  Draw(dc);
+  ReleaseDC(window, dc);
+}
+
+void Win32Platform::State::ResizeToScale() {
+  if (window == nullptr || fullScreen) return;
+  const RECT work = MonitorRect(window, true);
+  const int workW = work.right - work.left;
+  const int workH = work.bottom - work.top;
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  RECT one{0, 0, kWidth, kHeight};
+  AdjustWindowRectEx(&one, static_cast<DWORD>(style), menuShown ? TRUE : FALSE, 0);
+  const int frameW = (one.right - one.left) - kWidth;
+  const int frameH = (one.bottom - one.top) - kHeight;
+  const int fits = std::min((workW - frameW) / kWidth, (workH - frameH) / kHeight);
+  scale.steps = std::clamp(scale.steps, 1, std::max(fits, 1));
+  const int w = kWidth * scale.steps + frameW;
+  const int h = kHeight * scale.steps + frameH;
+  SetWindowPos(window, nullptr, work.left + (workW - w) / 2,
+               work.top + std::max((workH - h) / 2, 0), w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::State::PostPointer(MessageId id, LPARAM lParam) {
+  Relayout();
+  int x = 0;
+  int y = 0;
+  layout.ToClient(GET_X_LPARAM(lParam) + 0.5, GET_Y_LPARAM(lParam) + barPixels + 0.5, x, y);
+  Post(id, x, y);
+}
+
+LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == wheelMessage && wheelMessage != 0) message = WM_MOUSEWHEEL;
+  switch (message) {
+    case WM_ACTIVATE:
+      Post(MessageId::Activate, 0, 0, LOWORD(wParam) != WA_INACTIVE ? 1 : 0);
+      return 0;
+    case WM_CLOSE: Post(MessageId::Close); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      Draw(dc);
+      EndPaint(window, &paint);
+      Post(MessageId::Paint);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_F1 && (lParam & (1 << 30)) == 0) {
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      }
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0) Post(MessageId::Command, 0, 0, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEMOVE: PostPointer(MessageId::MouseMove, lParam); return 0;
+    case WM_LBUTTONUP: PostPointer(MessageId::LeftButtonUp, lParam); return 0;
+    case WM_RBUTTONUP: PostPointer(MessageId::RightButtonUp, lParam); return 0;
+    case WM_MOUSEWHEEL: Post(MessageId::Wheel, 0, 0, GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
+    case WM_SIZE:
+      // The steps the window returns to, and the ones written to the settings.
+      if (!fullScreen && wParam != SIZE_MINIMIZED) {
+        const double fit =
+            std::min(LOWORD(lParam) / double{kWidth}, HIWORD(lParam) / double{kHeight});
+        scale.steps = std::max(1, static_cast<int>(std::floor(fit)));
+      }
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize.x = kWidth / 4;
+      info->ptMinTrackSize.y = kHeight / 4;
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    default: break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Platform::State::Procedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* state = static_cast<State*>(create->lpCreateParams);
+    state->window = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+  }
+  auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (state == nullptr || state->window != window) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return state->Handle(message, wParam, lParam);
+}
+
+Win32Platform::Win32Platform() : state_(std::make_unique<State>()) {}
+
+Win32Platform::~Win32Platform() {
+  state_->audio.Close();
+  DestroyMainWindow();
+  if (state_->menu != nullptr) DestroyMenu(state_->menu);
+  if (state_->classRegistered) UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
+  if (state_->timerRaised) timeEndPeriod(1);
+}
+
+bool Win32Platform::Open(std::string& error) {
+  // Per-monitor awareness where the system has it (the manifest asks for it too).
+  using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
+    if (auto set = reinterpret_cast<SetContext>(
+            reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext")))) {
+      set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    }
+  }
+  state_->timerRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &State::Procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.lpszClassName = kClassName;
+  if (RegisterClassExW(&windowClass) == 0) {
+    error = "cannot register the window class (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  state_->classRegistered = true;
+  state_->wheelMessage = RegisterWindowMessageW(L"MSWHEEL_ROLLMSG");
+  return true;
+}
+
+// --- window --------------------------------------------------------------------------------------
+
+bool Win32Platform::CreateMainWindow(const std::string& titleUtf8) {
+  State& s = *state_;
+  RECT rect{0, 0, kWidth, kHeight};
+  AdjustWindowRectEx(&rect, kWindowedStyle, TRUE, 0);
+  const int w = rect.right - rect.left;
+  const int h = rect.bottom - rect.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  const std::wstring title = Utf8ToWide(titleUtf8);
+  CreateWindowExW(0, kClassName, title.c_str(), kWindowedStyle, x, std::max(y, 0), w, h, nullptr,
+                  nullptr, GetModuleHandleW(nullptr), &s);
+  return s.window != nullptr;
+}
+
+void Win32Platform::SetWindowTitle(const std::string& titleUtf8) {
+  if (state_->window != nullptr) SetWindowTextW(state_->window, Utf8ToWide(titleUtf8).c_str());
+}
+
+void Win32Platform::ShowMainWindow() {
+  State& s = *state_;
+  if (s.window == nullptr) return;
+  s.shown = true;
+  ShowWindow(s.window, SW_SHOWNORMAL);
+  UpdateWindow(s.window);
+  SetForegroundWindow(s.window);
+}
+
+void Win32Platform::DestroyMainWindow() {
+  State& s = *state_;
+  if (s.window == nullptr) return;
+  SetMenu(s.window, nullptr);  // the menu outlives the window
+  HWND window = s.window;
+  s.window = nullptr;
+  s.shown = false;
+  DestroyWindow(window);
+}
+
+void Win32Platform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
+                            int dstX, int dstY) {
+  State& s = *state_;
+  if (s.window == nullptr) return;
+  const WindowPicture::Rect changed = s.picture.Copy(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
+  if (changed.w <= 0 || changed.h <= 0 || !s.shown) return;
+  s.Redraw();
+}
+
+// --- messages and input --------------------------------------------------------------------------
+
+bool Win32Platform::HasMessage() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return !state_->messages.empty();
+}
+
+bool Win32Platform::TakeMessage(Message& out) {
+  if (!HasMessage()) return false;
+  out = state_->messages.front();
+  state_->messages.pop_front();
+  return true;
+}
+
+void Win32Platform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code); }
+
+int Win32Platform::AsyncKeyState(Key key) {
+  return static_cast<uint16_t>(GetAsyncKeyState(VirtualKeyOf(key)));
+}
+
+bool Win32Platform::ReadJoystick(JoystickReading& out) {
+  JOYCAPSW caps;
+  if (joyGetDevCapsW(JOYSTICKID1, &caps, sizeof caps) != JOYERR_NOERROR) return false;
+  JOYINFOEX info{};
+  info.dwSize = sizeof info;
+  info.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
+  if (joyGetPosEx(JOYSTICKID1, &info) != JOYERR_NOERROR) return false;
+  // The device's own range onto the seam's 0 ... 65535.
+  const auto spread = [](DWORD v, UINT low, UINT high) -> uint32_t {
+    if (high <= low) return 32767;
+    const uint64_t clamped = std::clamp<uint64_t>(v, low, high) - low;
+    return static_cast<uint32_t>(clamped * 65535 / (high - low));
+  };
+  out.x = spread(info.dwXpos, caps.wXmin, caps.wXmax);
+  out.y = spread(info.dwYpos, caps.wYmin, caps.wYmax);
+  out.buttons = info.dwButtons & 0x0F;
+  return true;
+}
+
+uint32_t Win32Platform::NowMs() { return timeGetTime(); }
+
+void Win32Platform::SleepMs(uint32_t ms) { Sleep(ms); }
+
+// --- dialogs -------------------------------------------------------------------------------------
+
+bool Win32Platform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                                   MessageBoxKind kind) {
+  const UINT type = kind == MessageBoxKind::OkCancel ? MB_OKCANCEL : MB_OK;
+  return MessageBoxW(state_->window, Utf8ToWide(textUtf8).c_str(), Utf8ToWide(captionUtf8).c_str(),
+                     type) == IDOK;
+}
+
+// --- menu and display modes ----------------------------------------------------------------------
+
+void Win32Platform::SetMenuBar(const std::vector<MenuItem>& items) {
+  State& s = *state_;
+  HMENU menu = CreateMenu();
+  AppendItems(menu, items);
+  if (s.window != nullptr && s.menuShown) SetMenu(s.window, menu);
+  if (s.menu != nullptr) DestroyMenu(s.menu);
+  s.menu = menu;
+}
+
+void Win32Platform::ShowMenuBar(bool shown) {
+  State& s = *state_;
+  const bool changed = shown != s.menuShown;
+  s.menuShown = shown;
+  if (s.window == nullptr) return;
+  SetMenu(s.window, shown ? s.menu : nullptr);
+  // The window keeps its client area; in full screen the bar covers the picture instead.
+  if (!s.fullScreen) s.ResizeToScale();
+  if (changed && s.shown) {
+    InvalidateRect(s.window, nullptr, FALSE);
+    s.Post(MessageId::Paint);
+  }
+}
+
+void Win32Platform::CheckMenuItem(int id, bool checked) {
+  if (state_->menu == nullptr) return;
+  ::CheckMenuItem(state_->menu, static_cast<UINT>(id),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool Win32Platform::IsMenuItemChecked(int id) {
+  if (state_->menu == nullptr) return false;
+  const UINT menuState = GetMenuState(state_->menu, static_cast<UINT>(id), MF_BYCOMMAND);
+  return menuState != static_cast<UINT>(-1) && (menuState & MF_CHECKED) != 0;
+}
+
+int Win32Platform::MenuBarHeight() {
+  // The bar's height in picture rows at the full-screen scale, where it covers the picture.
+  int width = 0;
+  int height = 0;
+  DesktopSize(width, height);
+  const double fit = std::max(std::min(width / double{kWidth}, height / double{kHeight}), 0.01);
+  return std::max(1, static_cast<int>(std::lround(GetSystemMetrics(SM_CYMENU) / fit)));
+}
+
+void Win32Platform::DesktopSize(int& width, int& height) {
+  width = GetSystemMetrics(SM_CXSCREEN);
+  height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0) {
+    width = 1920;
+    height = 1080;
+  }
+}
+
+bool Win32Platform::EnterFullScreen() {
+  State& s = *state_;
+  if (s.window == nullptr) return false;
+  if (s.fullScreen) return true;
+  GetWindowRect(s.window, &s.windowedRect);
+  const RECT monitor = MonitorRect(s.window, false);
+  s.fullScreen = true;
+  SetWindowLongW(s.window, GWL_STYLE, static_cast<LONG>(WS_POPUP | (s.shown ? WS_VISIBLE : 0)));
+  SetWindowPos(s.window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
+               monitor.bottom - monitor.top, SWP_FRAMECHANGED);
+  InvalidateRect(s.window, nullptr, FALSE);
+  return true;
+}
+
+void Win32Platform::LeaveFullScreen() {
+  State& s = *state_;
+  if (s.window == nullptr || !s.fullScreen) return;
+  s.fullScreen = false;
+  SetWindowLongW(s.window, GWL_STYLE,
+                 static_cast<LONG>(kWindowedStyle | (s.shown ? WS_VISIBLE : 0)));
+  const RECT& r = s.windowedRect;
+  SetWindowPos(s.window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_FRAMECHANGED);
+  InvalidateRect(s.window, nullptr, FALSE);
+}
+
+bool Win32Platform::GetWindowScale(WindowScale& out) {
+  if (state_->window == nullptr) return false;
+  out = state_->scale;
+  return true;
+}
+
+void Win32Platform::SetWindowScale(const WindowScale& scale) {
+  state_->scale = scale;
+  state_->ResizeToScale();
+  if (state_->window != nullptr) InvalidateRect(state_->window, nullptr, FALSE);
+}
+
+// --- audio ---------------------------------------------------------------------------------------
+
+bool Win32Platform::OpenAudio(std::function<void()> onBufferDone) {
+  return state_->audio.Open(std::move(onBufferDone));
+}
+
+void Win32Platform::QueueAudio(const int16_t* samples, size_t frames) {
+  state_->audio.Queue(samples, frames);
+}
+
+void Win32Platform::ResetAudio() { state_->audio.Reset(); }
+
+void Win32Platform::CloseAudio() { state_->audio.Close(); }
+
+uint64_t Win32Platform::AudioFramesPlayed() { return state_->audio.FramesPlayed(); }
+
+}  // namespace qv

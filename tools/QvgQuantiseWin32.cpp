@@ -1,0 +1,12 @@
+// No quantiser on Windows: libimagequant does not cross-build from Debian's packages, so pictures
+// of more than 256 colours are encoded on Linux.
+#include "QvgQuantise.h"
+
+namespace qvtool {
+
+bool Quantise(std::vector<uint8_t>&, int, int, Indexed&, std::string& error) {
+  error = "more than 256 colours: this build has no quantiser, encode the picture on Linux";
+  return false;
+}
+
+}  // namespace qvtool
