@@ -17,6 +17,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
+#include "PLATFORM/ProgramArguments.h"
 #include "PLATFORM/StopSignals.h"
 #include "PLATFORM/Trace.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
@@ -170,7 +171,7 @@ bool SetUpSaveFolder(const std::string& named, const std::string& gameDir, std::
 int main(int argc, char** argv) {
   qv::CommandLine commandLine;
   std::string error;
-  if (!qv::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), commandLine, error)) {
+  if (!qv::ParseCommandLine(qv::ProgramArguments(argc, argv), commandLine, error)) {
     return Fail(error + " (see qvplay --help)");
   }
   if (commandLine.help) {

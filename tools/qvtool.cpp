@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PLATFORM/ProgramArguments.h"
 #include "Verb.h"
 
 namespace qvtool {
@@ -49,12 +50,12 @@ int Misuse(const Verb& verb, const std::string& message) {
   return 2;
 }
 
-int Main(int argc, char** argv) {
-  if (argc < 2) {
+int Main(const std::vector<std::string>& all) {
+  if (all.empty()) {
     PrintUsage(stderr);
     return 2;
   }
-  const std::string name = argv[1];
+  const std::string& name = all[0];
   if (IsHelp(name)) {
     PrintUsage(stdout);
     return 0;
@@ -65,7 +66,7 @@ int Main(int argc, char** argv) {
   }
   for (const Verb* verb : kVerbs) {
     if (name != verb->name) continue;
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    const std::vector<std::string> args(all.begin() + 1, all.end());
     for (const std::string& arg : args) {
       if (arg == "--") break;
       if (IsHelp(arg)) {
@@ -88,5 +89,5 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  return qvtool::Main(argc, argv);
+  return qvtool::Main(qv::ProgramArguments(argc, argv));
 }

@@ -112,7 +112,9 @@ bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   }
   host_ = new Host;
   host_->dc = CreateCompatibleDC(nullptr);
-  host_->font = CreateFontW(cellPixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+  // A negative height sizes the em, not the cell: the named Gothic's em fills its cell, which
+  // keeps its fixed pitch exact in any face (a full-width character advances by the text size).
+  host_->font = CreateFontW(-cellPixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                             SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                             DRAFT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, chosen.c_str());
   if (host_->dc == nullptr || host_->font == nullptr) {
@@ -121,11 +123,13 @@ bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   }
   host_->previous = SelectObject(host_->dc, host_->font);
   TEXTMETRICW metrics;
-  if (GetTextMetricsW(host_->dc, &metrics) == 0) {
+  if (GetTextMetricsW(host_->dc, &metrics) == 0 || metrics.tmAscent + metrics.tmDescent <= 0) {
     Close();
     return false;
   }
-  host_->ascent = metrics.tmAscent;
+  // The baseline sits where the face's own ascent puts it within the cell.
+  const int64_t total = metrics.tmAscent + metrics.tmDescent;
+  host_->ascent = static_cast<int>((int64_t{cellPixels} * metrics.tmAscent + total / 2) / total);
   return true;
 }
 
