@@ -371,6 +371,13 @@ bool Win32Platform::TakeMessage(Message& out) {
 
 void Win32Platform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code); }
 
+void Win32Platform::WaitMessage(uint32_t deadlineMs) {
+  if (!state_->messages.empty()) return;
+  const auto left = static_cast<int32_t>(deadlineMs - timeGetTime());
+  if (left <= 0) return;
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+}
+
 int Win32Platform::AsyncKeyState(Key key) {
   return static_cast<uint16_t>(GetAsyncKeyState(VirtualKeyOf(key)));
 }

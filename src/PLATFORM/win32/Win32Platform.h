@@ -31,6 +31,7 @@ class Win32Platform final : public Platform {
   bool HasMessage() override;
   bool TakeMessage(Message& out) override;
   void PostQuit(int code) override;
+  void WaitMessage(uint32_t deadlineMs) override;
   int AsyncKeyState(Key key) override;
   bool ReadJoystick(JoystickReading& out) override;
   uint32_t NowMs() override;
