@@ -1,9 +1,9 @@
 // Ogg Vorbis encoding through libvorbisenc, a page at a time.
-#include "OggEncode.h"
-
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+
+#include "OggEncode.h"
 
 namespace qvtool {
 

@@ -36,6 +36,7 @@ int VirtualKeyOf(Key key) {
     case Key::Ctrl: return VK_CONTROL;
     case Key::Esc: return VK_ESCAPE;
     case Key::F1: return VK_F1;
+    case Key::ShiftF5: return VK_F5;
     case Key::Count: break;
   }
   return 0;
@@ -214,8 +215,10 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_F1 && (lParam & (1 << 30)) == 0) {
-        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      if ((lParam & (1 << 30)) != 0) return 0;  // a repeat
+      if (wParam == VK_F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      if (wParam == VK_F5 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::ShiftF5));
       }
       return 0;
     case WM_COMMAND:
