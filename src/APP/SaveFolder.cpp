@@ -36,6 +36,26 @@ bool IsKeptFile(const std::string& name) {
                                    lower.compare(lower.size() - 4, 4, ".dat") == 0);
 }
 
+// Makes a new folder named by the template with its trailing XXXXXX replaced, as mkdtemp does.
+bool MakeUniqueFolder(std::string& name) {
+#if defined(_WIN32)
+  static unsigned counter = 0;
+  const size_t stem = name.size() - 6;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const unsigned n = (static_cast<unsigned>(std::rand()) * 7919u + counter++) % 1000000u;
+    std::string digits = std::to_string(n);
+    name.replace(stem, 6, std::string(6 - digits.size(), '0') + digits);
+    std::error_code ec;
+    if (fs::create_directory(name, ec)) return true;
+    if (ec) return false;
+  }
+  errno = EEXIST;
+  return false;
+#else
+  return mkdtemp(name.data()) != nullptr;
+#endif
+}
+
 // Creates the folder and its missing parents, private to the user.
 bool MakeFolders(const fs::path& folder, std::string& error) {
   std::error_code ec;
@@ -68,7 +88,7 @@ bool FillFromGameFolder(const fs::path& gameDir, const fs::path& folder,
   if (!MakeFolders(folder.parent_path(), error)) return false;
   std::string staging =
       (folder.parent_path() / ("." + folder.filename().string() + "-XXXXXX")).string();
-  if (mkdtemp(staging.data()) == nullptr) {
+  if (!MakeUniqueFolder(staging)) {
     error =
         "cannot create a folder in " + folder.parent_path().string() + ": " + std::strerror(errno);
     return false;

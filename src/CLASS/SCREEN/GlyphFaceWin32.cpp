@@ -1,8 +1,6 @@
 // GlyphFace: the Japanese Gothic through GDI, each glyph as GetGlyphOutline's monochrome bitmap.
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "CLASS/SCREEN/GlyphFace.h"
@@ -41,9 +39,7 @@ std::vector<std::pair<std::wstring, bool>> JapaneseFaces() {
 // The named face when installed, else the first fixed-pitch Japanese face, else any Japanese face;
 // a font file named by the player is added for this process and its new face comes first.
 bool ChooseFace(const std::wstring& wanted, std::wstring& chosen) {
-  std::string file = fontFileOverride;
-  const char* env = std::getenv("QV_FONT");
-  if (file.empty() && env != nullptr) file = env;
+  const std::string& file = fontFileOverride;
   std::vector<std::pair<std::wstring, bool>> faces = JapaneseFaces();
   if (!file.empty()) {
     const std::wstring wide = Utf8ToWide(file);
@@ -74,8 +70,6 @@ bool ChooseFace(const std::wstring& wanted, std::wstring& chosen) {
   return false;
 }
 
-bool toldNoFace = false;
-
 const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
 }  // namespace
@@ -88,6 +82,24 @@ struct GlyphFace::Host {
 };
 
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
+
+bool CanOpenFontFile(const std::string& path) {
+  const std::wstring wide = Utf8ToWide(path);
+  if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) return false;
+  RemoveFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr);
+  return true;
+}
+
+// On Windows the face is named, not a file: the path becomes the face's name.
+bool FindJapaneseFontFile(std::string& path) {
+  std::wstring chosen;
+  const std::string keep = fontFileOverride;
+  fontFileOverride.clear();
+  const bool found = ChooseFace(L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF", chosen);
+  fontFileOverride = keep;
+  if (found) path = WideToUtf8(chosen);
+  return found;
+}
 
 GlyphFace::~GlyphFace() { Close(); }
 
@@ -103,13 +115,7 @@ void GlyphFace::Close() {
 bool GlyphFace::Open(const QVString& face, int cellPixels, bool bold) {
   Close();
   std::wstring chosen;
-  if (!ChooseFace(Utf8ToWide(HostText(face.CStr())), chosen)) {
-    if (!toldNoFace) {
-      std::fprintf(stderr, "qvplay: no Japanese font is installed, so no text can be drawn\n");
-      toldNoFace = true;
-    }
-    return false;
-  }
+  if (!ChooseFace(Utf8ToWide(HostText(face.CStr())), chosen)) return false;
   host_ = new Host;
   host_->dc = CreateCompatibleDC(nullptr);
   // A negative height sizes the em, not the cell: the named Gothic's em fills its cell, which
