@@ -58,7 +58,9 @@ TEST_P(BlitPaths, RowKernelsMatchForEveryPixelAndTransparency) {
   const qv::BlitKernels& fast = GetParam().kernels();
   for (int op = 0; op < qv::kBlendOpCount; ++op) {
     const bool levelled = op == 0 || op == 2 || op == 4 || op == 6;
-    for (int level : levelled ? std::vector<int>{0, 1, 128, 255} : std::vector<int>{0}) {
+    // The ends and their neighbours, where the SIMD factors take other lanes.
+    for (int level :
+         levelled ? std::vector<int>{0, 1, 2, 127, 128, 253, 254, 255} : std::vector<int>{0}) {
       for (int k = 0; k < 16; ++k) {
         for (int32_t i = 0; i < kRow; ++i) t[i] = static_cast<uint8_t>(i * 97 + (i >> 8) + 16 * k);
         expected = d0;

@@ -55,6 +55,44 @@ QV_SIMD_INLINE Rgb<S> Mix(const Rgb<S>& s, const Rgb<S>& d, typename S::V ks, ty
           S::Add(Mul<S>(ks, s.b), Mul<S>(kd, d.b))};
 }
 
+// mul(k, x) for x <= 255 as one high product x * m >> 16 with the factor m = 257 k + 1: its
+// error against k x / 255 is x (255 - k) / (65536 * 255), below 1 / 255, so it never reaches the
+// next integer. The factor of 255 - k is 257 (255 - k) + 1 = 65536 - 257 k. k = 0 and k = 255
+// wrap one of the two to 0: callers take those lanes from elsewhere.
+template <class S>
+struct Factors {
+  typename S::V of, rest;  // of k and of 255 - k
+};
+template <class S>
+QV_SIMD_INLINE Factors<S> FactorsOf(typename S::V k) {
+  const auto k257 = S::MulLo(k, S::Set1(257));
+  return {S::Add(k257, S::Set1(1)), S::Sub(S::Set1(0), k257)};
+}
+
+// mul(k, a) + mul(255 - k, b) per channel, for 0 < k < 255.
+template <class S>
+QV_SIMD_INLINE Rgb<S> MixBy(const Rgb<S>& a, const Rgb<S>& b, const Factors<S>& k) {
+  return {S::Add(S::MulHi(a.r, k.of), S::MulHi(b.r, k.rest)),
+          S::Add(S::MulHi(a.g, k.of), S::MulHi(b.g, k.rest)),
+          S::Add(S::MulHi(a.b, k.of), S::MulHi(b.b, k.rest))};
+}
+
+// The pixels mul(k, a) + mul(255 - k, b) per channel for per-lane k: lanes of k = 255 are a's
+// and of k = 0 b's.
+template <class S>
+QV_SIMD_INLINE typename S::V MixPixels(typename S::V a, typename S::V b, typename S::V k) {
+  const auto mixed = Pack<S>(MixBy<S>(Unpack<S>(a), Unpack<S>(b), FactorsOf<S>(k)));
+  return S::Select(S::Eq(k, S::Set1(255)), a, S::Select(S::Eq(k, S::Set1(0)), b, mixed));
+}
+
+// A row's level with its factors, fixed for the row.
+template <class S>
+struct Level {
+  typename S::V v;
+  Factors<S> k;
+  uint8_t value;
+};
+
 // min(255, d + mul(k, s)) and max(0, d - (255 - mul(k, s))).
 template <class S>
 struct AddStep {
@@ -90,8 +128,10 @@ struct BlendOpV {
   static constexpr bool kSkipsInvisible = false;
   static constexpr bool kCopiesOpaque = false;
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V, typename S::V d,
-                                            typename S::V level) {
-    return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), S::Sub(S::Set1(255), level), level));
+                                            const Level<S>& level) {
+    if (level.value == 0) return s;
+    if (level.value == 255) return d;
+    return Pack<S>(MixBy<S>(Unpack<S>(d), Unpack<S>(s), level.k));
   }
 };
 
@@ -100,8 +140,8 @@ struct AlphaOpV {
   static constexpr bool kSkipsInvisible = true;
   static constexpr bool kCopiesOpaque = true;
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
-                                            typename S::V) {
-    return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), S::Sub(S::Set1(255), t), t));
+                                            const Level<S>&) {
+    return MixPixels<S>(d, s, t);
   }
 };
 
@@ -110,10 +150,9 @@ struct AlphaLevelOpV {
   static constexpr bool kSkipsInvisible = true;
   static constexpr bool kCopiesOpaque = false;
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
-                                            typename S::V level) {
+                                            const Level<S>& level) {
     const auto full = S::Set1(255);
-    const auto o = Mul<S>(S::Sub(full, level), S::Sub(full, t));
-    return Pack<S>(Mix<S>(Unpack<S>(s), Unpack<S>(d), o, S::Sub(full, o)));
+    return MixPixels<S>(s, d, Mul<S>(S::Sub(full, level.v), S::Sub(full, t)));
   }
 };
 
@@ -121,22 +160,27 @@ template <class S, class Step, bool kLevel>
 struct ScaledOpV {
   static constexpr bool kSkipsInvisible = true;
   static constexpr bool kCopiesOpaque = false;
+  // mul(L, d) + mul(255 - L, out) per channel: at level 255 the destination, at 0 out itself.
+  QV_SIMD_INLINE static typename S::V Levelled(const Rgb<S>& d, const Rgb<S>& out,
+                                               const Level<S>& level) {
+    if (!kLevel || level.value == 0) return Pack<S>(out);
+    return Pack<S>(MixBy<S>(d, out, level.k));
+  }
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
-                                            typename S::V level) {
+                                            const Level<S>& level) {
+    if (kLevel && level.value == 255) return d;
     const auto full = S::Set1(255);
     const Rgb<S> dc = Unpack<S>(d);
-    Rgb<S> out = Scaled<S, Step>(Unpack<S>(s), dc, S::Sub(full, t));
-    if constexpr (kLevel) out = Mix<S>(dc, out, level, S::Sub(full, level));
-    return S::Select(S::Eq(t, full), d, Pack<S>(out));
+    const auto out = Levelled(dc, Scaled<S, Step>(Unpack<S>(s), dc, S::Sub(full, t)), level);
+    return S::Select(S::Eq(t, full), d, out);
   }
   // Every pixel opaque: the weight is 255 and mul(255, s) = s.
   QV_SIMD_INLINE static typename S::V ApplyOpaque(typename S::V s, typename S::V d,
-                                                  typename S::V level) {
+                                                  const Level<S>& level) {
+    if (kLevel && level.value == 255) return d;
     const Rgb<S> dc = Unpack<S>(d), sc = Unpack<S>(s);
-    const auto full = S::Set1(255);
-    Rgb<S> out = {Step::Whole(dc.r, sc.r), Step::Whole(dc.g, sc.g), Step::Whole(dc.b, sc.b)};
-    if constexpr (kLevel) out = Mix<S>(dc, out, level, S::Sub(full, level));
-    return Pack<S>(out);
+    return Levelled(dc, {Step::Whole(dc.r, sc.r), Step::Whole(dc.g, sc.g), Step::Whole(dc.b, sc.b)},
+                    level);
   }
 };
 
@@ -144,6 +188,7 @@ template <class S, class Op>
 QV_SIMD_TARGET void Row(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n, uint8_t level,
                         RowKernel tail) {
   const auto lv = S::Set1(level);
+  const Level<S> levelled = {lv, FactorsOf<S>(lv), level};
   int32_t i = 0;
   for (; i + S::kLanes <= n; i += S::kLanes) {
     const auto t = a != nullptr ? S::LoadAlpha(a + i) : lv;
@@ -156,13 +201,13 @@ QV_SIMD_TARGET void Row(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_
         continue;
       }
     }
-    if constexpr (requires { Op::ApplyOpaque(lv, lv, lv); }) {
+    if constexpr (requires { Op::ApplyOpaque(lv, lv, levelled); }) {
       if (S::All(S::Eq(t, S::Set1(0)))) {
-        S::Store(d + i, Op::ApplyOpaque(S::Load(s + i), S::Load(d + i), lv));
+        S::Store(d + i, Op::ApplyOpaque(S::Load(s + i), S::Load(d + i), levelled));
         continue;
       }
     }
-    S::Store(d + i, Op::Apply(S::Load(s + i), t, S::Load(d + i), lv));
+    S::Store(d + i, Op::Apply(S::Load(s + i), t, S::Load(d + i), levelled));
   }
   if (i < n) tail(s + i, a != nullptr ? a + i : nullptr, d + i, n - i, level);
 }
@@ -188,37 +233,12 @@ QV_SIMD_TARGET void ColourEffectRow(uint16_t* p, int32_t n) {
   if (i < n) TableKernels().colourEffect(p + i, n - i, kType);
 }
 
-// mul(k, x) for x <= 255 as one high product x * m >> 16 with the factor m = 257 k + 1: its
-// error against k x / 255 is x (255 - k) / (65536 * 255), below 1 / 255, so it never reaches the
-// next integer. k = 255 wraps m to 0: callers take those lanes from elsewhere.
-template <class S>
-QV_SIMD_INLINE typename S::V MulFactor(typename S::V k) {
-  return S::Add(S::MulLo(k, S::Set1(257)), S::Set1(1));
-}
-
-// mul(255 - w, f) + mul(w, t) per channel for weights 0 < w < 255, given their factors.
-template <class S>
-QV_SIMD_INLINE typename S::V Fade(typename S::V from, typename S::V to, typename S::V keep,
-                                  typename S::V take) {
-  const Rgb<S> f = Unpack<S>(from), t = Unpack<S>(to);
-  return Pack<S>({S::Add(S::MulHi(f.r, keep), S::MulHi(t.r, take)),
-                  S::Add(S::MulHi(f.g, keep), S::MulHi(t.g, take)),
-                  S::Add(S::MulHi(f.b, keep), S::MulHi(t.b, take))});
-}
-
-// The factors of a cross-fade's level, fixed for the frame; ends of the range copy a side.
-template <class S>
-struct FadeLevel {
-  typename S::V keep, take;
-  uint8_t level;
-};
-
 // One step of a checkerboard row: the 2 * kLanes pixels at f, t and o, of which the even or odd
 // ones are blended. Half the lanes are picked before blending, so no work is spent on the other
 // half; a wipe's lanes that are all not yet begun or all done take the short cut of a copy.
 template <class S, bool kOdd, bool kRule>
 QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
-                                uint16_t* o, const FadeLevel<S>& fade) {
+                                uint16_t* o, const Level<S>& fade) {
   constexpr int32_t n = S::kLanes;
   const auto from = S::template Half<kOdd>(S::Load(f), S::Load(f + n));
   const auto to = S::template Half<kOdd>(S::Load(t), S::Load(t + n));
@@ -226,7 +246,7 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
   if constexpr (kRule) {
     const auto full = S::Set1(255);
     const auto values = S::template Half<kOdd>(S::LoadAlpha(rule), S::LoadAlpha(rule + n));
-    const auto twice = S::Set1(static_cast<uint16_t>(2 * fade.level));
+    const auto twice = S::Set1(static_cast<uint16_t>(2 * fade.value));
     const auto w = S::Min(S::Max(S::Sub(twice, values), S::Set1(0)), full);
     const auto waiting = S::Eq(w, S::Set1(0)), done = S::Eq(w, full);
     if (S::All(waiting)) {
@@ -234,17 +254,15 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
     } else if (S::All(done)) {
       r = to;
     } else {
-      // The factor of 255 - w is 257 (255 - w) + 1 = 65536 - 257 w.
-      const auto w257 = S::MulLo(w, S::Set1(257));
-      r = Fade<S>(from, to, S::Sub(S::Set1(0), w257), S::Add(w257, S::Set1(1)));
+      r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), FactorsOf<S>(w)));
       r = S::Select(done, to, S::Select(waiting, from, r));
     }
-  } else if (fade.level == 0) {
+  } else if (fade.value == 0) {
     r = from;
-  } else if (fade.level == 255) {
+  } else if (fade.value == 255) {
     r = to;
   } else {
-    r = Fade<S>(from, to, fade.keep, fade.take);
+    r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), fade.k));
   }
   S::Store(o, S::template Merge<kOdd, false>(r, S::Load(o)));
   S::Store(o + n, S::template Merge<kOdd, true>(r, S::Load(o + n)));
@@ -253,7 +271,7 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
 // A row whose first blended pixel is at 0 (kOdd false) or 1; its end goes through a padded copy.
 template <class S, bool kOdd, bool kRule>
 QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
-                               uint16_t* o, int32_t n, const FadeLevel<S>& level) {
+                               uint16_t* o, int32_t n, const Level<S>& level) {
   constexpr int32_t kStep = 2 * S::kLanes;
   int32_t i = 0;
   for (; i + kStep <= n; i += kStep) {
@@ -273,8 +291,8 @@ QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8
 
 template <class S, bool kRule>
 QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c) {
-  const FadeLevel<S> level = {MulFactor<S>(S::Set1(static_cast<uint16_t>(255 - c.level))),
-                              MulFactor<S>(S::Set1(c.level)), c.level};
+  const auto v = S::Set1(c.level);
+  const Level<S> level = {v, FactorsOf<S>(v), c.level};
   for (int32_t y = 0; y < c.height; ++y) {
     const int32_t at = y * c.width;
     const uint8_t* rule = kRule ? c.rule + at : nullptr;
