@@ -43,9 +43,9 @@ int Encode(const std::string& in, const std::string& outPath) {
   std::string error;
   if (!ReadWholeFile(in, bytes, error)) return Fail(V(), error);
   qv::RgbaImage png;
-  if (!qv::ReadPng(in, png)) return Fail(V(), in + ": not a PNG file");
-  if (int64_t{png.width} * png.height > qv::QVDIB16::kMaxImagePixels) {
-    return Fail(V(), in + ": larger than 8192 x 8192 pixels");
+  if (!qv::ReadPngFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), png,
+                             qv::QVDIB16::kMaxImagePixels)) {
+    return Fail(V(), in + ": not a PNG file, or cut short, or larger than 8192 x 8192 pixels");
   }
   // Colours are quantised as opaque: transparency goes to its own plane, exactly.
   std::vector<uint8_t> rgb = png.pixels;

@@ -70,16 +70,50 @@ void RestoreChoice(const QVFlag& store, QVGroup4& flow) {
   flow.timerOn = 0;  // the time limit is not saved: a restored choice waits
 }
 
+// Far more than the pictures of any game take together (32 full-screen images with alpha take
+// under 30 MiB), far less than a crafted record of 32 huge fills would claim.
+constexpr int64_t kSpriteBudgetBytes = int64_t{256} << 20;
+
+QVSpriteRecord SavedSprite(QVFlag& store, int32_t slot) {
+  QVSpriteRecord record;
+  std::memcpy(&record, store.SpriteRecord(slot), sizeof record);
+  return record;
+}
+
+// The image file of an image slot, loaded into loadBuffer; null when there is none.
+QVMemoryStream* SavedImage(const QVSpriteRecord& record) {
+  if (record.used != 1 || record.kind != 0) return nullptr;
+  const QVString name(record.name, static_cast<int32_t>(sizeof record.name) - 1);
+  return LoadResource("Graphic", name) ? resources.loadBuffer : nullptr;
+}
+
+bool SpritesFitTheBudget(QVFlag& store) {
+  int64_t bytes = 0;
+  for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
+    const QVSpriteRecord record = SavedSprite(store, s);
+    bytes += RebuildSpriteBytes(record, SavedImage(record));
+  }
+  return bytes <= kSpriteBudgetBytes;
+}
+
+bool KnownStatus(ScriptStatus status) {
+  const auto value = static_cast<int32_t>(status);
+  return value >= static_cast<int32_t>(ScriptStatus::Run) &&
+         value <= static_cast<int32_t>(ScriptStatus::End);
+}
+
+// The saved place must lie inside the script it names, compiled aside in a probe.
+bool PlaceInsideScript(const QVFlag& store, QVMemoryStream& script) {
+  const auto probe = std::make_unique<QVText>();
+  probe->Compile(script);
+  const int32_t position = store.GetBytecodePosition();
+  return position >= 0 && position <= probe->Bytecode().Size();
+}
+
 void RestoreSprites(QVFlag& store) {
   for (int32_t s = 0; s < QVFlag::kSpriteCount; ++s) {
-    QVSpriteRecord record;
-    std::memcpy(&record, store.SpriteRecord(s), sizeof record);
-    QVMemoryStream* image = nullptr;
-    if (record.used == 1 && record.kind == 0) {
-      const QVString name(record.name, static_cast<int32_t>(sizeof record.name) - 1);
-      if (LoadResource("Graphic", name)) image = resources.loadBuffer;
-    }
-    RebuildSprite(s, record, image);
+    const QVSpriteRecord record = SavedSprite(store, s);
+    RebuildSprite(s, record, SavedImage(record));
   }
 }
 
@@ -119,10 +153,13 @@ bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
 
 bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
   const QVString name = SlotFileName(SlotNumber(page, slot));
-  // Read into a copy first, so that a damaged file or a missing script changes nothing.
+  // Read into a copy first, so that a damaged, foreign or crafted file or a missing script
+  // changes nothing.
   auto staged = std::make_unique<QVFlag>(VariableStore());
   const bool ok = LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) &&
-                  LoadResource("Script", ScriptFileName(staged->GetScriptNumber()));
+                  KnownStatus(staged->GetStatus()) && SpritesFitTheBudget(*staged) &&
+                  LoadResource("Script", ScriptFileName(staged->GetScriptNumber())) &&
+                  PlaceInsideScript(*staged, *resources.loadBuffer);
   Trace("load", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   if (!ok) return false;
 

@@ -1,7 +1,20 @@
-// RGB565 pictures widened to RGBA for the host's PNG writer.
+// What both hosts' PNG readers share: the size check before decoding, and RGB565 pictures
+// widened to RGBA for the writer.
 #include "PLATFORM/PngFile.h"
 
 namespace qv {
+
+namespace {
+// Deflate expands at most about 1032-fold, and every row holds a filter byte and at least one
+// byte of pixels per eight columns: a file too small for that cannot hold the picture it claims.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+}  // namespace
+
+bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPixels) {
+  if (width == 0 || height == 0 || width * height > static_cast<uint64_t>(maxPixels)) return false;
+  const uint64_t leastRaw = height * (1 + (width + 7) / 8);
+  return leastRaw <= uint64_t{fileSize} * kMaxDeflateRatio;
+}
 
 bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int pitch, int width,
                     int height) {

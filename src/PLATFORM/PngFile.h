@@ -13,8 +13,20 @@ struct RgbaImage {
   std::vector<uint8_t> pixels;  // width * height * 4 bytes, rows top to bottom, R G B A
 };
 
-// False when the file is missing or not a PNG.
-[[nodiscard]] bool ReadPng(const std::string& path, RgbaImage& out);
+// The largest picture the readers decode, in pixels: 16384 x 16384.
+inline constexpr int64_t kMaxPngPixels = int64_t{16384} * 16384;
+
+// False when the file is missing or not a PNG, or when its header claims more than maxPixels
+// pixels or more rows than its compressed data could hold; the size is checked before the
+// picture's memory is taken.
+[[nodiscard]] bool ReadPng(const std::string& path, RgbaImage& out,
+                           int64_t maxPixels = kMaxPngPixels);
+// The same for a PNG held in memory.
+[[nodiscard]] bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out,
+                                     int64_t maxPixels = kMaxPngPixels);
+// The check the readers make of a header's size before they decode (a header of zero width or
+// height fails it too).
+[[nodiscard]] bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPixels);
 [[nodiscard]] bool WritePng(const std::string& path, const RgbaImage& image);
 // Writes an RGB565 picture (pitch in pixels) as an opaque PNG, each channel widened by bit
 // replication so that full intensity stays 255.

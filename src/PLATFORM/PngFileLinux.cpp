@@ -1,19 +1,21 @@
-// PNG files through libpng's simplified interface.
+// PNG files through libpng's simplified interface, read from memory.
 #include <png.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "PLATFORM/PngFile.h"
 
 namespace qv {
 
-bool ReadPng(const std::string& path, RgbaImage& out) {
+bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t maxPixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+  if (png_image_begin_read_from_memory(&image, data, size) == 0) return false;
   image.format = PNG_FORMAT_RGBA;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+  if (!PngSizeFits(image.width, image.height, size, maxPixels)) {
     png_image_free(&image);
     return false;
   }
@@ -26,6 +28,14 @@ bool ReadPng(const std::string& path, RgbaImage& out) {
   out.height = static_cast<int>(image.height);
   out.pixels = std::move(pixels);
   return true;
+}
+
+bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  return !bytes.empty() && ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
 }
 
 bool WritePng(const std::string& path, const RgbaImage& rgba) {

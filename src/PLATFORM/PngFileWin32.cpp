@@ -40,24 +40,30 @@ void WriteToFile(void* context, void* data, int size) {
 
 }  // namespace
 
-bool ReadPng(const std::string& path, RgbaImage& out) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWhole(path, bytes) || bytes.size() > 0x7FFFFFFF) return false;
+bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t maxPixels) {
+  if (size > 0x7FFFFFFF) return false;
   int width = 0;
   int height = 0;
   int channels = 0;
-  const int size = static_cast<int>(bytes.size());
-  if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) == 0 || width <= 0 ||
-      height <= 0 || width > 16384 || height > 16384) {
+  const int length = static_cast<int>(size);
+  if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0 || width <= 0 ||
+      height <= 0 ||
+      !PngSizeFits(static_cast<uint64_t>(width), static_cast<uint64_t>(height), size, maxPixels)) {
     return false;
   }
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
   if (pixels == nullptr) return false;
   out.width = width;
   out.height = height;
   out.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   stbi_image_free(pixels);
   return true;
+}
+
+bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
+  std::vector<uint8_t> bytes;
+  return ReadWhole(path, bytes) && !bytes.empty() &&
+         ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
 }
 
 bool WritePng(const std::string& path, const RgbaImage& rgba) {

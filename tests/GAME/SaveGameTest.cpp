@@ -271,12 +271,38 @@ TEST_F(SaveGameTest, AnotherScriptFileIsLoadedByItsNumber) {
   EXPECT_EQ(State(), running);
 }
 
+// A slot file with plain little-endian values put at byte offsets.
+std::string WithValues(const std::string& file,
+                       const std::vector<std::pair<int, int32_t>>& values) {
+  QVMemoryStream plain;
+  plain.Write(file.data(), static_cast<int32_t>(file.size()));
+  plain.Scramble();
+  for (const auto& [offset, value] : values) {
+    for (int k = 0; k < 4; ++k) plain.Data()[offset + k] = static_cast<uint8_t>(value >> (8 * k));
+  }
+  plain.Scramble();
+  return std::string(reinterpret_cast<const char*>(plain.Data()), file.size());
+}
+
+// Every sprite record a used colour fill of the size.
+std::string WithFills(const std::string& file, int32_t width, int32_t height) {
+  std::vector<std::pair<int, int32_t>> values;
+  for (int slot = 0; slot < 32; ++slot) {
+    const int record = 1407 + 320 * slot;
+    values.insert(values.end(),
+                  {{record, 4}, {record + 260, 1}, {record + 272, width}, {record + 276, height}});
+  }
+  return WithValues(file, values);
+}
+
 TEST_F(SaveGameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
   NewGame();
   ASSERT_TRUE(SaveGame(script, 0, 1));
   const std::string good = qvtest::ReadFile(dir / "save001.dat");
   std::string otherMagic = good;
   otherMagic[0] = static_cast<char>(otherMagic[0] ^ 1);
+  constexpr int kStatus = 84;
+  constexpr int kBytecodePosition = 92;
   const struct {
     const char* what;
     std::string bytes;
@@ -285,6 +311,14 @@ TEST_F(SaveGameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
       {"header only", good.substr(0, 100)},
       {"cut short", good.substr(0, 22266)},
       {"other magic", otherMagic},
+      {"status 6", WithValues(good, {{kStatus, 6}})},
+      {"status -1", WithValues(good, {{kStatus, -1}})},
+      {"place before the script", WithValues(good, {{kBytecodePosition, -1}})},
+      {"place past the script", WithValues(good, {{kBytecodePosition, 1 << 20}})},
+      // 32 fills of 8192 x 8192 would take 4 GiB; 32 of 2048 x 2048 take 256 MiB and one more row
+      // tips them over the budget.
+      {"sprites over the budget", WithFills(good, 8192, 8192)},
+      {"sprites just over the budget", WithFills(good, 2048, 2049)},
   };
   Click();
   const std::string running = State();
@@ -294,6 +328,27 @@ TEST_F(SaveGameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
     qvtest::WriteFile(dir / "save002.dat", c.bytes);
     EXPECT_FALSE(LoadGame(script, 0, 2)) << c.what;
     EXPECT_EQ(State(), running) << c.what;
+  }
+}
+
+TEST_F(SaveGameTest, ASlotWithinTheLimitsLoads) {
+  NewGame();
+  ASSERT_TRUE(SaveGame(script, 0, 1));
+  const std::string good = qvtest::ReadFile(dir / "save001.dat");
+  ASSERT_TRUE(LoadResource("Script", "0000.vns"));
+  QVText text;
+  text.Compile(*resources.loadBuffer);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"sprites at the budget", WithFills(good, 2048, 2048)},
+      {"place at the script's end", WithValues(good, {{92, text.Bytecode().Size()}})},
+      {"status 5", WithValues(good, {{84, 5}})},
+  };
+  for (const auto& c : cases) {
+    qvtest::WriteFile(dir / "save002.dat", c.bytes);
+    EXPECT_TRUE(LoadGame(script, 0, 2)) << c.what;
   }
 }
 

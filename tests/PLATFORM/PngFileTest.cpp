@@ -32,5 +32,50 @@ TEST(PngFile, MissingOrBrokenFilesAreRefused) {
   EXPECT_FALSE(ReadPng((dir / "bad.png").string(), image));
 }
 
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<uint8_t>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A small PNG whose header claims another size, its checksum mended so that only the size lies.
+std::string Claiming(std::string png, uint32_t width, uint32_t height) {
+  constexpr size_t kIhdrData = 16;  // signature, chunk length, "IHDR"
+  for (int k = 0; k < 4; ++k) {
+    png[kIhdrData + k] = static_cast<char>(width >> (24 - 8 * k));
+    png[kIhdrData + 4 + k] = static_cast<char>(height >> (24 - 8 * k));
+  }
+  const uint32_t crc = Crc32(png.substr(12, 17));
+  for (int k = 0; k < 4; ++k) png[29 + k] = static_cast<char>(crc >> (24 - 8 * k));
+  return png;
+}
+
+TEST(PngFile, SizesTheDataCannotHoldAreRefusedBeforeDecoding) {
+  qvtest::TempDir dir;
+  const std::string path = (dir / "p.png").string();
+  RgbaImage wide;
+  wide.width = 3000;
+  wide.height = 2;
+  wide.pixels.assign(3000 * 2 * 4, 200);
+  ASSERT_TRUE(WritePng(path, wide));
+  const std::string small = qvtest::ReadFile(path);
+  RgbaImage image;
+  ASSERT_TRUE(
+      ReadPngFromMemory(reinterpret_cast<const uint8_t*>(small.data()), small.size(), image));
+  EXPECT_EQ(image.width, 3000) << "a real picture of few bytes is read";
+  const auto* data = reinterpret_cast<const uint8_t*>(small.data());
+  EXPECT_TRUE(ReadPngFromMemory(data, small.size(), image, 6000));
+  EXPECT_FALSE(ReadPngFromMemory(data, small.size(), image, 5999)) << "beyond the caller's limit";
+  // A gigabyte of pixels claimed by a few dozen bytes of data.
+  const std::string lying = Claiming(small, 16384, 16384);
+  EXPECT_FALSE(
+      ReadPngFromMemory(reinterpret_cast<const uint8_t*>(lying.data()), lying.size(), image));
+  qvtest::WriteFile(path, Claiming(small, 16384, 16384));
+  EXPECT_FALSE(ReadPng(path, image));
+}
+
 }  // namespace
 }  // namespace qv

@@ -29,23 +29,43 @@ bool QVDIB16::SetGeometry(int32_t width, int32_t height, uint8_t alphaFlag) {
   return true;
 }
 
-bool QVDIB16::LoadFromStream(QVMemoryStream& stream) {
-  stream.Seek(0, 0);
+bool QVDIB16::QvgSize(const QVMemoryStream& stream, int32_t& width, int32_t& height, bool& alpha) {
   const int64_t size = stream.Size();
   const uint8_t* file = stream.Data();
-  if (size < kQvgHeaderBytes || file[0] != kQvgMagic) return false;
+  if (size < kQvgHeaderBytes || file[0] != kQvgMagic || file[1] > 1) return false;
+  width = static_cast<int32_t>(ReadLe32(file + 4));
+  height = static_cast<int32_t>(ReadLe32(file + 8));
+  alpha = file[1] == 1;
+  if (width <= 0 || height <= 0) return false;
+  const int64_t planeBytes = int64_t{width} * height;
+  return planeBytes <= kMaxImagePixels &&
+         size >= kQvgHeaderBytes + kQvgPaletteBytes + planeBytes * (alpha ? 2 : 1);
+}
+
+int64_t QVDIB16::BytesFor(int32_t width, int32_t height, bool alpha) {
+  if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxImagePixels) return 0;
+  const int64_t pitch = (2 * int64_t{width} + 3) & ~int64_t{3};
+  return pitch * height + (alpha ? int64_t{width} * height : 0);
+}
+
+bool QVDIB16::LoadFromStream(QVMemoryStream& stream) {
+  stream.Seek(0, 0);
+  const uint8_t* file = stream.Data();
+  if (stream.Size() < kQvgHeaderBytes || file[0] != kQvgMagic) return false;
   const uint8_t type = file[1];
   if (type > 1) return true;
-  const auto width = static_cast<int32_t>(ReadLe32(file + 4));
-  const auto height = static_cast<int32_t>(ReadLe32(file + 8));
-  const bool empty = width <= 0 || height <= 0;
-  // Planes are read in place, so the file must hold all that its header announces.
-  const int64_t planeBytes = empty ? 0 : int64_t{width} * height;
-  if (planeBytes > kMaxImagePixels) return false;
-  if (!empty && size < kQvgHeaderBytes + kQvgPaletteBytes + planeBytes * (1 + type)) return false;
-
+  int32_t width = 0;
+  int32_t height = 0;
+  bool alpha = false;
+  if (!QvgSize(stream, width, height, alpha)) {
+    // An announced size of 0 or less empties the surface; a size out of range or planes cut
+    // short leave it as it was.
+    if (width > 0 && height > 0) return false;
+    Create(width, height, type);
+    return true;
+  }
+  const int64_t planeBytes = int64_t{width} * height;
   Create(width, height, type);
-  if (empty) return true;
   const uint8_t* red = file + kQvgHeaderBytes;
   const uint8_t* green = red + 256;
   const uint8_t* blue = green + 256;

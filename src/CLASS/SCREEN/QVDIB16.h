@@ -48,6 +48,13 @@ class QVDIB16 {
   // byte or a file whose header or planes are cut short or whose size is out of range; an
   // unknown image type succeeds without effect.
   [[nodiscard]] bool LoadFromStream(QVMemoryStream& stream);
+  // The size LoadFromStream gives the surface, read from the header alone; false when it would
+  // leave the surface as it is or empty it.
+  [[nodiscard]] static bool QvgSize(const QVMemoryStream& stream, int32_t& width, int32_t& height,
+                                    bool& alpha);
+  // The bytes of pixels and alpha plane that Create(width, height, alpha) holds; 0 for a size
+  // that makes the surface empty.
+  static int64_t BytesFor(int32_t width, int32_t height, bool alpha);
 
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }

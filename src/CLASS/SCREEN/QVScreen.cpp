@@ -135,6 +135,9 @@ void GetSpriteRecord(int slot, QVSpriteRecord& out) { Sprites().GetRecord(slot, 
 void RebuildSprite(int slot, const QVSpriteRecord& saved, QVMemoryStream* image) {
   Sprites().RebuildSlot(slot, saved, mainText(), image);
 }
+int64_t RebuildSpriteBytes(const QVSpriteRecord& saved, const QVMemoryStream* image) {
+  return QVSprite::RebuildBytes(saved, mainText(), image);
+}
 
 void LoadBackground(const QVString& name, QVMemoryStream& stream) {
   Sprites().LoadImage(0, name, stream);

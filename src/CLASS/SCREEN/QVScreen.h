@@ -61,6 +61,8 @@ void GetSpriteRecord(int slot, QVSpriteRecord& out);
 // Rebuilds a slot from a saved record, text sprites with mainText; image is the record's image
 // file for an image slot, or null when it was not found.
 void RebuildSprite(int slot, const QVSpriteRecord& saved, QVMemoryStream* image);
+// The bytes of picture RebuildSprite would give a slot (QVSprite::RebuildBytes).
+int64_t RebuildSpriteBytes(const QVSpriteRecord& saved, const QVMemoryStream* image);
 
 void LoadBackground(const QVString& name, QVMemoryStream& stream);
 void SetBackgroundColour(uint8_t r, uint8_t g, uint8_t b);

@@ -15,6 +15,11 @@ constexpr int32_t kKindFill = 4;
 constexpr int32_t kNoEffect = 255;
 constexpr int32_t kTint = 4;
 
+// A saved name need not be terminated.
+QVString SavedName(const QVSpriteRecord& saved) {
+  return QVString(saved.name, static_cast<int32_t>(strnlen(saved.name, sizeof saved.name - 1)));
+}
+
 // Positions and sizes come from scripts and save files and may be extreme; sums wrap in 32 bits
 // as two's-complement values instead of overflowing.
 int32_t Add32(int32_t a, int32_t b) {
@@ -239,13 +244,33 @@ int QVSprite::GetDisplayHeight(int slot) const {
 
 const QVDIBBuf16& QVSprite::Image(int slot) const { return images_[Valid(slot) ? slot : 0]; }
 
+int64_t QVSprite::RebuildBytes(const QVSpriteRecord& saved, QVTextOut16& textOut,
+                               const QVMemoryStream* image) {
+  if (saved.used == 0) return 0;
+  switch (saved.kind) {
+    case kKindImage: {
+      int32_t width = 0;
+      int32_t height = 0;
+      bool alpha = false;
+      if (image == nullptr || !QVDIB16::QvgSize(*image, width, height, alpha)) return 0;
+      return QVDIB16::BytesFor(width, height, alpha);
+    }
+    case kKindText: {
+      QVSpriteRecord measured;
+      textOut.MeasureSpriteText(measured, SavedName(saved));
+      return QVDIB16::BytesFor(measured.width, measured.height, true);
+    }
+    case kKindFill: return QVDIB16::BytesFor(saved.width, saved.height, false);
+    default: return 0;
+  }
+}
+
 void QVSprite::RebuildSlot(int slot, const QVSpriteRecord& saved, QVTextOut16& textOut,
                            QVMemoryStream* image) {
   if (!Valid(slot)) return;
   ResetSlot(slot);
   if (saved.used == 0) return;
-  // A saved name need not be terminated.
-  const QVString name(saved.name, static_cast<int32_t>(strnlen(saved.name, sizeof saved.name - 1)));
+  const QVString name = SavedName(saved);
   switch (saved.kind) {
     case kKindImage:
       if (image != nullptr) {

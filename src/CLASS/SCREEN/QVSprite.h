@@ -61,6 +61,9 @@ class QVSprite {
   // for an image slot, or is null when the file was not found (the slot then shows nothing).
   void RebuildSlot(int slot, const QVSpriteRecord& saved, QVTextOut16& textOut,
                    QVMemoryStream* image);
+  // The bytes of picture that RebuildSlot would give the slot, found without building it.
+  static int64_t RebuildBytes(const QVSpriteRecord& saved, QVTextOut16& textOut,
+                              const QVMemoryStream* image);
 
  private:
   static bool Valid(int slot) { return slot >= 0 && slot < kSlots; }
