@@ -72,13 +72,25 @@ TEST_F(HostFileTest, RefusesPathsLeavingTheGame) {
   qvtest::WriteFile(dir_ / "x", "outside");
   qvtest::WriteFile(dir_ / "game2" / "x", "neighbour");
   Put("Graphic/x", "inside");
-  for (const char* name : {"..\\x", "../x", "Graphic\\..\\..\\x", "..\\game2\\x", "Graphic/../x",
-                           "\\x", "/x", "C:\\x", "c:x"}) {
+  Put("x", "top");
+  for (const char* name :
+       {"..\\x", "../x", "Graphic\\..\\..\\x", "..\\game2\\x", "Graphic/../../game/x",
+        "a\\b\\..\\..\\..\\x", "\\x", "/x", "C:\\x", "c:x"}) {
     EXPECT_EQ(Read(name), "(none)") << name;
     EXPECT_EQ(OpenHostFileForWrite(QVString(game_.c_str()) + QVString(name)), nullptr) << name;
   }
   EXPECT_EQ(qvtest::ReadFile(dir_ / "x"), "outside");
-  EXPECT_EQ(Read("Graphic\\x"), "inside");
+  // Climbing that stays inside is resolved by the names: no folder on the way need exist.
+  const struct {
+    const char* name;
+    const char* content;
+  } inside[] = {{"Graphic\\x", "inside"},
+                {"Graphic/../x", "top"},
+                {"Script\\..\\Graphic\\x", "inside"},
+                {".\\Graphic\\.\\x", "inside"},
+                {"a/b/../../x", "top"},
+                {"GRAPHIC\\..\\graphic\\X", "inside"}};
+  for (const auto& c : inside) EXPECT_EQ(Read(c.name), c.content) << c.name;
   // Names that only look like climbing are ordinary names.
   Put("..a/...", "dots");
   EXPECT_EQ(Read("..a\\..."), "dots");
@@ -123,6 +135,18 @@ TEST_F(HostFileTest, TheSaveDirectoryIsARootToo) {
   std::filesystem::create_directories(saves);
   SetSaveDirectory(saves.c_str());
   EXPECT_EQ(OpenHostFileForWrite(QVString(saves.c_str()) + QVString("..\\x.dat")), nullptr);
+  EXPECT_EQ(OpenHostFileForWrite(QVString(saves.c_str()) + QVString("a\\..\\..\\x.dat")), nullptr);
+  // A save folder inside the game folder: climbing out of it may stay in the game.
+  const std::string inner = game_ + "saves/";
+  std::filesystem::create_directories(inner);
+  SetSaveDirectory(inner.c_str());
+  Put("Graphic/x", "inside");
+  EXPECT_EQ(Read("saves\\..\\Graphic\\x"), "inside");
+  std::FILE* up = OpenHostFile(QVString(inner.c_str()) + QVString("..\\Graphic\\x"), "rb");
+  ASSERT_NE(up, nullptr);
+  std::fclose(up);
+  EXPECT_EQ(OpenHostFile(QVString(inner.c_str()) + QVString("..\\..\\x"), "rb"), nullptr);
+  SetSaveDirectory(saves.c_str());
   std::FILE* f = OpenHostFileForWrite(QVString(saves.c_str()) + QVString("save001.dat"));
   ASSERT_NE(f, nullptr);
   std::fclose(f);

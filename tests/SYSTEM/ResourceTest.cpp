@@ -50,7 +50,9 @@ TEST_F(ResourceTest, ArchiveFirstThenLooseFolder) {
       {"Script", "0000.vns", true, "no archive"},
       {"script", "0000.VNS", true, "no archive"},
       {"Sound", "x.ogg", false, ""},
-      {"Graphic", "..\\Script\\0000.vns", false, ""},
+      // A name that climbs out of its folder but stays inside the game is found.
+      {"Graphic", "..\\Script\\0000.vns", true, "no archive"},
+      {"Graphic", "..\\..\\0000.vns", false, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadResource(c.folder, c.file), c.found) << c.folder << "/" << c.file;
@@ -96,7 +98,10 @@ TEST_F(ResourceTest, LoadBaseFileReadsTheSaveDirectory) {
   EXPECT_TRUE(LoadBaseFile("save001.dat"));
   EXPECT_EQ(Loaded(), "in save dir");
   EXPECT_FALSE(LoadBaseFile("save002.dat"));
-  EXPECT_FALSE(LoadBaseFile("..\\save001.dat"));
+  // The save folder lies inside the game folder here: climbing out of it stays in the game.
+  EXPECT_TRUE(LoadBaseFile("..\\save001.dat"));
+  EXPECT_EQ(Loaded(), "in game dir");
+  EXPECT_FALSE(LoadBaseFile("..\\..\\save001.dat"));
 }
 
 TEST(ResourceLifetime, LoadsFailWithoutTheBuffer) {

@@ -13,12 +13,14 @@ namespace qv {
 
 namespace {
 
-// The longest of the game and save directories that starts the path.
+// The shortest of the game and save directories that starts the path, 0 when none does: when
+// one lies inside the other, a name that climbs out of the inner one may stay in the outer.
 size_t RootLength(std::string_view path) {
   size_t best = 0;
   for (const QVString* dir : {&resources.baseDirectory, &resources.saveDirectory}) {
     const auto n = static_cast<size_t>(dir->Length());
-    if (n > best && path.substr(0, n) == std::string_view(dir->CStr(), n)) best = n;
+    if (n > 0 && (best == 0 || n < best) && path.substr(0, n) == std::string_view(dir->CStr(), n))
+      best = n;
   }
   return best;
 }
@@ -50,17 +52,26 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
-// False when a path below a root would leave it: a leading separator, a drive prefix, "..".
-bool StaysInside(const std::string& rest, const std::vector<std::string>& parts) {
+// Resolves each ".." of a path below a root against the part before it, by the names alone;
+// false when the path would leave the root: a ".." above it, a leading separator, a drive.
+bool StayInside(const std::string& rest, std::vector<std::string>& parts) {
   if (!rest.empty() && rest[0] == '/') return false;
   if (!parts.empty()) {
     const std::string& first = parts[0];
     const char letter = first.empty() ? '\0' : static_cast<char>(first[0] | 0x20);
     if (first.size() >= 2 && first[1] == ':' && letter >= 'a' && letter <= 'z') return false;
   }
-  for (const std::string& part : parts) {
-    if (part == "..") return false;
+  std::vector<std::string> kept;
+  for (std::string& part : parts) {
+    if (part != "..") {
+      kept.push_back(std::move(part));
+    } else if (kept.empty()) {
+      return false;
+    } else {
+      kept.pop_back();
+    }
   }
+  parts = std::move(kept);
   return true;
 }
 
@@ -93,9 +104,9 @@ bool ResolveHostPath(const QVString& path, bool forWrite, std::string& hostPath)
   const size_t rootLength = RootLength(whole);
   std::string root(whole.substr(0, rootLength));
   const std::string rest = WithSlashes(whole.substr(rootLength));
-  const std::vector<std::string> parts = Components(rest);
+  std::vector<std::string> parts = Components(rest);
   if (rootLength > 0) {
-    if (!StaysInside(rest, parts)) return false;
+    if (!StayInside(rest, parts)) return false;
   } else if (!rest.empty() && rest[0] == '/') {
     root = "/";
   }

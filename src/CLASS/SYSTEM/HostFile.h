@@ -2,8 +2,9 @@
 //
 // A backslash that is not the second byte of a two-byte character becomes '/'. A file is found
 // by its name as given, then by its name converted from Shift-JIS to UTF-8, then by matching
-// each path component without regard to ASCII case. Below the game or save directory a path
-// may not climb out: a ".." component, a leading separator or a drive prefix is refused.
+// each path component without regard to ASCII case. Below the game or save directory "." and
+// ".." are resolved by the names alone, and a path may not climb out: a ".." above the
+// directory, a leading separator or a drive prefix is refused.
 #pragma once
 
 #include <cstdio>
