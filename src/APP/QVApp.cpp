@@ -9,6 +9,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/Screenshot.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -162,8 +163,17 @@ void QVApp::CloseWindow(int exitCode) {
 }
 
 void QVApp::OnKeyDown(Key key) {
-  if (key == Key::F1) SwitchDisplayMode(*this);
-  if (key == Key::ShiftF5 && scenes.sceneNumber == 2) game.RequestReload();
+  switch (key) {
+    case Key::F1:
+    case Key::AltEnter: SwitchDisplayMode(*this); break;
+    case Key::ShiftF5:
+      if (scenes.sceneNumber == 2) game.RequestReload();
+      break;
+    case Key::F5: OnCommand(kMenuQuickSave); break;
+    case Key::F9: OnCommand(kMenuQuickLoad); break;
+    case Key::F12: OnCommand(kMenuScreenshot); break;
+    default: break;
+  }
 }
 
 void QVApp::OnCommand(int id) {
@@ -174,6 +184,11 @@ void QVApp::OnCommand(int id) {
     case kMenuVoices:
     case kMenuEffects: ToggleSetting(id); break;
     case kMenuVersion: ShowVersion(); break;
+    // The game takes these where it can act on them, at its next look for input.
+    case kMenuQuickSave: input.requestLatch = PlayerRequest::QuickSave; break;
+    case kMenuQuickLoad: input.requestLatch = PlayerRequest::QuickLoad; break;
+    case kMenuLoad: input.requestLatch = PlayerRequest::LoadScreen; break;
+    case kMenuScreenshot: (void)TakeScreenshot(); break;
     case kMenuExit: OnClose(); break;
     default:
       // The joypad item only carries the JOY setting's check mark.

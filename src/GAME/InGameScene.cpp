@@ -1,10 +1,12 @@
 // The in-game scene (scene 2): the interpreter runs until it waits, then the player's input
-// turns fast-forward on or off or opens the system menu.
+// turns fast-forward on or off, opens the system menu or makes a quick save, a quick load or opens
+// the load screen.
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "GAME/QVGame.h"
+#include "GAME/Thumbnail.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
@@ -99,11 +101,18 @@ void QVGame::GameTick() {
   } else if ((input.inputBits & kInputCtrl) != 0) {
     SetSkipMode(1);
   } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
+    thumbnail = CaptureThumbnail();  // what a save from the menu shows
     script->Group3().HideWindow();
     OpenSystemMenu();
     scenes.sceneNumber = 6;
     ClearLatches();
     return;
+  } else if (TakeRequest(PlayerRequest::QuickSave)) {
+    QuickSave();
+  } else if (TakeRequest(PlayerRequest::QuickLoad)) {
+    QuickLoad();
+  } else if (TakeRequest(PlayerRequest::LoadScreen)) {
+    OpenLoadScreen();
   }
   ClearLatches();
   (void)WaitFrame(16);

@@ -7,6 +7,7 @@
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "PLATFORM/PngFile.h"
 
 namespace qv {
 
@@ -88,6 +89,24 @@ class QVGame {
   // click map free for their regions (SaveScreens.cpp).
   void EnterSaveScreen();
   void EnterLoadScreen();
+
+  // The player's requests (PlayerRequests.cpp), taken where the system menu could open, and
+  // ロード... and F9 on the title too. The quick save writes "qsave.dat" with its thumbnail; the
+  // quick load loads it as a slot load does, telling ロードできません and changing nothing when it
+  // cannot. The load screen opened from the title or the game goes back there on a right click.
+  void QuickSave();
+  void QuickLoad();
+  void OpenLoadScreen();
+  // The title's buttons and their copies built again over its picture, nothing hovered (after
+  // the load screen was over it).
+  void RebuildTitle();
+
+  // Where a right click on the load screen returns: the system menu it was opened from, or the
+  // title or the game for the load screen of ロード... .
+  enum class LoadScreenReturn : uint8_t { SystemMenu, Title, Game };
+  LoadScreenReturn loadReturn = LoadScreenReturn::SystemMenu;
+  // The game's picture when the player last opened the system menu, for the saves made there.
+  RgbaImage thumbnail;
 
   std::unique_ptr<QVClickableMap> clickMap;  // the regions of the menu on screen, owned
   std::unique_ptr<QVScript> script;          // the interpreter, owned

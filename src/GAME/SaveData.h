@@ -18,6 +18,8 @@
 namespace qv {
 
 inline constexpr const char* kGlobalFileName = "save000.dat";
+// The quick save (F5 and F9): a slot file of its own beside the numbered ones.
+inline constexpr const char* kQuickSaveName = "qsave.dat";
 inline constexpr int32_t kSaveMagic = 110;
 
 // The first 84 plain bytes of either file.

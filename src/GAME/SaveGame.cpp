@@ -120,6 +120,10 @@ void RestoreSprites(QVFlag& store) {
 }  // namespace
 
 bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
+  return SaveGameAs(script, SlotFileName(SlotNumber(page, slot)));
+}
+
+bool SaveGameAs(QVScript& script, const QVString& name) {
   if (resources.loadBuffer == nullptr) return false;
   QVFlag& store = VariableStore();
   QVGroup3& text = script.Group3();
@@ -145,14 +149,16 @@ bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
   }
   store.SetBgmNumber(GetBgmNumber());
   store.SetLoopSeName(GetLoopSeName());
-  const QVString name = SlotFileName(SlotNumber(page, slot));
   const bool ok = WriteSaveData(resources.saveDirectory + name, store, *resources.loadBuffer);
   Trace("save", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   return ok;
 }
 
 bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
-  const QVString name = SlotFileName(SlotNumber(page, slot));
+  return LoadGameFrom(script, SlotFileName(SlotNumber(page, slot)));
+}
+
+bool LoadGameFrom(QVScript& script, const QVString& name) {
   // Read into a copy first, so that a damaged, foreign or crafted file or a missing script
   // changes nothing.
   auto staged = std::make_unique<QVFlag>(VariableStore());

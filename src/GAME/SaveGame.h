@@ -16,12 +16,16 @@ namespace qv {
 // into the snapshot and writes the slot file. False when the file cannot be written; a file
 // that was there stays as it was.
 [[nodiscard]] bool SaveGame(QVScript& script, int32_t page, int32_t slot);
+// The same into the save file of that name (a slot's, or the quick save's).
+[[nodiscard]] bool SaveGameAs(QVScript& script, const QVString& name);
 
 // Loads the slot file into the running game: the snapshot, the variables, the script at its
 // saved place, the message window, the choice and the sprites. The file is checked whole and
 // its script found before anything changes: false (a missing, damaged or foreign file, or a
 // missing script) leaves the running game exactly as it was.
 [[nodiscard]] bool LoadGame(QVScript& script, int32_t page, int32_t slot);
+// The same from the save file of that name.
+[[nodiscard]] bool LoadGameFrom(QVScript& script, const QVString& name);
 
 // After a successful LoadGame: fades to black and into the restored picture with its music,
 // brings back the message window or the choice, restarts a looping effect and enters the game

@@ -10,6 +10,7 @@
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
+#include "GAME/Thumbnail.h"
 #include "PLATFORM/Platform.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -24,6 +25,9 @@ constexpr int32_t kPreviousId = kSlotsPerPage + 1;
 constexpr int32_t kNextId = kSlotsPerPage + 2;
 constexpr int kHeadingY = 24;
 constexpr int kButtonY = 440;
+// The hovered slot's thumbnail, below the left column where it covers no frame or button.
+constexpr int kThumbnailX = 10;
+constexpr int kThumbnailY = 418;
 
 // Texts in Shift-JIS.
 const char* const kSaveHeading = "\x81\x7c\x83\x5a\x81\x5b\x83\x75\x81\x7c";  // －セーブ－
@@ -90,8 +94,7 @@ class SlotScreen {
     }
     if (TakeRightClick()) {
       LeaveSlotScreen();
-      game_.OpenSystemMenu();
-      scenes.sceneNumber = 6;
+      GoBack();
     }
     ClearLatches();
     (void)WaitFrame(16);
@@ -161,7 +164,26 @@ class SlotScreen {
     game_.savePage = page;
   }
 
-  // Id -1 puts the whole page back; another id shows its text in the heading line and lights it.
+  // The system menu, or the title or the game the load screen was opened over.
+  void GoBack() {
+    const QVGame::LoadScreenReturn back =
+        load_ ? game_.loadReturn : QVGame::LoadScreenReturn::SystemMenu;
+    game_.loadReturn = QVGame::LoadScreenReturn::SystemMenu;
+    switch (back) {
+      case QVGame::LoadScreenReturn::SystemMenu:
+        game_.OpenSystemMenu();
+        scenes.sceneNumber = 6;
+        break;
+      case QVGame::LoadScreenReturn::Title:
+        game_.RebuildTitle();
+        scenes.sceneNumber = 1;
+        break;
+      case QVGame::LoadScreenReturn::Game: game_.CloseSystemMenu(); break;
+    }
+  }
+
+  // Id -1 puts the whole page back; another id shows its text in the heading line and lights it,
+  // and a used slot's thumbnail below the left column.
   void ShowHover(int32_t id, const QVString& text) {
     if (id == -1) {
       RestoreRectFromPrev(0, 0, 640, 480);
@@ -174,6 +196,10 @@ class SlotScreen {
     const Rect r = Highlight(game_, id);
     RestoreRectFromNext(r.x, r.y, r.w, r.h);
     PresentRect(r.x, r.y, r.w, r.h);
+    if (id >= 1 && id <= kSlotsPerPage && game_.slotUsed[id - 1] == 1 &&
+        DrawThumbnail(SlotFileName(SlotNumber(game_.savePage, id)), kThumbnailX, kThumbnailY)) {
+      PresentRect(kThumbnailX, kThumbnailY, kThumbnailWidth / 2, kThumbnailHeight / 2);
+    }
   }
 
   void Choose(int32_t id) {
@@ -193,17 +219,16 @@ class SlotScreen {
 
   void ChooseSaveSlot(int32_t slot) {
     if (!SaveGame(*game_.script, game_.savePage, slot)) {
-      (void)Host().ShowMessageBox(HostText(kCannotSave), HostText(kSystemMessage),
-                                  MessageBoxKind::Ok);
+      TellCannotSave();
       return;
     }
+    (void)WriteThumbnail(SlotFileName(SlotNumber(game_.savePage, slot)), game_.thumbnail);
     ShowPage(game_.savePage);
   }
 
   void ChooseLoadSlot(int32_t slot) {
     if (!LoadGame(*game_.script, game_.savePage, slot)) {
-      (void)Host().ShowMessageBox(HostText(kCannotLoad), HostText(kSystemMessage),
-                                  MessageBoxKind::Ok);
+      TellCannotLoad();
       return;
     }
     LeaveSlotScreen();
@@ -226,6 +251,14 @@ void DrawOutlinedText(int x, int y, const QVString& text, uint8_t r, uint8_t g, 
 }
 
 int LineHeight() { return mainText().LineHeight(); }
+
+void TellCannotSave() {
+  (void)Host().ShowMessageBox(HostText(kCannotSave), HostText(kSystemMessage), MessageBoxKind::Ok);
+}
+
+void TellCannotLoad() {
+  (void)Host().ShowMessageBox(HostText(kCannotLoad), HostText(kSystemMessage), MessageBoxKind::Ok);
+}
 
 void QVGame::EnterSaveScreen() { SlotScreen(*this, false).Enter(); }
 

@@ -131,6 +131,7 @@ void QVGame::ChooseMenuItem(int32_t id) {
       scenes.sceneNumber = 3;
       break;
     case kLoad:
+      loadReturn = LoadScreenReturn::SystemMenu;
       EnterLoadScreen();
       scenes.sceneNumber = 4;
       break;

@@ -79,9 +79,21 @@ void QVGame::TitleTick() {
   const int32_t index =
       TrackHover(*clickMap, input.mouseX, input.mouseY, hover.titleHoverOn, hover.titleHoverIndex,
                  [this](int32_t id) { HighlightTitleItem(id); });
-  if (index != -1 && TakeLeftClick()) ChooseTitleItem(clickMap->IdAt(index));
+  if (index != -1 && TakeLeftClick()) {
+    ChooseTitleItem(clickMap->IdAt(index));
+  } else if (TakeRequest(PlayerRequest::LoadScreen)) {
+    OpenLoadScreen();
+  } else if (TakeRequest(PlayerRequest::QuickLoad)) {
+    QuickLoad();
+  }
   ClearLatches();
   (void)WaitFrame(16);
+}
+
+void QVGame::RebuildTitle() {
+  hover.titleHoverOn = 0;
+  hover.titleHoverIndex = -1;
+  BuildButtons(*clickMap);
 }
 
 void QVGame::HighlightTitleItem(int32_t id) {

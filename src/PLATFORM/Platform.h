@@ -32,11 +32,28 @@ struct Message {
   int32_t value = 0;
 };
 
-// The polled keys, and F1 and F5 with Shift (which only arrive as KeyDown).
-enum class Key : uint8_t { Left, Right, Up, Down, Space, Enter, Ctrl, Esc, F1, ShiftF5, Count };
+// The polled keys, then the keys that only arrive as KeyDown: F1, F5 with Shift, F5, F9, F12 and
+// Enter with Alt (which is not Enter to the game).
+enum class Key : uint8_t {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Enter,
+  Ctrl,
+  Esc,
+  F1,
+  ShiftF5,
+  F5,
+  F9,
+  F12,
+  AltEnter,
+  Count
+};
 
 // True for the keys the backends post as KeyDown messages.
-constexpr bool PostedAsKeyDown(Key key) { return key == Key::F1 || key == Key::ShiftF5; }
+constexpr bool PostedAsKeyDown(Key key) { return key >= Key::F1 && key < Key::Count; }
 
 // One reading of the first gamepad or joystick. Axes run 0 ... 65535 with the centre at 32767.
 struct JoystickReading {

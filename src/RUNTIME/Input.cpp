@@ -29,11 +29,18 @@ bool TakeRightClick() { return Take(input.rightClickLatch); }
 bool TakeWheelUp() { return Take(input.wheelUpLatch); }
 bool TakeWheelDown() { return Take(input.wheelDownLatch); }
 
+bool TakeRequest(PlayerRequest request) {
+  if (input.requestLatch != request || request == PlayerRequest::None) return false;
+  input.requestLatch = PlayerRequest::None;
+  return true;
+}
+
 void ClearLatches() {
   input.leftClickLatch = 0;
   input.rightClickLatch = 0;
   input.wheelUpLatch = 0;
   input.wheelDownLatch = 0;
+  input.requestLatch = PlayerRequest::None;
 }
 
 void PollInput() {

@@ -7,6 +7,9 @@ namespace qv {
 
 class QVJoyPad;
 
+// What the player asked for with a key or the menu, taken by the game when it can act on it.
+enum class PlayerRequest : uint8_t { None, QuickSave, QuickLoad, LoadScreen };
+
 // The input devices' program-wide state, from the window's messages and the polls.
 struct InputState {
   int32_t mouseX = 0;  // last pointer position in picture pixels
@@ -15,6 +18,7 @@ struct InputState {
   uint8_t rightClickLatch = 0;
   uint8_t wheelUpLatch = 0;
   uint8_t wheelDownLatch = 0;
+  PlayerRequest requestLatch = PlayerRequest::None;  // the last request, until taken or cleared
   uint8_t inputBits = 0;     // logical buttons of the last PollInput, kInput* below
   uint8_t windowActive = 0;  // 1 while the main window is the active one
   // The one joypad, from CreateJoyPad at start-up to DestroyJoyPad at shut-down; null otherwise.
@@ -39,6 +43,8 @@ bool TakeLeftClick();
 bool TakeRightClick();
 bool TakeWheelUp();
 bool TakeWheelDown();
+// True and clears the request latch when it holds that request.
+bool TakeRequest(PlayerRequest request);
 void ClearLatches();
 
 // Rebuilds inputBits from the keyboard and, when joypadOn, the joypad. While the window is

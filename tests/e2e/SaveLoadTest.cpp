@@ -306,4 +306,142 @@ TEST_F(SaveLoad, ASaveCutShortLeavesThePreviousFile) {
   EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".tmp"));
 }
 
+// F5 and the menu's quick save write qsave.dat as a slot save would; F9 and the quick load
+// bring it back; without the file the load is told and changes nothing.
+TEST_F(SaveLoad, TheQuickSaveRoundTripsWithItsKeysAndMenuItems) {
+  for (const auto& [save, load] :
+       {std::pair{"key f5", "key f9"}, std::pair{"menu 201", "menu 202"}}) {
+    std::filesystem::remove(game.Folder() / "qsave.dat");
+    // The reference picture comes through the same redraw as a loaded game's.
+    auto r = Play(kStartGame + MenuAndBackAt(kInGame) + At(kInGame + 500, save) +
+                      At(kInGame + 700, kAdvance) + At(kInGame + 900, load) + SaveAt(5800, 1),
+                  6800, {{kInGame + 450, "before.png"}, {5500, "quick-loaded.png"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(game.Traced(R"("ev":"save","file":"qsave.dat","ok":1)")) << save;
+    EXPECT_TRUE(game.Traced(R"("ev":"load","file":"qsave.dat","ok":1)")) << load;
+    EXPECT_EQ(Difference("before.png", "quick-loaded.png"), "") << "the page as it was saved";
+    const std::filesystem::path quick = game.Folder() / "qsave.dat";
+    EXPECT_EQ(std::filesystem::file_size(quick), std::filesystem::file_size(SaveFile(1)));
+    const auto dump = qvtest::RunProcess(QVTOOL_PATH, {"save", "dump", quick.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(WithoutDate(json::parse(dump.out)), WithoutDate(Dump(1)))
+        << "the slot format, with the same game in it";
+  }
+  SCOPED_TRACE("a quick save on the title does nothing");
+  auto r = Play(At(3700, "key f5") + At(3800, "menu 201"), 4000);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(game.Traced(R"("ev":"save","file":"qsave.dat")"));
+  SCOPED_TRACE("no quick save to load");
+  std::filesystem::remove(game.Folder() / "qsave.dat");
+  r = Play(At(3700, "key f9") + kStartGame + At(kInGame, "key f9") + At(kInGame + 200, kAdvance),
+           5500, {{kInGame - 50, "before.png"}, {kInGame + 100, "after.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(game.TraceWith(R"("ev":"load","file":"qsave.dat","ok":0)").size(), 2u)
+      << "on the title and in the game";
+  EXPECT_TRUE(game.Traced(R"("ev":"scene","from":1,"to":2})")) << "the title stayed";
+  EXPECT_TRUE(game.Traced(MessageBox("ロードできません")));
+  EXPECT_EQ(Difference("before.png", "after.png"), "");
+  EXPECT_TRUE(game.Traced(R"("ev":"message","stop":2)")) << "the game went on with the click";
+}
+
+// Each save writes the picture the player saw before the menu as a 160x120 PNG of 4x4 averages;
+// the screens show the pointed slot's at half size at (10, 418).
+TEST_F(SaveLoad, ThumbnailsAreWrittenBesideTheSavesAndShownOnTheScreens) {
+  auto r =
+      Play(kStartGame + At(kInGame, "key f5") + SaveAt(kInGame + 200, 1) + At(5400, "rclick 5 5") +
+               At(5600, kLoadItem) + At(5700, "move " + Slot(1)) + At(5800, "move 320 20"),
+           6500, {{kInGame - 50, "game.png"}, {5750, "hover.png"}, {5850, "away.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const qv::RgbaImage screen = Shot("game.png");
+  for (const char* file : {"save001.png", "qsave.png"}) {
+    qv::RgbaImage thumbnail;
+    ASSERT_TRUE(qv::ReadPng((game.Folder() / file).string(), thumbnail)) << file;
+    ASSERT_EQ(thumbnail.width, 160);
+    ASSERT_EQ(thumbnail.height, 120);
+    for (const auto& [tx, ty] : {std::pair{0, 0}, std::pair{10, 12}, std::pair{7, 12},
+                                 std::pair{80, 100}, std::pair{159, 119}}) {
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int y = 0; y < 4; ++y) {
+          for (int x = 0; x < 4; ++x) {
+            sum += screen.pixels[((static_cast<size_t>(ty) * 4 + y) * 640 + tx * 4 + x) * 4 + c];
+          }
+        }
+        EXPECT_EQ(thumbnail.pixels[(static_cast<size_t>(ty) * 160 + tx) * 4 + c], (sum + 8) / 16)
+            << file << " at " << tx << "," << ty;
+      }
+    }
+  }
+  // The sprite over (30, 40) to (130, 90) is red in the game and at (10 + 8, 418 + 8) in the
+  // thumbnail at half size, each of whose pixels stands for 8x8 of the screen.
+  EXPECT_EQ(PixelOf("hover.png", 18, 426), Shown(kSprite));
+  EXPECT_NE(Difference("away.png", "hover.png", 10, 418, 90, 478), "");
+  EXPECT_EQ(Difference("away.png", "hover.png", 90, 418, 640, 480), "") << "beside it nothing";
+  EXPECT_EQ(Difference("away.png", "hover.png", 0, 478, 640, 480), "");
+  EXPECT_EQ(PixelOf("away.png", 18, 426), Shown(kSaveBackground));
+
+  SCOPED_TRACE("a slot without its thumbnail still lists and loads");
+  std::filesystem::remove(game.Folder() / "save001.png");
+  r = Play(kStartGame + At(kInGame, "rclick 600 20") + At(kInGame + 200, kLoadItem) +
+               At(kInGame + 300, "move " + Slot(1)) + At(kInGame + 400, "click " + Slot(1)),
+           5500, {{kInGame + 350, "no-thumbnail.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(PixelOf("no-thumbnail.png", 18, 426), Shown(kSaveBackground));
+  EXPECT_TRUE(game.Traced(R"("ev":"load","file":"save001.dat","ok":1)"));
+}
+
+// ロード... opens the load screen over the title, which a right click brings back as it was, and
+// a slot loads into the game from there; over the game a right click goes back to the game.
+TEST_F(SaveLoad, TheLoadItemOpensTheLoadScreenFromTheTitleAndTheGame) {
+  auto r = Play(kStartGame + MenuAndBackAt(kInGame) + SaveAt(kInGame + 500, 1), 5500,
+                {{kInGame + 450, "saved-game.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = Play(
+      At(3700, "menu 203") + At(3800, "rclick 5 5") + At(3900, "menu 203") +
+          At(4000, "click " + Slot(1)),
+      5000,
+      {{3650, "title.png"}, {3750, "load.png"}, {3850, "title-again.png"}, {4900, "loaded.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Difference("title.png", "title-again.png"), "");
+  EXPECT_EQ(PixelOf("load.png", 5, 5), Shown(kSaveBackground));
+  EXPECT_TRUE(game.Traced(R"("ev":"load","file":"save001.dat","ok":1)"));
+  EXPECT_TRUE(game.Traced(R"("ev":"scene","from":4,"to":2})"));
+  EXPECT_EQ(Difference("saved-game.png", "loaded.png"), "");
+
+  r = Play(
+      kStartGame + MenuAndBackAt(kInGame) + At(kInGame + 500, "menu 203") +
+          At(kInGame + 700, "rclick 5 5") + At(kInGame + 900, kAdvance),
+      5500,
+      {{kInGame + 450, "game.png"}, {kInGame + 600, "over-game.png"}, {kInGame + 800, "back.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(PixelOf("over-game.png", 5, 5), Shown(kSaveBackground));
+  EXPECT_EQ(Difference("game.png", "back.png"), "");
+  EXPECT_TRUE(game.Traced(R"("ev":"scene","from":4,"to":2})"));
+  EXPECT_TRUE(game.Traced(R"("ev":"message","stop":2)")) << "the game goes on";
+}
+
+// F12 writes the picture into "screenshots" named by the headless date, which starts at
+// 2000-01-01 00:00:00 and moves with the virtual clock.
+TEST_F(SaveLoad, ScreenshotsAreNamedByTheDateAndNumberedWithinASecond) {
+  const auto r = Play(kStartGame + At(kInGame, "key f12") + At(kInGame + 100, "menu 207") +
+                          At(kInGame + 200, "key f12") + At(5100, "key f12"),
+                      5500, {{kInGame - 50, "game.png"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> names = {"20000101-000004.png", "20000101-000004-2.png",
+                                          "20000101-000004-3.png", "20000101-000005.png"};
+  std::vector<std::string> traced;
+  for (const std::string& line : game.TraceWith(R"("ev":"screenshot")")) {
+    traced.push_back(json::parse(line)["file"]);
+  }
+  EXPECT_EQ(traced, names);
+  const qv::RgbaImage expected = Shot("game.png");
+  for (const std::string& name : names) {
+    qv::RgbaImage shot;
+    ASSERT_TRUE(qv::ReadPng((game.Folder() / "screenshots" / name).string(), shot)) << name;
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 480);
+    EXPECT_EQ(shot.pixels, expected.pixels) << name;
+  }
+}
+
 }  // namespace

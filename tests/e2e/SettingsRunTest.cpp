@@ -98,6 +98,16 @@ TEST_F(SettingsRun, MenuCommandsToggleSettingsAndFullScreenWithTheBarHidingInIt)
                 qvtest::DefaultPlayerSettings("\n"));
 }
 
+TEST_F(SettingsRun, AltEnterSwitchesTheDisplayAsF1Does) {
+  const qvtest::ProcessResult r = Play("10 key alt+enter\n20 key Alt+Enter\n30 key f1\n50 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(
+      Kinds({"fullscreen"}),
+      (std::vector<std::string>{R"("ev":"fullscreen","on":1})", R"("ev":"fullscreen","on":0})",
+                                R"("ev":"fullscreen","on":1})", R"("ev":"fullscreen","on":0})"}))
+      << "the last one left at shut-down";
+}
+
 TEST_F(SettingsRun, ClosedInFullScreenItStartsInFullScreenNextTime) {
   for (const char* events : {"10 key f1\n50 quit\n", "50 quit\n"}) {
     const qvtest::ProcessResult r = Play(events);

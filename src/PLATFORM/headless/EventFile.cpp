@@ -88,7 +88,8 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
     case EventKind::Hold:
     case EventKind::Release:
       if (!KeyFromName(words[1], event.key)) {
-        return "unknown key '" + words[1] + "' (Left Right Up Down Space Enter Ctrl Esc F1)";
+        return "unknown key '" + words[1] +
+               "' (Left Right Up Down Space Enter Ctrl Esc F1 F5 F9 F12 Alt+Enter Shift+F5)";
       }
       return "";
     case EventKind::Menu: {
@@ -121,10 +122,11 @@ bool KeyFromName(const std::string& name, Key& out) {
   static constexpr struct {
     const char* name;
     Key key;
-  } kNames[] = {{"left", Key::Left},       {"right", Key::Right}, {"up", Key::Up},
-                {"down", Key::Down},       {"space", Key::Space}, {"enter", Key::Enter},
-                {"ctrl", Key::Ctrl},       {"esc", Key::Esc},     {"f1", Key::F1},
-                {"shift+f5", Key::ShiftF5}};
+  } kNames[] = {
+      {"left", Key::Left},   {"right", Key::Right},       {"up", Key::Up},     {"down", Key::Down},
+      {"space", Key::Space}, {"enter", Key::Enter},       {"ctrl", Key::Ctrl}, {"esc", Key::Esc},
+      {"f1", Key::F1},       {"shift+f5", Key::ShiftF5},  {"f5", Key::F5},     {"f9", Key::F9},
+      {"f12", Key::F12},     {"alt+enter", Key::AltEnter}};
   const std::string lower = Lower(name);
   for (const auto& entry : kNames) {
     if (lower == entry.name) {

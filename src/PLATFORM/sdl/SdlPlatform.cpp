@@ -33,14 +33,14 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_KP_ENTER: return (SDL_GetModState() & KMOD_ALT) != 0 ? Key::AltEnter : Key::Enter;
     case SDLK_LCTRL:
     case SDLK_RCTRL: return Key::Ctrl;
     case SDLK_ESCAPE: return Key::Esc;
     case SDLK_F1: return Key::F1;
-    case SDLK_F5:
-      if ((SDL_GetModState() & KMOD_SHIFT) != 0) return Key::ShiftF5;
-      return std::nullopt;
+    case SDLK_F5: return (SDL_GetModState() & KMOD_SHIFT) != 0 ? Key::ShiftF5 : Key::F5;
+    case SDLK_F9: return Key::F9;
+    case SDLK_F12: return Key::F12;
     default: return std::nullopt;
   }
 }

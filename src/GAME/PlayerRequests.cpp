@@ -1,0 +1,39 @@
+// The player's requests: the quick save and load, and the load screen over the title or the game.
+#include "CLASS/SCRIPT/QVScript.h"
+#include "GAME/QVGame.h"
+#include "GAME/SaveData.h"
+#include "GAME/SaveGame.h"
+#include "GAME/SaveScreens.h"
+#include "GAME/Thumbnail.h"
+
+namespace qv {
+
+void QVGame::QuickSave() {
+  const RgbaImage picture = CaptureThumbnail();
+  if (!SaveGameAs(*script, kQuickSaveName)) {
+    TellCannotSave();
+    return;
+  }
+  (void)WriteThumbnail(kQuickSaveName, picture);  // a save without one still lists and loads
+}
+
+void QVGame::QuickLoad() {
+  if (!LoadGameFrom(*script, kQuickSaveName)) {
+    TellCannotLoad();
+    return;
+  }
+  RestoreAfterLoad(*script);
+}
+
+void QVGame::OpenLoadScreen() {
+  if (scenes.sceneNumber == 2) {
+    script->Group3().HideWindow();
+    loadReturn = LoadScreenReturn::Game;
+  } else {
+    loadReturn = LoadScreenReturn::Title;
+  }
+  EnterLoadScreen();
+  scenes.sceneNumber = 4;
+}
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+// Naming and writing screenshots.
+#include "GAME/Screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "PLATFORM/Platform.h"
+#include "PLATFORM/PngFile.h"
+#include "PLATFORM/Trace.h"
+
+namespace qv {
+
+namespace {
+constexpr int kMaxPerSecond = 1000;  // a second that has more is given up
+}  // namespace
+
+std::string ScreenshotName(const std::tm& local, int sequence) {
+  char name[48];
+  std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string text = name;
+  if (sequence > 1) text += "-" + std::to_string(sequence);
+  return text + ".png";
+}
+
+bool TakeScreenshot() {
+  std::tm local{};
+  if (!LocalTimeNow(local)) return false;
+  const std::filesystem::path folder =
+      std::filesystem::path(
+          resources.saveDirectory.CStr() != nullptr ? resources.saveDirectory.CStr() : "") /
+      "screenshots";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (int sequence = 1; sequence <= kMaxPerSecond; ++sequence) {
+    const std::string name = ScreenshotName(local, sequence);
+    const std::filesystem::path path = folder / name;
+    if (std::filesystem::exists(path, error)) continue;
+    const QVDIB16& screen = screenSurface();
+    if (!WriteRgb565Png(path.string(), screen.Pixels(), screen.PitchPixels(), screen.GetWidth(),
+                        screen.GetHeight())) {
+      return false;
+    }
+    Trace("screenshot", {{"file", name}});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qv
