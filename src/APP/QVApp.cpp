@@ -2,6 +2,9 @@
 // and the window procedure.
 #include "APP/QVApp.h"
 
+#include <iterator>
+#include <utility>
+
 #include "APP/DisplayMode.h"
 #include "APP/Settings.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -65,6 +68,7 @@ int QVApp::MessageLoop() {
     if (DispatchStopSignal()) continue;
     if (!host.HasMessage()) {
       game.Tick();
+      UpdateMenuItems();
       continue;
     }
     Message message;
@@ -114,7 +118,8 @@ void QVApp::WindowProc(const Message& message) {
 
 void QVApp::OnCreate() {
   SetUpPaths();
-  Trace("paths", {{"game", resources.baseDirectory.CStr()}, {"saves", resources.saveDirectory.CStr()}});
+  Trace("paths",
+        {{"game", resources.baseDirectory.CStr()}, {"saves", resources.saveDirectory.CStr()}});
   CreateVariableStore();
   CreateJoyPad();
   SeedRandom();
@@ -201,6 +206,24 @@ void QVApp::OnMouseMove(int32_t x, int32_t y) {
   AutoHideMenuBar(*this, y);
   input.mouseX = x;
   input.mouseY = y;
+}
+
+void QVApp::UpdateMenuItems() {
+  const std::pair<int, bool> items[] = {
+      {kMenuQuickSave, game.CanTake(PlayerRequest::QuickSave)},
+      {kMenuQuickLoad, game.CanTake(PlayerRequest::QuickLoad)},
+      {kMenuLoad, game.CanTake(PlayerRequest::LoadScreen)},
+      // The reading aids have no command yet.
+      {kMenuBacklog, false},
+      {kMenuAutoAdvance, false},
+      {kMenuSceneSkip, false},
+  };
+  if (itemsEnabled_.empty()) itemsEnabled_.assign(std::size(items), true);  // as the bar is built
+  for (size_t i = 0; i < std::size(items); ++i) {
+    if (itemsEnabled_[i] == items[i].second) continue;
+    itemsEnabled_[i] = items[i].second;
+    Host().EnableMenuItem(items[i].first, items[i].second);
+  }
 }
 
 void QVApp::ShowVersion() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "APP/QVMenu.h"
 #include "CLASS/SYSTEM/QVString.h"
@@ -29,7 +30,8 @@ class QVApp {
 
   // Asks "終了しますか？"; on OK closes the window (CloseWindow with exit code 0).
   void OnClose();
-  // The close without a question: OnDestroy, then destroys the window and sets timing.quitRequested.
+  // The close without a question: OnDestroy, then destroys the window and sets
+  // timing.quitRequested.
   void CloseWindow(int exitCode);
   // Start-up, in order: paths with the load buffer and variable store, joypad, random seed,
   // screen, sound, timer resolution, the game's start-up.
@@ -58,8 +60,11 @@ class QVApp {
   int MessageLoop();
   void ReleaseEngine();
   void ShowVersion();
+  // Greys the 機能 items that cannot act now, telling the host only of changes.
+  void UpdateMenuItems();
 
   bool windowDestroyed_ = false;
+  std::vector<bool> itemsEnabled_;  // as last told to the host, per item of UpdateMenuItems
 };
 
 // The one application object while Run is active; the window procedure reaches it through this.

@@ -1,4 +1,5 @@
 // The player's requests: the quick save and load, and the load screen over the title or the game.
+#include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
@@ -7,6 +8,17 @@
 #include "GAME/Thumbnail.h"
 
 namespace qv {
+
+bool QVGame::CanTake(PlayerRequest request) const {
+  if (scenes.sceneNumber == 1) return request != PlayerRequest::QuickSave;
+  if (scenes.sceneNumber != 2 || screenState.skipMode != 0) return false;
+  switch (script->GetStatus()) {
+    case ScriptStatus::PageWait:
+    case ScriptStatus::MessageWait: return true;
+    case ScriptStatus::Choice: return !script->Group4().HasTimer();
+    default: return false;
+  }
+}
 
 void QVGame::QuickSave() {
   const RgbaImage picture = CaptureThumbnail();

@@ -8,6 +8,7 @@
 #include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
 #include "PLATFORM/PngFile.h"
+#include "RUNTIME/Input.h"
 
 namespace qv {
 
@@ -97,6 +98,9 @@ class QVGame {
   void QuickSave();
   void QuickLoad();
   void OpenLoadScreen();
+  // Whether the request would be acted on now: in the game where the system menu could open,
+  // and on the title for the quick load and the load screen.
+  bool CanTake(PlayerRequest request) const;
   // The title's buttons and their copies built again over its picture, nothing hovered (after
   // the load screen was over it).
   void RebuildTitle();

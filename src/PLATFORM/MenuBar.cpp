@@ -14,10 +14,11 @@ bool IsSeparator(const MenuItem& item) {
   return item.text.empty() && item.id == 0 && item.children.empty();
 }
 
-void SetCheckedIn(std::vector<MenuItem>& items, int id, bool checked) {
+// Sets a field of every item with the id, at any depth.
+void SetIn(std::vector<MenuItem>& items, int id, bool MenuItem::*field, bool value) {
   for (MenuItem& item : items) {
-    if (item.id == id) item.checked = checked;
-    SetCheckedIn(item.children, id, checked);
+    if (item.id == id) item.*field = value;
+    SetIn(item.children, id, field, value);
   }
 }
 
@@ -61,7 +62,9 @@ void MenuBar::SetItems(const std::vector<MenuItem>& items) {
   Layout();
 }
 
-void MenuBar::SetChecked(int id, bool checked) { SetCheckedIn(items_, id, checked); }
+void MenuBar::SetChecked(int id, bool checked) { SetIn(items_, id, &MenuItem::checked, checked); }
+
+void MenuBar::SetEnabled(int id, bool enabled) { SetIn(items_, id, &MenuItem::enabled, enabled); }
 
 bool MenuBar::IsChecked(int id) const {
   const MenuItem* item = FindIn(items_, id);
@@ -191,7 +194,7 @@ int MenuBar::Activate(size_t level, int index) {
     Select(level, index, true, true);
     return 0;
   }
-  if (item.id <= 0) return 0;
+  if (item.id <= 0 || !item.enabled) return 0;  // a greyed item keeps the menu open
   const int id = item.id;
   Close();
   return id;

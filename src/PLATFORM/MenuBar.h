@@ -39,6 +39,8 @@ class MenuBar {
 
   void SetItems(const std::vector<MenuItem>& items);
   void SetChecked(int id, bool checked);
+  // A greyed item stays in its place but is never chosen.
+  void SetEnabled(int id, bool enabled);
   bool IsChecked(int id) const;
   // The room the drop-downs may take, in picture pixels; they are kept inside it.
   void SetArea(int width, int height);

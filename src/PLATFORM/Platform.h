@@ -69,6 +69,7 @@ struct MenuItem {
   int id = 0;
   bool checked = false;
   std::vector<MenuItem> children;
+  bool enabled = true;  // a greyed item is drawn so and cannot be chosen
 };
 
 // The audio device: 44100 Hz, 16-bit signed stereo, a queue of buffers played in order.
@@ -146,6 +147,11 @@ class Platform {
   virtual void ShowMenuBar(bool shown) = 0;
   virtual void CheckMenuItem(int id, bool checked) = 0;
   virtual bool IsMenuItemChecked(int id) = 0;
+  // Greys a command item, or enables it again; hosts that cannot grey items leave it as it is.
+  virtual void EnableMenuItem(int id, bool enabled) {
+    (void)id;
+    (void)enabled;
+  }
   // Height of the menu strip in pixels of the 640x480 picture.
   virtual int MenuBarHeight() = 0;
   virtual void DesktopSize(int& width, int& height) = 0;

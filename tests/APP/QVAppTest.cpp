@@ -195,6 +195,16 @@ TEST_F(App, RunStartsUpTicksTheGameAndEndsWithTheQuitCode) {
   EXPECT_EQ(resources.loadBuffer, nullptr) << "released after the loop";
 }
 
+TEST_F(App, TheFunctionItemsAreGreyedWhileTheyCannotAct) {
+  QVApp& app = StartApp("30 quit\n");
+  EXPECT_EQ(app.Run("x"), 0);
+  for (const int id : {kMenuQuickSave, kMenuQuickLoad, kMenuLoad, kMenuBacklog, kMenuAutoAdvance,
+                       kMenuSceneSkip}) {
+    EXPECT_TRUE(host().greyed[id]) << id << " during the intro";
+  }
+  EXPECT_EQ(host().greyed.count(kMenuScreenshot), 0u) << "a screenshot can always be taken";
+}
+
 TEST_F(App, ASmallDesktopHasNoMenuBar) {
   qv::HeadlessOptions options;
   options.desktopWidth = 640;

@@ -186,6 +186,42 @@ TEST_F(GameScene, NoMenuDuringATimedChoice) {
   EXPECT_EQ(input.rightClickLatch, 0);
 }
 
+// The 機能 items act, and are shown enabled, only where the system menu could open, and the
+// loads on the title too; a request that cannot act is dropped at the end of the tick.
+TEST_F(GameScene, PlayerRequestsActWhereTheSystemMenuCouldOpen) {
+  const auto can = [this] {
+    std::string s;
+    for (const PlayerRequest r :
+         {PlayerRequest::QuickSave, PlayerRequest::QuickLoad, PlayerRequest::LoadScreen}) {
+      s += game->CanTake(r) ? '1' : '0';
+    }
+    return s;
+  };
+  Load({"[選択分岐](問い)", "[文章](はい,1)", "[時間](10,2)", "[/]", "[入力待機]"});
+  Tick();
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::Choice);
+  EXPECT_EQ(can(), "000") << "a timed choice";
+  input.requestLatch = PlayerRequest::QuickSave;
+  Tick();
+  EXPECT_EQ(input.requestLatch, PlayerRequest::None);
+  EXPECT_FALSE(Traced(R"("ev":"save")"));
+  Load({"[台詞表示]", "ページです>>", "[/]"});
+  Tick();
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::PageWait);
+  EXPECT_EQ(can(), "111");
+  SetSkipMode(1);
+  EXPECT_EQ(can(), "000") << "fast-forward";
+  SetSkipMode(0);
+  input.requestLatch = PlayerRequest::QuickSave;
+  Tick();
+  EXPECT_TRUE(Traced(R"("ev":"save","file":"qsave.dat","ok":1)"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "qsave.png"));
+  for (const int32_t scene : {1, 3, 4, 6, 7}) {
+    scenes.sceneNumber = scene;
+    EXPECT_EQ(can(), scene == 1 ? "011" : "000") << "scene " << scene;
+  }
+}
+
 TEST_F(GameScene, AScriptThatNeverWaitsStillHearsTheCloseBox) {
   Load({"[場面番号](1)", "[場面跳躍](1)"});
   // The window procedure of the player would ask and quit; here the close message quits.

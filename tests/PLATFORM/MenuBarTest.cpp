@@ -193,6 +193,16 @@ TEST_F(MenuBarTest, CheckMarksAreKeptPerItem) {
   EXPECT_TRUE((*bar_.Panels()[1].items)[0].checked) << "what the drop-down draws";
 }
 
+TEST_F(MenuBarTest, AGreyedItemIsNeverChosen) {
+  bar_.SetEnabled(kMenuVersion, false);
+  Click(0, 0);
+  EXPECT_EQ(Click(1, 4), 0);
+  EXPECT_TRUE(bar_.Active()) << "the menu stays open";
+  EXPECT_FALSE((*bar_.Panels()[0].items)[4].enabled) << "what the drop-down draws";
+  bar_.SetEnabled(kMenuVersion, true);
+  EXPECT_EQ(Click(1, 4), kMenuVersion);
+}
+
 TEST_F(MenuBarTest, DropDownsStayInsideTheArea) {
   bar_.SetArea(200, 60);
   Click(0, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ class AppTestHost : public qv::HeadlessPlatform {
   void SetWindowScale(const qv::WindowScale& scale) override {
     if (windowScale) windowScale = scale;
   }
+  void EnableMenuItem(int id, bool enabled) override { greyed[id] = !enabled; }
   void WaitMessage(uint32_t deadlineMs) override {
     ++messageWaits;
     qv::HeadlessPlatform::WaitMessage(deadlineMs);
@@ -41,6 +43,7 @@ class AppTestHost : public qv::HeadlessPlatform {
   bool fullScreenFails = false;
   std::optional<qv::WindowScale> windowScale;  // none: a host without a window that scales
   int messageWaits = 0;
+  std::map<int, bool> greyed;  // by EnableMenuItem
 };
 
 // Installs a fresh host with the events and a trace collector, resets every program-wide flag

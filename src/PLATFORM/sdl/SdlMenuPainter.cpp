@@ -117,10 +117,10 @@ SDL_Texture* SdlMenuPainter::LabelTexture(SDL_Renderer* renderer, const std::str
 }
 
 void SdlMenuPainter::DrawLabel(Canvas& canvas, const std::string& text, int x, int y,
-                               bool highlighted) {
+                               bool highlighted, bool enabled) {
   int access = -1;
   const std::string label = MenuBar::Label(text, access);
-  const Colour c = highlighted ? kLight : kText;
+  const Colour c = !enabled ? kShadow : highlighted ? kLight : kText;
   if (SDL_Texture* texture = LabelTexture(canvas.renderer, label, canvas.layout.scale)) {
     int w = 0;
     int h = 0;
@@ -162,7 +162,8 @@ void SdlMenuPainter::DrawPanel(Canvas& canvas, const MenuBar::Panel& panel) {
     const Colour mark = highlighted ? kLight : kText;
     if (item.checked) canvas.Art(kCheckMark, row.x + 6, row.y + 5, mark);
     if (!item.children.empty()) canvas.Art(kArrow, row.x + row.w - 12, row.y + 5, mark);
-    DrawLabel(canvas, item.text, row.x + MenuBar::kMarkColumn, row.y + 3, highlighted);
+    DrawLabel(canvas, item.text, row.x + MenuBar::kMarkColumn, row.y + 3, highlighted,
+              item.enabled);
   }
 }
 

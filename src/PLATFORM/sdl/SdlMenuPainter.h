@@ -29,7 +29,9 @@ class SdlMenuPainter {
   struct Canvas;
   // A white label whose alpha is the text's coverage; null when it cannot be made.
   SDL_Texture* LabelTexture(SDL_Renderer* renderer, const std::string& label, double scale);
-  void DrawLabel(Canvas& canvas, const std::string& text, int x, int y, bool highlighted);
+  // A greyed label is drawn in the shadow colour.
+  void DrawLabel(Canvas& canvas, const std::string& text, int x, int y, bool highlighted,
+                 bool enabled = true);
   void DrawPanel(Canvas& canvas, const MenuBar::Panel& panel);
 
   GlyphFace face_;

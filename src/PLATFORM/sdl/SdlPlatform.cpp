@@ -558,6 +558,11 @@ void SdlPlatform::CheckMenuItem(int id, bool checked) {
 
 bool SdlPlatform::IsMenuItemChecked(int id) { return state_->menuBar.IsChecked(id); }
 
+void SdlPlatform::EnableMenuItem(int id, bool enabled) {
+  state_->menuBar.SetEnabled(id, enabled);
+  state_->Render();
+}
+
 int SdlPlatform::MenuBarHeight() { return MenuBar::kHeight; }
 
 void SdlPlatform::DesktopSize(int& width, int& height) {

@@ -41,6 +41,7 @@ class SdlPlatform final : public Platform {
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;
   bool IsMenuItemChecked(int id) override;
+  void EnableMenuItem(int id, bool enabled) override;
   int MenuBarHeight() override;
   void DesktopSize(int& width, int& height) override;
   bool EnterFullScreen() override;

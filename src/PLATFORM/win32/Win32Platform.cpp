@@ -36,7 +36,11 @@ int VirtualKeyOf(Key key) {
     case Key::Ctrl: return VK_CONTROL;
     case Key::Esc: return VK_ESCAPE;
     case Key::F1: return VK_F1;
-    case Key::ShiftF5: return VK_F5;
+    case Key::ShiftF5:
+    case Key::F5: return VK_F5;
+    case Key::F9: return VK_F9;
+    case Key::F12: return VK_F12;
+    case Key::AltEnter: return VK_RETURN;
     case Key::Count: break;
   }
   return 0;
@@ -217,10 +221,23 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
       if ((lParam & (1 << 30)) != 0) return 0;  // a repeat
       if (wParam == VK_F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
-      if (wParam == VK_F5 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
-        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::ShiftF5));
+      if (wParam == VK_F5) {
+        const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(shift ? Key::ShiftF5 : Key::F5));
+      }
+      if (wParam == VK_F9) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F9));
+      if (wParam == VK_F12) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F12));
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+Enter switches the display; other Alt keys go on to the menu bar.
+      if (wParam != VK_RETURN) break;
+      if ((lParam & (1 << 30)) == 0) {
+        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::AltEnter));
       }
       return 0;
+    case WM_SYSCHAR:
+      if (wParam == '\r') return 0;  // taken as Alt+Enter, without the menu's beep
+      break;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0) Post(MessageId::Command, 0, 0, LOWORD(wParam));
       return 0;
@@ -446,6 +463,13 @@ void Win32Platform::CheckMenuItem(int id, bool checked) {
   if (state_->menu == nullptr) return;
   ::CheckMenuItem(state_->menu, static_cast<UINT>(id),
                   MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Win32Platform::EnableMenuItem(int id, bool enabled) {
+  if (state_->menu == nullptr) return;
+  ::EnableMenuItem(state_->menu, static_cast<UINT>(id),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  if (state_->window != nullptr) DrawMenuBar(state_->window);
 }
 
 bool Win32Platform::IsMenuItemChecked(int id) {

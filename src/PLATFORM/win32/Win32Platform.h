@@ -42,6 +42,7 @@ class Win32Platform final : public Platform {
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;
   bool IsMenuItemChecked(int id) override;
+  void EnableMenuItem(int id, bool enabled) override;
   int MenuBarHeight() override;
   void DesktopSize(int& width, int& height) override;
   bool EnterFullScreen() override;
