@@ -67,7 +67,8 @@ bool DrawThumbnail(const QVString& saveName, int x, int y) {
   std::string path;
   RgbaImage image;
   if (!ResolveHostPath(resources.saveDirectory + ThumbnailName(saveName), false, path) ||
-      !ReadPng(path, image) || image.width != kThumbnailWidth || image.height != kThumbnailHeight) {
+      !ReadPng(path, image, int64_t{kThumbnailWidth} * kThumbnailHeight) ||
+      image.width != kThumbnailWidth || image.height != kThumbnailHeight) {
     return false;
   }
   QVDIB16& screen = screenSurface();
