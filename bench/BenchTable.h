@@ -14,12 +14,14 @@ namespace qvbench {
 
 // A figure against its reference. Times: the ratio is figure / reference and the goal an upper
 // bound. Speeds (faster = true): the ratio is reference / figure, how many times faster the
-// figure runs, and the goal a lower bound. A goal of 0 is none.
+// figure runs, and the goal a lower bound. With limitUs the goal bounds the figure's own time
+// instead. A goal of 0 is none.
 struct Comparison {
   std::string figure;
   std::string reference;
   double goal = 0;
   bool faster = false;
+  double limitUs = 0;
 };
 
 // One line of the table; scripts/bench prints the header once above every program's lines.
@@ -34,16 +36,20 @@ inline std::string TableLine(const std::string& figure, double figureUs,
 
 inline const char* TableHeader() {
   return "figure                                 time (us)  reference                  "
-         "time (us)    ratio  goal     ";
+         "time (us)    ratio  goal";
 }
 
-// Prints each line and appends it to the file named by QV_BENCH_TABLE.
+// Prints each line and appends it to the file named by QV_BENCH_TABLE, which the first program
+// to write opens with the header.
 inline void EmitLines(const std::vector<std::string>& lines) {
   std::printf("\n%s\n", TableHeader());
   for (const std::string& l : lines) std::printf("%s\n", l.c_str());
   const char* path = std::getenv("QV_BENCH_TABLE");
   if (path == nullptr || *path == '\0') return;
   if (std::FILE* f = std::fopen(path, "a")) {
+    if (std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == 0) {
+      std::fprintf(f, "%s\n", TableHeader());
+    }
     for (const std::string& l : lines) std::fprintf(f, "%s\n", l.c_str());
     std::fclose(f);
   }
@@ -75,7 +81,10 @@ inline std::vector<std::string> CompareAll(const std::map<std::string, double>& 
     const double ratio = c.faster ? r->second / f->second : f->second / r->second;
     char goal[32] = "";
     const char* verdict = "";
-    if (c.goal > 0) {
+    if (c.limitUs > 0) {
+      std::snprintf(goal, sizeof goal, "< %g us", c.limitUs);
+      verdict = f->second < c.limitUs ? "met" : "MISSED";
+    } else if (c.goal > 0) {
       std::snprintf(goal, sizeof goal, "%s %.2g", c.faster ? ">=" : "<=", c.goal);
       verdict = (c.faster ? ratio >= c.goal : ratio <= c.goal) ? "met" : "MISSED";
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTable.h"
 #include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVBlit.h"
@@ -122,23 +123,53 @@ void Tint(benchmark::State& state, qv::BlitPath path) {
 
 // A typical frame: an opaque background, four full-screen sprites with alpha (two of them at
 // a transparency level), one outlined text sprite.
-void DrawAll(benchmark::State& state, qv::BlitPath path) {
+void SetUpTypical(qv::QVSprite* set) {
+  qv::QVTextOut16 text;
+  (void)text.SetFont("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", 20, 1);
+  set->SetFill(0, kW, kH, 30, 60, 90);
+  set->ShowSlot(0);
+  for (int i = 1; i <= 4; ++i) {
+    set->LoadImage(i, "sprite", F().file);
+    set->SetLevel(i, i % 2 == 0 ? 80 : 0);
+    set->SetPosition(i, 0, 0);
+  }
+  set->SetText(5, text, "\x8A\xBF\x8E\x9A\x82\xCC\x83\x65\x83\x58\x83\x67LL\x82\xA0", 2, 255, 255,
+               255);
+  set->SetPosition(5, 40, 340);
+}
+
+qv::QVSprite* TypicalSprites() {
   static qv::QVSprite* sprites = [] {
     auto* set = new qv::QVSprite;
-    qv::QVTextOut16 text;
-    (void)text.SetFont("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", 20, 1);
-    set->SetFill(0, kW, kH, 30, 60, 90);
-    set->ShowSlot(0);
-    for (int i = 1; i <= 4; ++i) {
-      set->LoadImage(i, "sprite", F().file);
-      set->SetLevel(i, i % 2 == 0 ? 80 : 0);
-      set->SetPosition(i, 0, 0);
-    }
-    set->SetText(5, text, "\x8A\xBF\x8E\x9A\x82\xCC\x83\x65\x83\x58\x83\x67LL\x82\xA0", 2, 255, 255,
-                 255);
-    set->SetPosition(5, 40, 340);
+    SetUpTypical(set);
     return set;
   }();
+  return sprites;
+}
+
+// The typical frame with the message window over it and a full page of text: a translucent
+// panel and four outlined lines of twenty-two full-width characters.
+qv::QVSprite* PageSprites() {
+  static qv::QVSprite* sprites = [] {
+    auto* set = new qv::QVSprite;
+    SetUpTypical(set);
+    qv::QVTextOut16 text;
+    (void)text.SetFont("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", 22, 1);
+    set->SetFill(6, 600, 130, 20, 20, 60);
+    set->SetLevel(6, 96);
+    set->SetPosition(6, 20, 340);
+    std::string line;
+    for (int c = 0; c < 11; ++c) line += "\x82\xA0\x8A\xBF";
+    for (int l = 0; l < 4; ++l) {
+      set->SetText(7 + l, text, line.c_str(), 2, 255, 255, 255);
+      set->SetPosition(7 + l, 36, 350 + 30 * l);
+    }
+    return set;
+  }();
+  return sprites;
+}
+
+void DrawSprites(benchmark::State& state, qv::BlitPath path, qv::QVSprite* sprites) {
   if (!UsePath(state, path)) return;
   Frame& f = F();
   for (auto _ : state) {
@@ -146,9 +177,15 @@ void DrawAll(benchmark::State& state, qv::BlitPath path) {
     benchmark::ClobberMemory();
   }
 }
+void DrawAll(benchmark::State& state, qv::BlitPath path) {
+  DrawSprites(state, path, TypicalSprites());
+}
+void DrawPage(benchmark::State& state, qv::BlitPath path) {
+  DrawSprites(state, path, PageSprites());
+}
 
 #define QV_PATHS(fn)                                 \
-  BENCHMARK_CAPTURE(fn, table, qv::BlitPath::Table); \
+  BENCHMARK_CAPTURE(fn, plain, qv::BlitPath::Table); \
   BENCHMARK_CAPTURE(fn, sse2, qv::BlitPath::Sse2);   \
   BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2)
 
@@ -159,6 +196,7 @@ QV_PATHS(BltSubLevel);
 QV_PATHS(BltBlend);
 QV_PATHS(BltZoomAlpha2x);
 QV_PATHS(DrawAll);
+QV_PATHS(DrawPage);
 QV_PATHS(ColourEffectSepia);
 QV_PATHS(Tint);
 
@@ -210,18 +248,6 @@ void SdlBlend(benchmark::State& state) {
 }
 BENCHMARK(SdlBlend);
 
-// Keeps every run's time per iteration for the closing table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 // Share of pixels where a peer's OVER differs from the exact BltAlpha.
 double PeerMismatch(bool sdl) {
   Frame& f = F();
@@ -258,17 +284,28 @@ double PeerMismatch(bool sdl) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  qvbench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto memcpyTime = reporter.times.find("Memcpy");
-  const auto pixmanTime = reporter.times.find("PixmanOver");
-  if (memcpyTime == reporter.times.end() || pixmanTime == reporter.times.end()) return 0;
-  std::printf("\n%-28s %12s %10s %10s\n", "per 640x480 frame", "time (us)", "x memcpy", "x pixman");
-  for (const auto& [name, t] : reporter.times) {
-    std::printf("%-28s %12.1f %10.2f %10.2f\n", name.c_str(), t / 1000.0, t / memcpyTime->second,
-                t / pixmanTime->second);
+  // The goals: the levelled blends and the zoom at most 7x memcpy and 0.3x pixman, the plain
+  // alpha blends well under 0.3x pixman.
+  std::vector<qvbench::Comparison> rows;
+  for (const char* path : {"plain", "sse2", "avx2"}) {
+    const bool fast = std::string(path) == "avx2";
+    for (const char* blit : {"BltAddLevel", "BltSubLevel", "BltZoomAlpha2x"}) {
+      rows.push_back({std::string(blit) + "/" + path, "Memcpy", fast ? 7.0 : 0});
+      rows.push_back({std::string(blit) + "/" + path, "PixmanOver", fast ? 0.3 : 0});
+    }
+    for (const char* blit : {"BltAlpha", "BltAlphaLevel", "BltBlend", "ColourEffectSepia", "Tint",
+                             "DrawAll", "DrawPage"}) {
+      rows.push_back({std::string(blit) + "/" + path, "Memcpy"});
+      const bool alpha = fast && std::string(blit).rfind("BltAlpha", 0) == 0;
+      rows.push_back({std::string(blit) + "/" + path, "PixmanOver", alpha ? 0.25 : 0});
+    }
   }
+  rows.push_back({"SdlBlend", "PixmanOver"});
+  qvbench::EmitLines(qvbench::CompareAll(reporter.times, rows));
   std::printf("\npixels that differ from the exact BltAlpha: pixman %.1f %%, SDL %.1f %%\n",
               PeerMismatch(false), PeerMismatch(true));
+  benchmark::Shutdown();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTable.h"
 #include "CLASS/SYSTEM/Lzss.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
@@ -82,6 +83,25 @@ const std::string& Entry() {
   return entry;
 }
 
+// Archive-like entries, about 2:1 to LZSS: pictures whose shading and texture change every few
+// pixels (photographic backgrounds, character art), beside a smaller share of script text.
+const std::string& ArchiveLikeEntry() {
+  static const std::string entry = [] {
+    std::mt19937 rng(7);
+    std::string data;
+    for (int part = 0; part < 4; ++part) {
+      data += ScriptText(rng, 128 * 1024);
+      for (int picture = 0; picture < 2; ++picture) {
+        std::string pixels = Picture(rng);
+        for (char& p : pixels) p = static_cast<char>(p + static_cast<char>(rng() % 5));
+        data += pixels;
+      }
+    }
+    return data;
+  }();
+  return entry;
+}
+
 std::string Le32(uint32_t v) {
   return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
           static_cast<char>(v >> 24)};
@@ -109,14 +129,16 @@ class TempFile {
   bool ok_ = false;
 };
 
-void SetOutput(benchmark::State& state, size_t packed) {
-  const size_t size = Entry().size();
+using EntryFn = const std::string& (*)();
+
+void SetOutput(benchmark::State& state, const std::string& data, size_t packed) {
+  const size_t size = data.size();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
   state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(packed);
 }
 
-void BM_LzssLoadArchiveEntry(benchmark::State& state) {
-  const std::string& data = Entry();
+void BM_LzssLoadArchiveEntry(benchmark::State& state, EntryFn entry) {
+  const std::string& data = entry();
   const std::vector<uint8_t> packed =
       qv::LzssEncode(reinterpret_cast<const uint8_t*>(data.data()), data.size());
   std::string field = "big.vns";
@@ -134,14 +156,17 @@ void BM_LzssLoadArchiveEntry(benchmark::State& state) {
     if (!stream.LoadArchiveEntry(pak.Path().c_str(), "big.vns")) state.SkipWithError("load");
     benchmark::DoNotOptimize(stream.Data());
   }
-  SetOutput(state, packed.size());
+  SetOutput(state, data, packed.size());
 }
-BENCHMARK(BM_LzssLoadArchiveEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LzssLoadArchiveEntry, scripts_and_pictures, Entry)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LzssLoadArchiveEntry, archive_like, ArchiveLikeEntry)
+    ->Unit(benchmark::kMillisecond);
 
 // Peer: the same bytes deflated at zlib's default level, read from a file in one block and
 // inflated into a buffer that is kept between rounds.
-void BM_ZlibInflatePeer(benchmark::State& state) {
-  const std::string& data = Entry();
+void BM_ZlibInflatePeer(benchmark::State& state, EntryFn entry) {
+  const std::string& data = entry();
   uLongf packedSize = compressBound(data.size());
   std::vector<Bytef> packed(packedSize);
   if (compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(data.data()),
@@ -164,8 +189,19 @@ void BM_ZlibInflatePeer(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(out.data());
   }
-  SetOutput(state, packedSize);
+  SetOutput(state, data, packedSize);
 }
-BENCHMARK(BM_ZlibInflatePeer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ZlibInflatePeer, scripts_and_pictures, Entry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ZlibInflatePeer, archive_like, ArchiveLikeEntry)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<qvbench::Comparison> rows;
+  for (const char* data : {"scripts_and_pictures", "archive_like"}) {
+    rows.push_back({std::string("BM_LzssLoadArchiveEntry/") + data,
+                    std::string("BM_ZlibInflatePeer/") + data, 2.0, true});
+  }
+  return qvbench::RunWithTable(argc, argv, rows);
+}

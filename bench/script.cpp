@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "BenchTable.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SCRIPT/QVText.h"
@@ -132,3 +133,8 @@ void BM_NativeAssignmentsPeer(benchmark::State& state) {
 BENCHMARK(BM_NativeAssignmentsPeer);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithTable(
+      argc, argv, {{"BM_Compile", "BM_LineScanPeer"}, {"BM_Dispatch", "BM_NativeAssignmentsPeer"}});
+}
