@@ -259,9 +259,9 @@ class Checker {
     const qv::QVString page(text.c_str());
     qv::TextStop stop = qv::TextStop::PageEnd;
     while (stop == qv::TextStop::PageEnd) stop = out.ShowText(page, false);
-    if (stop != qv::TextStop::MessageEnd) {
+    if (stop == qv::TextStop::Full) {
       Report(where, "the message does not fit the window; not shown: " +
-                        Utf8(text.substr(static_cast<size_t>(out.TextPosition()))));
+                        Utf8(text.substr(static_cast<size_t>(out.FullAt()))));
     } else if (out.CursorY() > kTextBottom) {
       Report(where, "the message does not fit the window: an inserted text runs past its end");
     }

@@ -177,6 +177,8 @@ void QVApp::OnKeyDown(Key key) {
     case Key::F5: OnCommand(kMenuQuickSave); break;
     case Key::F9: OnCommand(kMenuQuickLoad); break;
     case Key::F12: OnCommand(kMenuScreenshot); break;
+    case Key::PageUp: input.pageUpLatch = 1; break;
+    case Key::PageDown: input.pageDownLatch = 1; break;
     default: break;
   }
 }
@@ -187,7 +189,8 @@ void QVApp::OnCommand(int id) {
     case kMenuBgm:
     case kMenuSoundEffects:
     case kMenuVoices:
-    case kMenuEffects: ToggleSetting(id); break;
+    case kMenuEffects:
+    case kMenuJoypad: ToggleSetting(id); break;
     case kMenuVersion: ShowVersion(); break;
     // The game takes these where it can act on them, at its next look for input.
     case kMenuQuickSave: input.requestLatch = PlayerRequest::QuickSave; break;
@@ -195,10 +198,7 @@ void QVApp::OnCommand(int id) {
     case kMenuLoad: input.requestLatch = PlayerRequest::LoadScreen; break;
     case kMenuScreenshot: (void)TakeScreenshot(); break;
     case kMenuExit: OnClose(); break;
-    default:
-      // The joypad item only carries the JOY setting's check mark.
-      (void)ChooseSetting(*this, id);
-      break;
+    default: (void)ChooseSetting(*this, id); break;
   }
 }
 

@@ -40,6 +40,7 @@ class QVApp {
   // 0 when the settings or the global data could not be written); the objects themselves are
   // released when the message loop has ended.
   void OnDestroy(int exitCode = 0);
+  // F1 switches the display mode; PageUp and PageDown set their latches.
   void OnKeyDown(Key key);
   void OnCommand(int id);
   void OnMouseMove(int32_t x, int32_t y);

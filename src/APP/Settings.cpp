@@ -166,7 +166,7 @@ bool SaveSettings(const QVApp& app) {
 
 void ToggleSetting(int id) {
   for (const Switch& s : kSwitches) {
-    if (s.menuId != id || id == kMenuJoypad) continue;
+    if (s.menuId != id) continue;
     const bool on = !Host().IsMenuItemChecked(id);
     Host().CheckMenuItem(id, on);
     *s.flag = on ? 1 : 0;

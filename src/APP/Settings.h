@@ -24,9 +24,9 @@ void LoadSettings(QVApp& app);
 // rest of the file. False when it cannot be written, or when the file exists but could not be read
 // (it is then left as it is).
 [[nodiscard]] bool SaveSettings(const QVApp& app);
-// Menu items 107, 108, 109 and 111: flips the check mark and the flag. The music acts at once
-// (stopped, or started again from its beginning); the others count from the next sound, page or
-// transition. Other ids do nothing.
+// Menu items 107, 108, 109, 111 and 113: flips the check mark and the flag. The music acts at
+// once (stopped, or started again from its beginning); the others count from the next sound,
+// page, transition or poll. Other ids do nothing.
 void ToggleSetting(int id);
 // The radio items of text speed (131-134), auto-advance speed (141-143) and the three volumes
 // (151-155, 161-165, 171-175), which take effect at once, and the free scaling item 181 where

@@ -59,7 +59,7 @@ ScriptStatus QVGame::StepScript() {
       }
       break;
     case ScriptStatus::WaitClick:
-      if (TakeLeftClick()) script->SetStatus(ScriptStatus::Run);
+      if (TakeClickOrKey()) script->SetStatus(ScriptStatus::Run);
       break;
     case ScriptStatus::PageWait: script->Group3().PageWaitTick(script->Text()); break;
     case ScriptStatus::MessageWait: script->Group3().MessageWaitTick(script->Text()); break;

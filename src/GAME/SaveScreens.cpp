@@ -85,11 +85,15 @@ class SlotScreen {
   }
 
   void Tick() {
-    const int32_t index = TrackHover(
-        *game_.clickMap, input.mouseX, input.mouseY, game_.hoverOn, game_.hoverIndex,
-        [this](int32_t id) { ShowHover(id, id == -1 ? QVString("") : game_.hoverTexts[id - 1]); });
-    if (index != -1 && TakeLeftClick()) {
-      Choose(game_.clickMap->IdAt(index));
+    PollInput();
+    int32_t picked = -1;
+    const int32_t index = TrackHoverAndKeys(
+        *game_.clickMap, game_.hoverOn, game_.hoverIndex,
+        [this](int32_t id) { ShowHover(id, id == -1 ? QVString("") : game_.hoverTexts[id - 1]); },
+        picked);
+    if (index != -1 && TakeLeftClick()) picked = game_.clickMap->IdAt(index);
+    if (picked != -1) {
+      Choose(picked);
       return;
     }
     if (TakeRightClick()) {

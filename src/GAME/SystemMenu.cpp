@@ -83,11 +83,14 @@ void QVGame::HighlightMenuItem(int32_t id) {
 }
 
 void QVGame::SystemMenuTick() {
-  const int32_t index =
-      TrackHover(*clickMap, input.mouseX, input.mouseY, hover.menuHoverOn, hover.menuHoverIndex,
-                 [this](int32_t id) { HighlightMenuItem(id); });
-  if (index != -1 && TakeLeftClick()) {
-    ChooseMenuItem(clickMap->IdAt(index));
+  PollInput();
+  int32_t picked = -1;
+  const int32_t index = TrackHoverAndKeys(
+      *clickMap, hover.menuHoverOn, hover.menuHoverIndex,
+      [this](int32_t id) { HighlightMenuItem(id); }, picked);
+  if (index != -1 && TakeLeftClick()) picked = clickMap->IdAt(index);
+  if (picked != -1) {
+    ChooseMenuItem(picked);
     return;
   }
   if (TakeLeftClick()) {

@@ -76,11 +76,14 @@ void QVGame::PlayIntro() {
 }
 
 void QVGame::TitleTick() {
-  const int32_t index =
-      TrackHover(*clickMap, input.mouseX, input.mouseY, hover.titleHoverOn, hover.titleHoverIndex,
-                 [this](int32_t id) { HighlightTitleItem(id); });
-  if (index != -1 && TakeLeftClick()) {
-    ChooseTitleItem(clickMap->IdAt(index));
+  PollInput();
+  int32_t picked = -1;
+  const int32_t index = TrackHoverAndKeys(
+      *clickMap, hover.titleHoverOn, hover.titleHoverIndex,
+      [this](int32_t id) { HighlightTitleItem(id); }, picked);
+  if (index != -1 && TakeLeftClick()) picked = clickMap->IdAt(index);
+  if (picked != -1) {
+    ChooseTitleItem(picked);
   } else if (TakeRequest(PlayerRequest::LoadScreen)) {
     OpenLoadScreen();
   } else if (TakeRequest(PlayerRequest::QuickLoad)) {

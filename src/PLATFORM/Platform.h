@@ -32,8 +32,9 @@ struct Message {
   int32_t value = 0;
 };
 
-// The polled keys, then the keys that only arrive as KeyDown: F1, F5 with Shift, F5, F9, F12 and
-// Enter with Alt (which is not Enter to the game).
+// The polled keys, then the keys that only arrive as KeyDown: F1, F5 with Shift, F5, F9, F12,
+// Enter with Alt (which is not Enter to the game), PageUp and PageDown (again while held, as the
+// host repeats them).
 enum class Key : uint8_t {
   Left,
   Right,
@@ -49,6 +50,8 @@ enum class Key : uint8_t {
   F9,
   F12,
   AltEnter,
+  PageUp,
+  PageDown,
   Count
 };
 
@@ -125,7 +128,8 @@ class Platform {
   // Non-zero when the key is held now or was pressed since the previous query of that key
   // (GetAsyncKeyState); the query resets the "pressed since" memory.
   virtual int AsyncKeyState(Key key) = 0;
-  // Reads the first gamepad or joystick; false when none is connected.
+  // Reads the first gamepad or joystick; false when none is connected. A button pressed since the
+  // previous reading counts as pressed even when it was let go again.
   virtual bool ReadJoystick(JoystickReading& out) = 0;
 
   // --- time ------------------------------------------------------------------------------------

@@ -19,8 +19,19 @@ struct InputState {
   uint8_t wheelUpLatch = 0;
   uint8_t wheelDownLatch = 0;
   PlayerRequest requestLatch = PlayerRequest::None;  // the last request, until taken or cleared
-  uint8_t inputBits = 0;     // logical buttons of the last PollInput, kInput* below
+  uint8_t pageUpLatch = 0;  // 1 from a PageUp or PageDown key message until taken or cleared
+  uint8_t pageDownLatch = 0;
+  uint8_t inputBits = 0;  // logical buttons of the last PollInput, kInput* below
+  // Logical buttons pressed (a key's press or the host's repeat of it, a joypad button or
+  // direction going down) since the latches were last cleared.
+  uint8_t keyPresses = 0;
+  uint8_t padBits = 0;       // the joypad's logical buttons at its last reading
   uint8_t windowActive = 0;  // 1 while the main window is the active one
+  // 1 while a menu's highlight is where the keys put it, which holds until the pointer leaves
+  // the place where it was then.
+  uint8_t keyHover = 0;
+  int32_t keyHoverX = 0;
+  int32_t keyHoverY = 0;
   // The one joypad, from CreateJoyPad at start-up to DestroyJoyPad at shut-down; null otherwise.
   QVJoyPad* joyPad = nullptr;
 
@@ -43,12 +54,23 @@ bool TakeLeftClick();
 bool TakeRightClick();
 bool TakeWheelUp();
 bool TakeWheelDown();
+bool TakePageUp();
+bool TakePageDown();
 // True and clears the request latch when it holds that request.
 bool TakeRequest(PlayerRequest request);
+// True when one of the buttons in mask was pressed since the latches were cleared; forgets the
+// presses of those buttons.
+bool TakeKeyPress(uint8_t mask);
+// A left click, or a press of Enter or Space: what ends a wait for the reader.
+bool TakeClickOrKey();
+// Clears the click, wheel, request and page latches and the key presses.
 void ClearLatches();
 
-// Rebuilds inputBits from the keyboard and, when joypadOn, the joypad. While the window is
-// inactive the keys are still queried, so presses made meanwhile are forgotten, and no bit is set.
+// Rebuilds inputBits from the keyboard and, when joypadOn, the joypad, and notes the presses.
+// Enter, Esc, Ctrl and Space stay in inputBits from their press until the latches are cleared,
+// so a tap counts for every poll of the tick. While the window is inactive the keys (and always
+// the joypad, even while it is off) are still read, so presses made meanwhile are forgotten, and
+// no bit is set.
 void PollInput();
 
 }  // namespace qv

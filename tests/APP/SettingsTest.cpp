@@ -132,12 +132,12 @@ TEST_F(SettingsTest, TheMenuAndF1ChangeWhatIsWrittenAtTheEnd) {
            "5 menu 107\n"
            "6 menu 108\n"
            "7 menu 111\n"
-           "8 menu 113\n"  // the joypad item carries the check mark only
+           "8 menu 113\n"
            "9 menu 105\n"
            "20 quit\n");
   RunApp();
   EXPECT_EQ(qvtest::ReadFile(IniPath()),
-            "[SYS]\r\nFULL=0\r\nBGM=1\r\nPCM=1\r\nVOICE=0\r\nEFF=1\r\nJOY=1\r\n" +
+            "[SYS]\r\nFULL=0\r\nBGM=1\r\nPCM=1\r\nVOICE=0\r\nEFF=1\r\nJOY=0\r\n" +
                 qvtest::DefaultPlayerSettings("\r\n"));
 }
 
@@ -296,12 +296,15 @@ TEST_F(SettingsTest, EachCheckItemFlipsItsMarkAndItsSwitch) {
   } cases[] = {{kMenuBgm, &settings.bgmOn},
                {kMenuSoundEffects, &settings.pcmOn},
                {kMenuVoices, &settings.voiceOn},
-               {kMenuEffects, &settings.effectsOn}};
+               {kMenuEffects, &settings.effectsOn},
+               {kMenuJoypad, &settings.joypadOn}};
   for (const auto& c : cases) {
     StartApp(nullptr);
     LoadSettings(*app_);
     const std::string before = Flags();
-    for (const uint8_t expected : {0, 1}) {
+    // Every switch but the joypad starts on.
+    const uint8_t first = c.id == kMenuJoypad ? 1 : 0;
+    for (const uint8_t expected : {first, static_cast<uint8_t>(1 - first)}) {
       app_->WindowProc(Message{MessageId::Command, 0, 0, c.id});
       EXPECT_EQ(*c.flag, expected) << c.id;
       EXPECT_EQ(host().IsMenuItemChecked(c.id), expected == 1) << c.id;
@@ -311,14 +314,6 @@ TEST_F(SettingsTest, EachCheckItemFlipsItsMarkAndItsSwitch) {
     }
     EXPECT_EQ(Flags(), before) << "only its own switch changed and came back: " << c.id;
   }
-  StartApp(nullptr);
-  LoadSettings(*app_);
-  trace_.clear();
-  app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuJoypad});
-  ToggleSetting(kMenuJoypad);
-  EXPECT_EQ(settings.joypadOn, 0);
-  EXPECT_FALSE(host().IsMenuItemChecked(kMenuJoypad));
-  EXPECT_TRUE(trace_.empty());
 }
 
 TEST_F(SettingsTest, TheMusicStopsAndStartsAgainFromItsBeginning) {

@@ -7,6 +7,7 @@
 
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVGroup3.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "PLATFORM/Trace.h"
@@ -133,6 +134,38 @@ TEST_F(Group3Test, APageEndWaitsAndTheRestFollowsWhereItStopped) {
   EXPECT_TRUE(ScreenIs(expected));
   Frame();
   EXPECT_EQ(script.GetStatus(), ScriptStatus::End);
+}
+
+// A single block, a continued page, a page after its page end and an inserted string that
+// overflow: each still waits for its click, with the icon after the last line, and the script
+// then goes on with its next command on a fresh page.
+TEST_F(Group3Test, APageThatRunsOutOfRoomStillWaitsForItsClick) {
+  std::string full;
+  for (int i = 0; i < 100; ++i) full += "あ";
+  VariableStore().SetString(2, SjisText(full));  // kept to its first 32 characters
+  const std::vector<std::vector<std::string>> scripts = {
+      {"[台詞表示]", full + ">#", "[/]", "[台詞表示]", "次>#", "[/]"},
+      {"[台詞表示]", full.substr(0, 3 * 50), "[/]", "[台詞表示]", full.substr(0, 3 * 50) + ">#",
+       "[/]", "[台詞表示]", "次>#", "[/]"},
+      {"[台詞表示]", "前>>" + full + ">#", "[/]", "[台詞表示]", "次>#", "[/]"},
+      {"[台詞表示]", full.substr(0, 3 * 90) + "T:02うえ>#", "[/]", "[台詞表示]", "次>#", "[/]"},
+  };
+  for (const auto& lines : scripts) {
+    Load(lines);
+    text().Reset();
+    Frame();
+    if (script.GetStatus() == ScriptStatus::PageWait) Click();
+    EXPECT_EQ(script.GetStatus(), ScriptStatus::MessageWait) << lines[1];
+    Frame();
+    EXPECT_TRUE(IconAt(566, 433)) << lines[1];
+    Frame();
+    EXPECT_EQ(script.GetStatus(), ScriptStatus::MessageWait) << "no click yet: " << lines[1];
+    Click();
+    EXPECT_EQ(script.GetStatus(), ScriptStatus::Run) << lines[1];
+    Frame();
+    EXPECT_EQ(script.GetStatus(), ScriptStatus::MessageWait) << lines[1];
+    EXPECT_STREQ(text().pageText.CStr(), SjisText("次>#").CStr()) << "a fresh page: " << lines[1];
+  }
 }
 
 TEST_F(Group3Test, TextWithoutAnEndCodeGoesOnOnTheSamePage) {

@@ -104,38 +104,57 @@ TEST_F(MessageOutTest, PageEndPlacesTheMarkerWhereTheIconFits) {
   }
 }
 
-TEST_F(MessageOutTest, AFullAreaStopsWithoutMovingOnOrPlacingTheMarker) {
+// A page that runs out of room gives up the rest, with the icon after its last line; a redraw
+// comes to the same picture and the same icon.
+TEST_F(MessageOutTest, AFullAreaGivesUpTheRestAndPlacesTheMarkerAfterTheLastLine) {
   struct Case {
     const char* name;
     std::string text;
-    int32_t stopsAt;
-  } cases[] = {{"line breaks", "あLLLLLLLLい", 8}, {"wrapped text", Repeat("あ", 96) + "い", 192}};
+    int32_t markerY;
+    int32_t fullAt;
+  } cases[] = {{"line breaks", "あLLLLLLLLい>#", 433, 8},
+               {"wrapped text", Repeat("あ", 96) + "い>>う", 433, 192},
+               {"after a short last line", "あLLあLLあLLあLLい", 433, 14}};
   for (const Case& c : cases) {
     Restart();
-    EXPECT_EQ(Show(c.text), TextStop::None) << c.name;
-    EXPECT_EQ(out.TextPosition(), c.stopsAt) << c.name;
-    EXPECT_EQ(out.MarkerX(), 0);
-    EXPECT_EQ(out.MarkerY(), 0);
+    EXPECT_EQ(out.FullAt(), -1);
+    EXPECT_EQ(Show(c.text), TextStop::Full) << c.name;
+    EXPECT_EQ(out.FullAt(), c.fullAt) << c.name;
+    EXPECT_EQ(out.TextPosition(), page.Length()) << c.name;
+    EXPECT_EQ(out.MarkerX(), 566) << c.name;
+    EXPECT_EQ(out.MarkerY(), c.markerY) << c.name;
     const size_t shown = host.shown.size();
-    EXPECT_EQ(out.ShowText(page, true), TextStop::None) << "the page stays stuck";
-    EXPECT_EQ(out.TextPosition(), c.stopsAt);
-    EXPECT_EQ(host.shown.size(), shown) << "nothing more is drawn";
+    EXPECT_EQ(out.ShowText(page, true), TextStop::None) << "nothing is left: " << c.name;
+    EXPECT_EQ(host.shown.size(), shown) << "nothing more is drawn: " << c.name;
+    QVDIBBuf16 before;
+    Snapshot(before);
+    FillScreen(kGrey, kGrey, kGrey);
+    out.Redraw(page);
+    EXPECT_TRUE(ScreenIs(before)) << c.name;
+    EXPECT_EQ(out.MarkerX(), 566) << c.name;
+    EXPECT_EQ(out.MarkerY(), c.markerY) << c.name;
   }
   // Nothing is drawn below the area, also after an inserted string that ran out of room.
   Restart();
   VariableStore().SetString(1, SjisText(Repeat("い", 30)));
-  EXPECT_EQ(Show(Repeat("あ", 90) + "T:01!?う"), TextStop::None);
-  EXPECT_EQ(out.TextPosition(), 184);
+  EXPECT_EQ(Show(Repeat("あ", 90) + "T:01!?う"), TextStop::Full);
+  EXPECT_EQ(out.TextPosition(), page.Length());
   Draw(expected, 84, 343, Repeat("あ", 24), kInk);
   Draw(expected, 84, 373, Repeat("あ", 24), kInk);
   Draw(expected, 84, 403, Repeat("あ", 24), kInk);
   Draw(expected, 84, 433, Repeat("あ", 18) + Repeat("い", 6), kInk);
   EXPECT_TRUE(ScreenIs(expected));
+  // An insertion that ran out of room just before the end: the message ends with the icon after
+  // the last line, not below the area.
+  Restart();
+  EXPECT_EQ(Show(Repeat("あ", 90) + "T:01>#"), TextStop::MessageEnd);
+  EXPECT_EQ(out.MarkerX(), 566);
+  EXPECT_EQ(out.MarkerY(), 433);
 }
 
 TEST_F(MessageOutTest, AFullAreaIsPresentedWhenThePageWasDrawnAtOnce) {
   settings.effectsOn = 0;
-  EXPECT_EQ(Show(Repeat("あ", 100)), TextStop::None);
+  EXPECT_EQ(Show(Repeat("あ", 100)), TextStop::Full);
   EXPECT_EQ(host.shown, std::vector<Shown>{MessageHost::WholeScreen(0)});
 }
 

@@ -27,6 +27,8 @@ TEST(EventFile, ParsesEveryEvent) {
       {"5 key F9", EventKind::Key, 0, 0, 0, Key::F9, ""},
       {"5 key f12", EventKind::Key, 0, 0, 0, Key::F12, ""},
       {"5 key Alt+Enter", EventKind::Key, 0, 0, 0, Key::AltEnter, ""},
+      {"5 key PageUp", EventKind::Key, 0, 0, 0, Key::PageUp, ""},
+      {"5 hold pagedown", EventKind::Hold, 0, 0, 0, Key::PageDown, ""},
       {"5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
       {"5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},
       {"5 menu 119", EventKind::Menu, 0, 0, 119, Key::Left, ""},
@@ -54,6 +56,36 @@ TEST(EventFile, ParsesEveryEvent) {
     EXPECT_EQ(e.file, c.file) << c.line;
     EXPECT_EQ(e.line, 1) << c.line;
   }
+}
+
+TEST(EventFile, NamesThePadsButtonsAndDirections) {
+  const struct {
+    const char* line;
+    EventKind kind;
+    PadInput pad;
+  } cases[] = {
+      {"5 key pad a", EventKind::Key, PadInput::A},
+      {"5 key pad B", EventKind::Key, PadInput::B},
+      {"5 hold PAD x", EventKind::Hold, PadInput::X},
+      {"5 release pad y", EventKind::Release, PadInput::Y},
+      {"5 hold pad up", EventKind::Hold, PadInput::Up},
+      {"5 hold pad Down", EventKind::Hold, PadInput::Down},
+      {"5 key pad left", EventKind::Key, PadInput::Left},
+      {"5 key pad right", EventKind::Key, PadInput::Right},
+  };
+  for (const auto& c : cases) {
+    std::vector<HeadlessEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseEventFile(c.line, events, error)) << c.line << ": " << error;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].kind, c.kind) << c.line;
+    ASSERT_TRUE(events[0].pad.has_value()) << c.line;
+    EXPECT_EQ(*events[0].pad, c.pad) << c.line;
+  }
+  std::vector<HeadlessEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseEventFile("5 key up", events, error)) << error;
+  EXPECT_FALSE(events[0].pad.has_value()) << "a key is no pad input";
 }
 
 TEST(EventFile, OrdersByTimeKeepingTheFileOrderOfEqualTimes) {
@@ -102,6 +134,10 @@ TEST(EventFile, RefusesMalformedLinesNamingTheLine) {
       {"5 move a 2", "from -32768 to 32767"},
       {"5 wheel left", "expected 'wheel up|down'"},
       {"5 key Tab", "unknown key 'Tab'"},
+      {"5 key pad", "unknown key 'pad'"},
+      {"5 key pad z", "unknown pad input 'z' (a b x y up down left right)"},
+      {"5 hold pad a b", "expected 'hold NAME'"},
+      {"5 menu pad a", "expected 'menu ID'"},
       {"5 hold", "expected 'hold NAME'"},
       {"5 menu 70000", "ID from 0 to 65535"},
       {"5 answer maybe", "expected 'answer ok|cancel'"},

@@ -102,6 +102,8 @@ TEST_F(HeadlessTest, DeliversEventsAsMessagesWhenTheClockReachesThem) {
       "13 key F1\n"
       "13 hold F1\n"
       "14 wheel up\n"
+      "14 key PageUp\n"
+      "14 hold pagedown\n"
       "15 move 7 8\n");
   struct Seen {
     uint32_t t;
@@ -115,12 +117,15 @@ TEST_F(HeadlessTest, DeliversEventsAsMessagesWhenTheClockReachesThem) {
     if (platform_.TakeMessage(m)) seen.push_back({platform_.NowMs(), m.id, m.x, m.y, m.value});
   }
   const int32_t f1 = static_cast<int32_t>(Key::F1);
+  const int32_t pageUp = static_cast<int32_t>(Key::PageUp);
+  const int32_t pageDown = static_cast<int32_t>(Key::PageDown);
   const std::vector<Seen> expected = {
-      {0, MessageId::MouseMove, 3, 4, 0},   {0, MessageId::LeftButtonUp, 3, 4, 0},
-      {10, MessageId::MouseMove, 5, -6, 0}, {10, MessageId::RightButtonUp, 5, -6, 0},
-      {10, MessageId::Wheel, 0, 0, -120},   {12, MessageId::Command, 0, 0, 105},
-      {12, MessageId::Close, 0, 0, 0},      {13, MessageId::KeyDown, 0, 0, f1},
-      {13, MessageId::KeyDown, 0, 0, f1},   {14, MessageId::Wheel, 0, 0, 120},
+      {0, MessageId::MouseMove, 3, 4, 0},     {0, MessageId::LeftButtonUp, 3, 4, 0},
+      {10, MessageId::MouseMove, 5, -6, 0},   {10, MessageId::RightButtonUp, 5, -6, 0},
+      {10, MessageId::Wheel, 0, 0, -120},     {12, MessageId::Command, 0, 0, 105},
+      {12, MessageId::Close, 0, 0, 0},        {13, MessageId::KeyDown, 0, 0, f1},
+      {13, MessageId::KeyDown, 0, 0, f1},     {14, MessageId::Wheel, 0, 0, 120},
+      {14, MessageId::KeyDown, 0, 0, pageUp}, {14, MessageId::KeyDown, 0, 0, pageDown},
       {15, MessageId::MouseMove, 7, 8, 0},
   };
   ASSERT_EQ(seen.size(), expected.size());
@@ -128,7 +133,7 @@ TEST_F(HeadlessTest, DeliversEventsAsMessagesWhenTheClockReachesThem) {
     EXPECT_TRUE(seen[i] == expected[i]) << "message " << i << " at " << seen[i].t;
   }
   EXPECT_TRUE(Traced(R"({"t":10,"ev":"event","event":"rclick 5 -6","line":2})"));
-  EXPECT_TRUE(Traced(R"({"t":15,"ev":"event","event":"move 7 8","line":9})"));
+  EXPECT_TRUE(Traced(R"({"t":15,"ev":"event","event":"move 7 8","line":11})"));
 }
 
 TEST_F(HeadlessTest, KeysAreHeldOrReportedOnceAfterATap) {
@@ -149,6 +154,39 @@ TEST_F(HeadlessTest, KeysAreHeldOrReportedOnceAfterATap) {
   EXPECT_EQ(p.AsyncKeyState(Key::Up), 1);
   EXPECT_EQ(p.AsyncKeyState(Key::Up), 0);
   EXPECT_EQ(p.AsyncKeyState(Key::Down), 0);
+}
+
+TEST_F(HeadlessTest, ThePadAppearsWithItsFirstEventAndReportsTapsOnce) {
+  Start(
+      "5 key pad a\n"
+      "5 hold pad left\n"
+      "5 hold pad up\n"
+      "6 release pad up\n"
+      "6 hold pad y\n"
+      "7 key pad down\n"
+      "7 release pad left\n"
+      "7 hold pad right\n");
+  Platform& p = platform_;
+  JoystickReading r;
+  EXPECT_FALSE(p.ReadJoystick(r)) << "no pad before its first event";
+  p.SleepMs(5);
+  const struct {
+    uint32_t x, y, buttons;
+    uint32_t sleep;  // before the next reading
+  } readings[] = {
+      {0, 0, 0b0001, 0},          // the tap of a with left and up held
+      {0, 0, 0, 1},               // the tap is reported once
+      {0, 32767, 0b1000, 1},      // up let go, y held
+      {65535, 65535, 0b1000, 0},  // down tapped, right held
+      {65535, 32767, 0b1000, 0},
+  };
+  for (const auto& expected : readings) {
+    ASSERT_TRUE(p.ReadJoystick(r)) << p.NowMs();
+    EXPECT_EQ(r.x, expected.x) << p.NowMs();
+    EXPECT_EQ(r.y, expected.y) << p.NowMs();
+    EXPECT_EQ(r.buttons, expected.buttons) << p.NowMs();
+    p.SleepMs(expected.sleep);
+  }
 }
 
 TEST_F(HeadlessTest, MessageBoxesTakeTheNextAnswerAndOkAfterQuit) {

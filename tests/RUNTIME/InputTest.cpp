@@ -17,10 +17,9 @@ TEST_F(Input, LatchesAreTakenOnceAndClearedTogether) {
   const struct {
     uint8_t* latch;
     bool (*take)();
-  } latches[] = {{&input.leftClickLatch, &TakeLeftClick},
-                 {&input.rightClickLatch, &TakeRightClick},
-                 {&input.wheelUpLatch, &TakeWheelUp},
-                 {&input.wheelDownLatch, &TakeWheelDown}};
+  } latches[] = {{&input.pageUpLatch, &TakePageUp},       {&input.pageDownLatch, &TakePageDown},
+                 {&input.leftClickLatch, &TakeLeftClick}, {&input.rightClickLatch, &TakeRightClick},
+                 {&input.wheelUpLatch, &TakeWheelUp},     {&input.wheelDownLatch, &TakeWheelDown}};
   for (const auto& l : latches) {
     EXPECT_FALSE(l.take());
     *l.latch = 1;
@@ -70,12 +69,13 @@ TEST_F(Input, PollBuildsTheLogicalButtons) {
 }
 
 TEST_F(Input, TapsReachTheNextPollOnlyWhileTheWindowIsActive) {
-  Start("0 key Space\n10 key Enter\n20 key Left\n20 key Right\n");
+  Start("0 key Left\n10 key Enter\n20 key Left\n20 key Right\n");
   input.windowActive = 1;
   PollInput();
-  EXPECT_EQ(input.inputBits, kInputSpace);
+  EXPECT_EQ(input.inputBits, kInputLeft);
   PollInput();
-  EXPECT_EQ(input.inputBits, 0) << "a tap is reported once";
+  EXPECT_EQ(input.inputBits, 0) << "a tap of an arrow is reported once";
+  ClearLatches();
   input.windowActive = 0;
   Host().SleepMs(10);
   PollInput();
@@ -83,12 +83,66 @@ TEST_F(Input, TapsReachTheNextPollOnlyWhileTheWindowIsActive) {
   input.windowActive = 1;
   PollInput();
   EXPECT_EQ(input.inputBits, 0) << "keys pressed while inactive are forgotten";
+  EXPECT_FALSE(TakeKeyPress(0xFF));
   Host().SleepMs(10);
   PollInput();
   EXPECT_EQ(input.inputBits, kInputLeft);
   PollInput();
   EXPECT_EQ(input.inputBits, kInputRight)
       << "Right is not asked while Left is pressed, so it waits";
+}
+
+// The tick polls twice; a tap the first poll takes must still count for the second.
+TEST_F(Input, TapsOfEnterEscCtrlAndSpaceLastUntilTheLatchesAreCleared) {
+  for (const char* name : {"Enter", "Esc", "Ctrl", "Space"}) {
+    Start(std::string("0 key ") + name + "\n");
+    input.windowActive = 1;
+    PollInput();
+    const uint8_t bit = input.inputBits;
+    ASSERT_NE(bit, 0) << name;
+    PollInput();
+    EXPECT_EQ(input.inputBits, bit) << name;
+    ClearLatches();
+    PollInput();
+    EXPECT_EQ(input.inputBits, 0) << name;
+  }
+  Start("0 key Space\n");
+  input.windowActive = 1;
+  PollInput();
+  EXPECT_TRUE(TakeKeyPress(kInputSpace));
+  PollInput();
+  EXPECT_EQ(input.inputBits, 0) << "a tap that was taken is spent";
+}
+
+TEST_F(Input, APressCountsOnceWhileTheKeyOrButtonStaysDown) {
+  Start("0 hold Down\n0 hold Enter\n");
+  CreateJoyPad();
+  input.windowActive = 1;
+  settings.joypadOn = 1;
+  host().joystick = JoystickReading{32767, 32767, 0b0010};  // button 2
+  PollInput();
+  PollInput();
+  EXPECT_EQ(input.inputBits, kInputDown | kInputEnter | kInputEsc);
+  EXPECT_FALSE(TakeKeyPress(kInputUp));
+  EXPECT_TRUE(TakeKeyPress(kInputDown | kInputUp));
+  EXPECT_FALSE(TakeKeyPress(kInputDown)) << "taken";
+  EXPECT_TRUE(TakeKeyPress(kInputEsc));
+  EXPECT_TRUE(TakeClickOrKey()) << "Enter";
+  PollInput();
+  EXPECT_FALSE(TakeKeyPress(0xFF)) << "held, not pressed again";
+  host().joystick = JoystickReading{32767, 0, 0b0010};
+  PollInput();
+  EXPECT_TRUE(TakeKeyPress(kInputUp)) << "the stick pushed up";
+  EXPECT_FALSE(TakeKeyPress(kInputEsc));
+  host().joystick = JoystickReading{32767, 32767, 0};
+  PollInput();
+  host().joystick = JoystickReading{32767, 32767, 0b0010};
+  PollInput();
+  ClearLatches();
+  EXPECT_FALSE(TakeKeyPress(0xFF)) << "cleared with the latches";
+  input.leftClickLatch = 1;
+  EXPECT_TRUE(TakeClickOrKey());
+  EXPECT_FALSE(TakeClickOrKey());
 }
 
 TEST_F(Input, JoypadDeadZoneLiesWithin2500OfEachEnd) {

@@ -2,7 +2,6 @@
 // then pass a frame each and transitions are instant, until Enter or a left click ends it; the
 // menu's 早送り item turns it on as well.
 //
-// Keys are held for a while, as by a hand: the game looks at them twice a tick.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +60,18 @@ TEST_F(FastForward, CtrlStartsItAndEnterEndsIt) {
       "8600 release ctrl\n"  // it stays on
       "8800 hold enter\n"
       "8900 release enter\n",
+      11000);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ExpectOneRunOfInstantFades(8800);
+  EXPECT_GE(game.TimeOf(R"("animated":0)"), 8500);
+}
+
+TEST_F(FastForward, SingleTapsOfCtrlAndEnterCount) {
+  const auto r = game.Play(
+      "5600 click 300 200\n"
+      "7500 click 300 300\n"
+      "8500 key ctrl\n"
+      "8800 key enter\n",
       11000);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ExpectOneRunOfInstantFades(8800);

@@ -18,7 +18,7 @@ namespace qvtest {
 class AppTestHost : public qv::HeadlessPlatform {
  public:
   bool ReadJoystick(qv::JoystickReading& out) override {
-    if (!joystick) return false;
+    if (!joystick) return qv::HeadlessPlatform::ReadJoystick(out);
     out = *joystick;
     return true;
   }
@@ -39,7 +39,7 @@ class AppTestHost : public qv::HeadlessPlatform {
     qv::HeadlessPlatform::WaitMessage(deadlineMs);
   }
 
-  std::optional<qv::JoystickReading> joystick;
+  std::optional<qv::JoystickReading> joystick;  // none: the event file's pad, if any
   bool fullScreenFails = false;
   std::optional<qv::WindowScale> windowScale;  // none: a host without a window that scales
   int messageWaits = 0;

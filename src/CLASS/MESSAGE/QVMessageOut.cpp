@@ -95,6 +95,7 @@ void QVMessageOut::Reset() {
   delay_ = defaultDelay_;
   textPosition_ = 0;
   emphasisDots_ = 0;
+  fullAt_ = -1;
 }
 
 void QVMessageOut::SetColour(int32_t n) {
@@ -123,8 +124,8 @@ TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
   while (step == Step::Next && text.ByteAt(textPosition_) != 0) {
     if (screenState.skipMode == 0) {
       PollInput();
-      // The latch is taken even when there is no typewriter to cut short.
-      if (TakeLeftClick()) {
+      // The click (or Enter or Space) is taken even when there is no typewriter to cut short.
+      if (TakeClickOrKey()) {
         if (typewriter) {
           instant = true;
           typewriter = false;
@@ -138,10 +139,17 @@ TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
     step = StepAt(text, typewriter);
   }
   if (step == Step::Quit) return TextStop::None;
+  if (step == Step::Full) {
+    // Nothing more fits: a redraw walks the whole page and stops at the same place.
+    PlaceMarker();
+    fullAt_ = textPosition_;
+    textPosition_ = text.Length();
+  }
   // Whatever was drawn without being presented is shown, however the page stopped.
   if (instant || (typewriter && delay_ == 0)) PresentScreen();
   if (step == Step::PageEnd) return TextStop::PageEnd;
   if (step == Step::MessageEnd) return TextStop::MessageEnd;
+  if (step == Step::Full) return TextStop::Full;
   return TextStop::None;
 }
 
@@ -171,6 +179,7 @@ void QVMessageOut::ShowName(const QVString& name, bool typewriter) {
 void QVMessageOut::WalkForRedraw(const QVString& text, int32_t end) {
   while (textPosition_ < end && text.ByteAt(textPosition_) != 0) {
     const Step step = StepAt(text, false);
+    if (step == Step::Full) PlaceMarker();
     if (step == Step::Full || step == Step::MessageEnd) return;
   }
 }
@@ -305,9 +314,14 @@ void QVMessageOut::LineAdvance() {
 }
 
 void QVMessageOut::PlaceMarker() {
-  if (cursorX_ + markerWidth_ > right_) {
+  const int32_t lineStep = mainText().LineHeight() + lineGap_;
+  if (cursorY_ > bottom_) {
+    // The page ran out of room: the icon stands after the last line.
+    markerX_ = right_;
+    markerY_ = cursorY_ - lineStep;
+  } else if (cursorX_ + markerWidth_ > right_) {
     markerX_ = left_;
-    markerY_ = cursorY_ + mainText().LineHeight() + lineGap_;
+    markerY_ = cursorY_ + lineStep;
   } else {
     markerX_ = cursorX_;
     markerY_ = cursorY_;

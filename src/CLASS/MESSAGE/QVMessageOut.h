@@ -17,9 +17,10 @@ namespace qv {
 
 // Where ShowText stopped.
 enum class TextStop : int32_t {
-  None = 0,        // the text ran out, the area is full, or the program is quitting
+  None = 0,        // the text ran out, or the program is quitting
   PageEnd = 1,     // at ">>": the reader clicks and the page goes on
   MessageEnd = 2,  // at ">#"
+  Full = 3,        // the area is full: the rest of the page is given up, the reader clicks
 };
 
 class QVMessageOut {
@@ -34,8 +35,9 @@ class QVMessageOut {
   void Reset();
 
   // Continues the page from the text position. With typewriter, characters appear one at a time
-  // with the delay, each presented as drawn; a left click shows the rest at once and Ctrl also
-  // turns fast-forward on. Without effects or in fast-forward the page appears at once.
+  // with the delay, each presented as drawn; a left click, Enter or Space shows the rest at once
+  // and Ctrl also turns fast-forward on. Without effects or in fast-forward the page appears at
+  // once.
   TextStop ShowText(const QVString& text, bool typewriter);
   // Draws the page again at once up to the text position, presenting nothing.
   void Redraw(const QVString& text);
@@ -56,6 +58,8 @@ class QVMessageOut {
   // page set another; negative counts as 0.
   void SetDefaultDelay(int32_t ms);
 
+  // Where the last page that ran out of room stopped drawing; -1 when none did since the reset.
+  int32_t FullAt() const { return fullAt_; }
   int32_t CursorX() const { return cursorX_; }
   int32_t CursorY() const { return cursorY_; }
   int32_t Delay() const { return delay_; }
@@ -91,6 +95,7 @@ class QVMessageOut {
   int32_t delay_ = 64;
   int32_t textPosition_ = 0;
   uint8_t emphasisDots_ = 0;
+  int32_t fullAt_ = -1;
 };
 
 }  // namespace qv

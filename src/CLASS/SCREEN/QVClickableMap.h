@@ -1,8 +1,11 @@
 // QVClickableMap: the rectangles and ids of the clickable items of the title and menu screens.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+
+#include "RUNTIME/Input.h"
 
 namespace qv {
 
@@ -31,6 +34,21 @@ class QVClickableMap {
   std::unique_ptr<int32_t[]> left_, top_, right_, bottom_, id_;
 };
 
+// Lights the region at that index as the hover rule below does: when another one is lit, every
+// item is put out (id -1) first; the lit one again draws nothing.
+template <typename HighlightFn>
+void LightRegion(const QVClickableMap& map, int32_t region, uint8_t& on, int32_t& index,
+                 HighlightFn&& highlight) {
+  if (on == 1 && region != index) {
+    highlight(-1);
+    highlight(map.IdAt(region));
+  } else if (on == 0) {
+    highlight(map.IdAt(region));
+  }
+  on = 1;
+  index = region;
+}
+
 // The hover rule of the menu screens for the pointer at (x, y): the item under it is lit; moving
 // on to another item puts every item out (id -1) and lights the new one; leaving the items puts
 // them out once. on and index are the screen's hover state. Returns the region index under the
@@ -40,19 +58,46 @@ int32_t TrackHover(const QVClickableMap& map, int32_t x, int32_t y, uint8_t& on,
                    HighlightFn&& highlight) {
   const int32_t hit = map.HitTest(x, y);
   if (hit != -1) {
-    if (on == 1 && hit != index) {
-      highlight(-1);
-      highlight(map.IdAt(hit));
-    } else if (on == 0) {
-      highlight(map.IdAt(hit));
-    }
-    on = 1;
-    index = hit;
+    LightRegion(map, hit, on, index, highlight);
   } else if (on == 1) {
     highlight(-1);
     on = 0;
     index = -1;
   }
+  return hit;
+}
+
+// The same rule for the pointer and the keys together. Down and Up light the next or the
+// previous region in the order added, wrapping round (with nothing lit, Down the first and Up
+// the last), drawn as the pointer's hover draws it; the keys' choice holds until the pointer
+// moves. Enter or Space picks the lit item: picked is its id, else -1. Returns the region index
+// under the pointer, for a click.
+template <typename HighlightFn>
+int32_t TrackHoverAndKeys(const QVClickableMap& map, uint8_t& on, int32_t& index,
+                          HighlightFn&& highlight, int32_t& picked) {
+  int32_t hit;
+  if (input.keyHover == 1 && input.mouseX == input.keyHoverX && input.mouseY == input.keyHoverY) {
+    hit = map.HitTest(input.mouseX, input.mouseY);
+  } else {
+    input.keyHover = 0;
+    hit = TrackHover(map, input.mouseX, input.mouseY, on, index, highlight);
+  }
+  picked = -1;
+  const int32_t count = std::min(map.Count(), map.Capacity());
+  if (count <= 0) return hit;
+  int32_t next = -1;
+  if (TakeKeyPress(kInputDown)) {
+    next = on == 1 ? (index + 1) % count : 0;
+  } else if (TakeKeyPress(kInputUp)) {
+    next = on == 1 ? (index + count - 1) % count : count - 1;
+  }
+  if (next != -1) {
+    LightRegion(map, next, on, index, highlight);
+    input.keyHover = 1;
+    input.keyHoverX = input.mouseX;
+    input.keyHoverY = input.mouseY;
+  }
+  if (on == 1 && TakeKeyPress(kInputEnter | kInputSpace)) picked = map.IdAt(index);
   return hit;
 }
 

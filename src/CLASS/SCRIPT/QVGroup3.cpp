@@ -77,6 +77,7 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
     text.SetStatus(ScriptStatus::Run);
     return;
   }
+  // A page that ran out of room ends as a message does: after the click the script goes on.
   text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
   PrepareClickCursor(message.MarkerX(), message.MarkerY());
   blinkCounter = 0;
@@ -107,7 +108,7 @@ void QVGroup3::Reset() {
 }
 
 void QVGroup3::PageWaitTick(QVText& text) {
-  if (screenState.skipMode == 1 || TakeLeftClick()) {
+  if (screenState.skipMode == 1 || TakeClickOrKey()) {
     DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
     ContinueText(text);
   } else {
@@ -118,7 +119,7 @@ void QVGroup3::PageWaitTick(QVText& text) {
 void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(pageText, true)); }
 
 void QVGroup3::MessageWaitTick(QVText& text) {
-  if (screenState.skipMode == 1 || TakeLeftClick()) {
+  if (screenState.skipMode == 1 || TakeClickOrKey()) {
     // The frame and the finished text stay until the next message or a hide.
     DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
     text.SetStatus(ScriptStatus::Run);

@@ -27,8 +27,8 @@ class QVGroup3 {
   void Reset();
   bool IsNewPage() const { return newPage != 0; }
 
-  // Per-frame handlers of the statuses PageWait and MessageWait; a click (or fast-forward)
-  // goes on with the page or ends the message, otherwise the icon blinks.
+  // Per-frame handlers of the statuses PageWait and MessageWait; a click, Enter or Space (or
+  // fast-forward) goes on with the page or ends the message, otherwise the icon blinks.
   void PageWaitTick(QVText& text);
   void MessageWaitTick(QVText& text);
   // Shows the rest of the page and sets the status by where it stopped.

@@ -186,10 +186,12 @@ void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void QVGroup4::ChoiceTick(QVText& text) {
-  const int32_t h = TrackHover(choiceMap, input.mouseX, input.mouseY, choiceHover.hoverActive,
-                               choiceHover.hoverIndex, Highlight);
-  if (h != -1 && TakeLeftClick()) {
-    Select(text, choiceMap.IdAt(h));
+  int32_t picked = -1;
+  const int32_t h = TrackHoverAndKeys(choiceMap, choiceHover.hoverActive, choiceHover.hoverIndex,
+                                      Highlight, picked);
+  if (h != -1 && TakeLeftClick()) picked = choiceMap.IdAt(h);
+  if (picked != -1) {
+    Select(text, picked);
     return;  // no countdown in this frame
   }
   if (timerOn != 1) return;

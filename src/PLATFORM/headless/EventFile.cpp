@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "CLASS/SYSTEM/AsciiText.h"
 
@@ -69,6 +70,16 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
   event.kind = syntax->kind;
   const std::string usage = std::string("expected '") + syntax->word +
                             (syntax->arguments[0] != '\0' ? " " : "") + syntax->arguments + "'";
+  const bool keyEvent = event.kind == EventKind::Key || event.kind == EventKind::Hold ||
+                        event.kind == EventKind::Release;
+  if (keyEvent && words.size() == 3 && Lower(words[1]) == "pad") {
+    PadInput pad = PadInput::A;
+    if (!PadInputFromName(words[2], pad)) {
+      return "unknown pad input '" + words[2] + "' (a b x y up down left right)";
+    }
+    event.pad = pad;
+    return "";
+  }
   if (words.size() != syntax->count + 1) return usage;
   switch (event.kind) {
     case EventKind::Move:
@@ -89,7 +100,8 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
     case EventKind::Release:
       if (!KeyFromName(words[1], event.key)) {
         return "unknown key '" + words[1] +
-               "' (Left Right Up Down Space Enter Ctrl Esc F1 F5 F9 F12 Alt+Enter Shift+F5)";
+               "' (Left Right Up Down Space Enter Ctrl Esc F1 F5 F9 F12 Alt+Enter Shift+F5 PageUp "
+               "PageDown, or pad NAME)";
       }
       return "";
     case EventKind::Menu: {
@@ -118,23 +130,41 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
 
 }  // namespace
 
-bool KeyFromName(const std::string& name, Key& out) {
-  static constexpr struct {
-    const char* name;
-    Key key;
-  } kNames[] = {
-      {"left", Key::Left},   {"right", Key::Right},       {"up", Key::Up},     {"down", Key::Down},
-      {"space", Key::Space}, {"enter", Key::Enter},       {"ctrl", Key::Ctrl}, {"esc", Key::Esc},
-      {"f1", Key::F1},       {"shift+f5", Key::ShiftF5},  {"f5", Key::F5},     {"f9", Key::F9},
-      {"f12", Key::F12},     {"alt+enter", Key::AltEnter}};
+namespace {
+
+template <typename T, size_t N>
+bool FromName(const std::pair<const char*, T> (&names)[N], const std::string& name, T& out) {
   const std::string lower = Lower(name);
-  for (const auto& entry : kNames) {
-    if (lower == entry.name) {
-      out = entry.key;
+  for (const auto& [text, value] : names) {
+    if (lower == text) {
+      out = value;
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool KeyFromName(const std::string& name, Key& out) {
+  static constexpr std::pair<const char*, Key> kNames[] = {
+      {"left", Key::Left},     {"right", Key::Right},
+      {"up", Key::Up},         {"down", Key::Down},
+      {"space", Key::Space},   {"enter", Key::Enter},
+      {"ctrl", Key::Ctrl},     {"esc", Key::Esc},
+      {"f1", Key::F1},         {"shift+f5", Key::ShiftF5},
+      {"f5", Key::F5},         {"f9", Key::F9},
+      {"f12", Key::F12},       {"alt+enter", Key::AltEnter},
+      {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}};
+  return FromName(kNames, name, out);
+}
+
+bool PadInputFromName(const std::string& name, PadInput& out) {
+  static constexpr std::pair<const char*, PadInput> kNames[] = {
+      {"a", PadInput::A},       {"b", PadInput::B},        {"x", PadInput::X},
+      {"y", PadInput::Y},       {"up", PadInput::Up},      {"down", PadInput::Down},
+      {"left", PadInput::Left}, {"right", PadInput::Right}};
+  return FromName(kNames, name, out);
 }
 
 bool ParseEventFile(const std::string& text, std::vector<HeadlessEvent>& out, std::string& error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,19 @@ enum class EventKind : uint8_t {
   Click,       // x, y: a move, then the left button released there
   RightClick,  // x, y: a move, then the right button released there
   Wheel,       // value: +120 up, -120 down
-  Key,         // key: pressed and released at once
-  Hold,        // key
-  Release,     // key
+  Key,         // key or pad: pressed and released at once
+  Hold,        // key or pad
+  Release,     // key or pad
   Menu,        // value: command id
   Close,
   Answer,      // value: 1 OK, 0 Cancel; the answer of the next message box
   Screenshot,  // file: PNG name relative to the screenshot folder
   Quit,        // posts Close and answers OK from then on
 };
+
+// The joypad's inputs: buttons 1 to 4 (a, b, x, y) and the stick's four directions.
+enum class PadInput : uint8_t { A, B, X, Y, Up, Down, Left, Right };
+inline constexpr int kPadInputs = 8;
 
 struct HeadlessEvent {
   uint32_t at = 0;  // virtual milliseconds
@@ -31,6 +36,7 @@ struct HeadlessEvent {
   int32_t y = 0;
   int32_t value = 0;
   Key key = Key::Left;
+  std::optional<PadInput> pad;  // key, hold and release of "pad NAME" in place of a key
   std::string file;
   int line = 0;      // 1-based line in the event file
   std::string text;  // the event as written, without its time
@@ -46,7 +52,9 @@ struct HeadlessEvent {
 [[nodiscard]] bool LoadEventFile(const std::string& path, std::vector<HeadlessEvent>& out,
                                  std::string& error);
 
-// The key of a name such as "Left" or "F1", ignoring case; false for an unknown name.
+// The key of a name such as "Left", "F1" or "PageUp", ignoring case; false for an unknown name.
 [[nodiscard]] bool KeyFromName(const std::string& name, Key& out);
+// The joypad input of a name such as "a" or "up" (after "pad"), ignoring case.
+[[nodiscard]] bool PadInputFromName(const std::string& name, PadInput& out);
 
 }  // namespace qv

@@ -113,11 +113,22 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
     case EventKind::Wheel: Post(MessageId::Wheel, 0, 0, event.value); break;
     case EventKind::Key:
     case EventKind::Hold:
+      if (event.pad) {
+        DeliverPad(event);
+        break;
+      }
       keys_.Press(event.key, event.kind == EventKind::Hold);
-      if (PostedAsKeyDown(event.key))
+      if (PostedAsKeyDown(event.key)) {
         Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(event.key));
+      }
       break;
-    case EventKind::Release: keys_.Release(event.key); break;
+    case EventKind::Release:
+      if (event.pad) {
+        DeliverPad(event);
+      } else {
+        keys_.Release(event.key);
+      }
+      break;
     case EventKind::Menu: Post(MessageId::Command, 0, 0, event.value); break;
     case EventKind::Close: Post(MessageId::Close); break;
     case EventKind::Answer: nextAnswer_ = event.value != 0; break;
@@ -127,6 +138,17 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
       Post(MessageId::Close);
       break;
   }
+}
+
+void HeadlessPlatform::DeliverPad(const HeadlessEvent& event) {
+  padConnected_ = true;
+  const uint32_t bit = 1u << static_cast<int>(*event.pad);
+  if (event.kind == EventKind::Release) {
+    padHeld_ &= ~bit;
+    return;
+  }
+  padPressed_ |= bit;
+  if (event.kind == EventKind::Hold) padHeld_ |= bit;
 }
 
 void HeadlessPlatform::TakeScreenshot(const std::string& name) {
@@ -246,7 +268,17 @@ int HeadlessPlatform::AsyncKeyState(Key key) {
   return keys_.Query(key);
 }
 
-bool HeadlessPlatform::ReadJoystick(JoystickReading&) { return false; }
+bool HeadlessPlatform::ReadJoystick(JoystickReading& out) {
+  DeliverDue();
+  if (!padConnected_) return false;
+  const uint32_t down = padHeld_ | padPressed_;
+  padPressed_ = 0;
+  const auto on = [down](PadInput input) { return (down & (1u << static_cast<int>(input))) != 0; };
+  out.buttons = down & 0x0F;  // A, B, X, Y are buttons 1 to 4
+  out.x = on(PadInput::Left) ? 0 : on(PadInput::Right) ? 65535 : 32767;
+  out.y = on(PadInput::Up) ? 0 : on(PadInput::Down) ? 65535 : 32767;
+  return true;
+}
 
 bool HeadlessPlatform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                                       MessageBoxKind kind) {

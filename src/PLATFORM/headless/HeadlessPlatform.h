@@ -95,6 +95,7 @@ class HeadlessPlatform : public Platform {
   void EmptyPoll();
   void DeliverDue();
   void Deliver(const HeadlessEvent& event);
+  void DeliverPad(const HeadlessEvent& event);
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0);
   void TakeScreenshot(const std::string& name);
   void TakeFinalScreenshot();
@@ -106,6 +107,11 @@ class HeadlessPlatform : public Platform {
   size_t nextEvent_ = 0;
   std::deque<Message> messages_;
   AsyncKeys keys_;
+  // The joypad, one bit per PadInput: held, and pressed since the previous reading. It counts as
+  // connected from its first event on.
+  bool padConnected_ = false;
+  uint32_t padHeld_ = 0;
+  uint32_t padPressed_ = 0;
   std::optional<bool> nextAnswer_;
   bool answerOkAlways_ = false;  // after quit
   WindowPicture picture_;

@@ -41,6 +41,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_F5: return (SDL_GetModState() & KMOD_SHIFT) != 0 ? Key::ShiftF5 : Key::F5;
     case SDLK_F9: return Key::F9;
     case SDLK_F12: return Key::F12;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
     default: return std::nullopt;
   }
 }
@@ -63,6 +65,14 @@ std::optional<MenuBar::Key> MenuKeyOf(SDL_Keycode code) {
 // SDL's axes run -32768 ... 32767; the seam's 0 ... 65535.
 uint32_t AxisValue(Sint16 v) { return static_cast<uint32_t>(static_cast<int32_t>(v) + 32768); }
 
+// Buttons 1 to 4 of a game controller, by their place on the pad.
+constexpr SDL_GameControllerButton kPadButtons[] = {
+    SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y};
+
+// A direction pad pushed one way takes the axis to that end; otherwise the stick's value counts.
+uint32_t WithPad(uint32_t axis, bool low, bool high) { return low ? 0 : high ? 65535 : axis; }
+
 }  // namespace
 
 struct SdlPlatform::State {
@@ -76,6 +86,7 @@ struct SdlPlatform::State {
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;  // used only when the device is no game controller
   SDL_JoystickID stickId = -1;
+  uint32_t buttonsPressed = 0;  // buttons 1 to 4 pressed since the last reading
   MenuBar menuBar;
   SdlMenuPainter painter;
   bool menuShown = false;
@@ -288,7 +299,9 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
         break;
       }
       keys.Press(*key, true);
-      if (PostedAsKeyDown(*key) && event.key.repeat == 0) {
+      // F1 and Shift+F5 act once per press; the page keys repeat while held.
+      if (PostedAsKeyDown(*key) &&
+          (event.key.repeat == 0 || *key == Key::PageUp || *key == Key::PageDown)) {
         Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(*key));
       }
       break;
@@ -327,6 +340,19 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
     case SDL_JOYDEVICEREMOVED:
       if (event.jdevice.which == stickId) CloseStick();
       break;
+    // A press shorter than a frame still reaches the next reading.
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (event.cbutton.which == stickId && controller != nullptr) {
+        for (int b = 0; b < 4; ++b) {
+          if (event.cbutton.button == kPadButtons[b]) buttonsPressed |= 1u << b;
+        }
+      }
+      break;
+    case SDL_JOYBUTTONDOWN:
+      if (event.jbutton.which == stickId && joystick != nullptr && event.jbutton.button < 4) {
+        buttonsPressed |= 1u << event.jbutton.button;
+      }
+      break;
     default: break;
   }
 }
@@ -349,6 +375,7 @@ void SdlPlatform::State::CloseStick() {
   controller = nullptr;
   joystick = nullptr;
   stickId = -1;
+  buttonsPressed = 0;
 }
 
 SdlPlatform::SdlPlatform() : state_(std::make_unique<State>()) {}
@@ -477,27 +504,35 @@ int SdlPlatform::AsyncKeyState(Key key) {
 
 bool SdlPlatform::ReadJoystick(JoystickReading& out) {
   State& s = *state_;
+  s.Pump();  // device changes and button presses first
   if (s.controller == nullptr && s.joystick == nullptr) {
     if (SDL_NumJoysticks() > 0) s.OpenStick(0);
     if (s.controller == nullptr && s.joystick == nullptr) return false;
   }
+  out.buttons = s.buttonsPressed;
+  s.buttonsPressed = 0;
   if (s.controller != nullptr) {
-    out.x = AxisValue(SDL_GameControllerGetAxis(s.controller, SDL_CONTROLLER_AXIS_LEFTX));
-    out.y = AxisValue(SDL_GameControllerGetAxis(s.controller, SDL_CONTROLLER_AXIS_LEFTY));
-    static constexpr SDL_GameControllerButton kButtons[] = {
-        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y};
-    out.buttons = 0;
+    SDL_GameController* pad = s.controller;
+    const auto held = [pad](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(pad, b) != 0;
+    };
+    out.x = WithPad(AxisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                    held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    out.y = WithPad(AxisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)),
+                    held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     for (int b = 0; b < 4; ++b) {
-      if (SDL_GameControllerGetButton(s.controller, kButtons[b]) != 0) out.buttons |= 1u << b;
+      if (held(kPadButtons[b])) out.buttons |= 1u << b;
     }
     return true;
   }
-  out.x = AxisValue(SDL_JoystickNumAxes(s.joystick) > 0 ? SDL_JoystickGetAxis(s.joystick, 0) : 0);
-  out.y = AxisValue(SDL_JoystickNumAxes(s.joystick) > 1 ? SDL_JoystickGetAxis(s.joystick, 1) : 0);
-  out.buttons = 0;
-  for (int b = 0; b < 4 && b < SDL_JoystickNumButtons(s.joystick); ++b) {
-    if (SDL_JoystickGetButton(s.joystick, b) != 0) out.buttons |= 1u << b;
+  SDL_Joystick* stick = s.joystick;
+  const Uint8 hat = SDL_JoystickNumHats(stick) > 0 ? SDL_JoystickGetHat(stick, 0) : 0;
+  out.x = WithPad(AxisValue(SDL_JoystickNumAxes(stick) > 0 ? SDL_JoystickGetAxis(stick, 0) : 0),
+                  (hat & SDL_HAT_LEFT) != 0, (hat & SDL_HAT_RIGHT) != 0);
+  out.y = WithPad(AxisValue(SDL_JoystickNumAxes(stick) > 1 ? SDL_JoystickGetAxis(stick, 1) : 0),
+                  (hat & SDL_HAT_UP) != 0, (hat & SDL_HAT_DOWN) != 0);
+  for (int b = 0; b < 4 && b < SDL_JoystickNumButtons(stick); ++b) {
+    if (SDL_JoystickGetButton(stick, b) != 0) out.buttons |= 1u << b;
   }
   return true;
 }

@@ -41,6 +41,8 @@ int VirtualKeyOf(Key key) {
     case Key::F9: return VK_F9;
     case Key::F12: return VK_F12;
     case Key::AltEnter: return VK_RETURN;
+    case Key::PageUp: return VK_PRIOR;
+    case Key::PageDown: return VK_NEXT;
     case Key::Count: break;
   }
   return 0;
@@ -219,6 +221,9 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_KEYDOWN:
+      // The page keys repeat while held; the others act once per press.
+      if (wParam == VK_PRIOR) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::PageUp));
+      if (wParam == VK_NEXT) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::PageDown));
       if ((lParam & (1 << 30)) != 0) return 0;  // a repeat
       if (wParam == VK_F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
       if (wParam == VK_F5) {
