@@ -1,5 +1,6 @@
 // Fuzz target: a slot file that passes the whole-file checks (any plain bytes with the magic and
-// the full size) loaded into a running game, brought back on screen and run on a little.
+// the full size, fills kept small) loaded into a running game, brought back on screen and run on
+// a little.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/QVSpriteRecord.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
@@ -95,13 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain[1] = plain[2] = plain[3] = 0;
   const auto scriptAt = static_cast<size_t>(qv::SlotLayout().Find("scriptNumber")->offset);
   if (size <= scriptAt || (data[scriptAt] & 1) == 0) std::memset(plain + scriptAt, 0, 4);
+  // Fill sizes below 256: the budget keeps huge ones from loading at all, and filling hundreds
+  // of megabytes on every run would leave the fuzzer no time to explore.
+  for (int32_t slot = 0; slot < 32; ++slot) {
+    uint8_t* record = plain + qv::SlotLayout().Find("sprites", slot)->offset;
+    for (const size_t field :
+         {offsetof(qv::QVSpriteRecord, width), offsetof(qv::QVSpriteRecord, height)}) {
+      const auto value = static_cast<int32_t>(qv::ReadLe32(record + field)) % 256;
+      qv::StoreLe32(record + field, static_cast<uint32_t>(value));
+    }
+  }
   file.Scramble();
   WriteBytes(game->base + "save001.dat", file.Data(), static_cast<size_t>(file.Size()));
 
   qv::settings.effectsOn = 0;
   qv::screenState.skipMode = 0;
   if (!qv::LoadGame(game->script, 0, 1)) return 0;
-  qv::RestoreAfterLoad(game->script);
+  // Bringing the picture back passes over every pixel of several frames, which takes most of a
+  // run: it is done when the date's first byte, which a load never reads, is odd.
+  if (size > 4 && (data[4] & 1) != 0) qv::RestoreAfterLoad(game->script);
   // A few frames of the restored wait, each with a click, and the commands that follow.
   qv::QVScript& script = game->script;
   for (int frame = 0; frame < 4; ++frame) {

@@ -2,6 +2,7 @@
 // fails changes nothing, and the restored picture, music and looping effect come back.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
+#include "GAME/SaveLayout.h"
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
 #include "support/ProgramState.h"
@@ -284,13 +286,20 @@ std::string WithValues(const std::string& file,
   return std::string(reinterpret_cast<const char*>(plain.Data()), file.size());
 }
 
+int OffsetOf(const char* field, int32_t index = -1) {
+  return SlotLayout().Find(field, index)->offset;
+}
+
 // Every sprite record a used colour fill of the size.
 std::string WithFills(const std::string& file, int32_t width, int32_t height) {
   std::vector<std::pair<int, int32_t>> values;
   for (int slot = 0; slot < 32; ++slot) {
-    const int record = 1407 + 320 * slot;
+    const int record = OffsetOf("sprites", slot);
     values.insert(values.end(),
-                  {{record, 4}, {record + 260, 1}, {record + 272, width}, {record + 276, height}});
+                  {{record + static_cast<int>(offsetof(QVSpriteRecord, kind)), 4},
+                   {record + static_cast<int>(offsetof(QVSpriteRecord, used)), 1},
+                   {record + static_cast<int>(offsetof(QVSpriteRecord, width)), width},
+                   {record + static_cast<int>(offsetof(QVSpriteRecord, height)), height}});
   }
   return WithValues(file, values);
 }
@@ -301,8 +310,8 @@ TEST_F(SaveGameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
   const std::string good = qvtest::ReadFile(dir / "save001.dat");
   std::string otherMagic = good;
   otherMagic[0] = static_cast<char>(otherMagic[0] ^ 1);
-  constexpr int kStatus = 84;
-  constexpr int kBytecodePosition = 92;
+  const int kStatus = OffsetOf("status");
+  const int kBytecodePosition = OffsetOf("bytecodePosition");
   const struct {
     const char* what;
     std::string bytes;
@@ -343,8 +352,9 @@ TEST_F(SaveGameTest, ASlotWithinTheLimitsLoads) {
     std::string bytes;
   } cases[] = {
       {"sprites at the budget", WithFills(good, 2048, 2048)},
-      {"place at the script's end", WithValues(good, {{92, text.Bytecode().Size()}})},
-      {"status 5", WithValues(good, {{84, 5}})},
+      {"place at the script's end",
+       WithValues(good, {{OffsetOf("bytecodePosition"), text.Bytecode().Size()}})},
+      {"status 5", WithValues(good, {{OffsetOf("status"), 5}})},
   };
   for (const auto& c : cases) {
     qvtest::WriteFile(dir / "save002.dat", c.bytes);
