@@ -8,10 +8,13 @@ std::vector<MenuItem> QVMenu() {
   const auto dropDown = [](const char* text, std::vector<MenuItem> children) {
     return MenuItem{text, 0, false, std::move(children)};
   };
-  // Consecutive ids from first, one per label.
+  // Radio items with consecutive ids from first, one per label.
   const auto choices = [&](std::initializer_list<const char*> labels, int first) {
     std::vector<MenuItem> items;
-    for (const char* label : labels) items.push_back(command(label, first++));
+    for (const char* label : labels) {
+      items.push_back(command(label, first++));
+      items.back().radio = true;
+    }
     return items;
   };
   const auto volume = [&](const char* text, int first) {

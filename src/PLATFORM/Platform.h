@@ -73,6 +73,7 @@ struct MenuItem {
   bool checked = false;
   std::vector<MenuItem> children;
   bool enabled = true;  // a greyed item is drawn so and cannot be chosen
+  bool radio = false;   // one of a group of choices: its check is drawn as a dot
 };
 
 // The audio device: 44100 Hz, 16-bit signed stereo, a queue of buffers played in order.

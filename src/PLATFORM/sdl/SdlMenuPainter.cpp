@@ -24,9 +24,11 @@ constexpr Colour kText{0, 0, 0};
 constexpr int kTextSize = 12;  // the label's cell height in picture pixels
 constexpr int kSupersample = 4;
 
-// Pixel art in picture pixels: the check mark and the sub-menu arrow.
+// Pixel art in picture pixels: the check mark, the radio item's dot and the sub-menu arrow.
 constexpr const char* kCheckMark[] = {"......#", ".....##", "#...###", "##.###.",
                                       "#####..", ".###...", "..#...."};
+constexpr const char* kRadioMark[] = {"..###..", ".#####.", "#######", "#######",
+                                      "#######", ".#####.", "..###.."};
 constexpr const char* kArrow[] = {"#...", "##..", "###.", "####", "###.", "##..", "#..."};
 
 bool IsSeparator(const MenuItem& item) {
@@ -160,7 +162,7 @@ void SdlMenuPainter::DrawPanel(Canvas& canvas, const MenuBar::Panel& panel) {
     const bool highlighted = static_cast<int>(i) == panel.highlighted;
     if (highlighted) canvas.Fill(row.x, row.y, row.w, row.h, kHighlight);
     const Colour mark = highlighted ? kLight : kText;
-    if (item.checked) canvas.Art(kCheckMark, row.x + 6, row.y + 5, mark);
+    if (item.checked) canvas.Art(item.radio ? kRadioMark : kCheckMark, row.x + 6, row.y + 5, mark);
     if (!item.children.empty()) canvas.Art(kArrow, row.x + row.w - 12, row.y + 5, mark);
     DrawLabel(canvas, item.text, row.x + MenuBar::kMarkColumn, row.y + 3, highlighted,
               item.enabled);

@@ -61,6 +61,13 @@ void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
     } else {
       AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED),
                   static_cast<UINT_PTR>(item.id), text.c_str());
+      if (item.radio) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        info.fType = MFT_STRING | MFT_RADIOCHECK;
+        SetMenuItemInfoW(menu, static_cast<UINT>(item.id), FALSE, &info);
+      }
     }
   }
 }
