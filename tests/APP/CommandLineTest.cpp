@@ -1,6 +1,5 @@
 // The player's options and the choice of the game directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "APP/CommandLine.h"
 #include "support/TestSupport.h"
@@ -77,7 +76,7 @@ TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
   qvtest::WriteFile(dir / "packed/Script.pak", "");
   const std::string demo = (dir / "demo").string();
   std::string out, error;
-  ASSERT_EQ(chdir((dir / "here").string().c_str()), 0);
+  std::filesystem::current_path(dir / "here");
   EXPECT_TRUE(FindGameDirectory("", {(dir / "none").string(), demo}, out, error));
   EXPECT_EQ(out, demo) << "the current directory holds no scripts, the first demo is not there";
   EXPECT_FALSE(FindGameDirectory("", {}, out, error));
@@ -89,10 +88,10 @@ TEST(CommandLine, GameDirectoryIsTheNamedOneThenTheCurrentOneThenTheDemo) {
   EXPECT_EQ(out, (dir / "packed").string());
   EXPECT_FALSE(FindGameDirectory((dir / "nothing").string(), {demo}, out, error));
   EXPECT_NE(error.find("is not a directory"), std::string::npos);
-  ASSERT_EQ(chdir((dir / "packed").string().c_str()), 0);
+  std::filesystem::current_path(dir / "packed");
   EXPECT_TRUE(FindGameDirectory("", {demo}, out, error));
   EXPECT_EQ(out, ".");
-  ASSERT_EQ(chdir(before.string().c_str()), 0);
+  std::filesystem::current_path(before);
 }
 
 TEST(CommandLine, ScriptsAreFoundInAnyLetterCase) {
@@ -115,9 +114,9 @@ TEST(CommandLine, ScriptsAreFoundInAnyLetterCase) {
     }
     std::string out, error;
     EXPECT_EQ(FindGameDirectory(dir.Path().string(), {}, out, error), c.game) << c.name;
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    std::filesystem::current_path(dir.Path());
     EXPECT_EQ(FindGameDirectory("", {}, out, error), c.game) << c.name << " in the current folder";
-    ASSERT_EQ(chdir(before.c_str()), 0);
+    std::filesystem::current_path(before);
   }
 }
 

@@ -34,16 +34,16 @@ class HeadlessRun : public ::testing::Test {
 // leaves the fastest with a line on stderr.
 TEST_F(HeadlessRun, TheTraceOpensWithTheBlitPathThatTheEnvironmentChooses) {
   std::filesystem::create_directories(dir_ / "game" / "Script");
-  setenv("QV_BLIT_PATH", "plain", 1);
+  qvtest::SetEnvironment("QV_BLIT_PATH", "plain");
   qvtest::ProcessResult r = Play("", {"--run-ms", "10"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_FALSE(TraceLines().empty());
   EXPECT_EQ(TraceLines().front(), R"({"t":0,"ev":"blitpath","path":"plain"})");
 
-  setenv("QV_BLIT_PATH", "fastest", 1);
+  qvtest::SetEnvironment("QV_BLIT_PATH", "fastest");
   r = Play("", {"--run-ms", "10"});
-  unsetenv("QV_BLIT_PATH");
+  qvtest::SetEnvironment("QV_BLIT_PATH", nullptr);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string line = TraceLines().front();
   const std::string path = line.substr(line.rfind(':') + 2, line.size() - line.rfind(':') - 4);
