@@ -39,11 +39,10 @@ bool QVWaveMix::Close() {
 void QVWaveMix::StartStream() {
   StopStream();
   notices_ = 0;
-  while (wake_.try_acquire()) {
-  }
+  wake_.Clear();
   keepRunning_ = 1;
   thread_ = std::thread([this] { StreamThread(); });
-  primed_.acquire();
+  primed_.Acquire();
 }
 
 // The thread is woken here instead of by the next completion notice, so a device that has
@@ -51,13 +50,13 @@ void QVWaveMix::StartStream() {
 void QVWaveMix::StopStream() {
   if (!thread_.joinable()) return;
   keepRunning_ = 0;
-  wake_.release();
+  wake_.Release();
   thread_.join();
 }
 
 void QVWaveMix::OnBufferDone() {
   notices_.fetch_add(1);
-  wake_.release();
+  wake_.Release();
 }
 
 bool QVWaveMix::TakeNotice() {
@@ -72,9 +71,9 @@ void QVWaveMix::StreamThread() {
   mixBuffer_ = std::make_unique<int16_t[]>(kBufferSamples);
   RefillBuffer(0);
   RefillBuffer(1);
-  primed_.release();
+  primed_.Release();
   while (keepRunning_ != 0) {
-    wake_.acquire();
+    wake_.Acquire();
     if (!TakeNotice()) continue;
     // The device hands buffers back in the order they were queued.
     RefillBuffer(nextHeader_);

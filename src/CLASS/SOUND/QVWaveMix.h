@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 
 #include "CLASS/SOUND/QVOgg.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "CLASS/SYSTEM/WakeCount.h"
 #include "PLATFORM/Trace.h"
 
 namespace qv {
@@ -67,8 +67,8 @@ class QVWaveMix {
   // The thread's message queue: each completion notice adds one and wakes the thread; a stop
   // request only wakes it.
   std::atomic<uint32_t> notices_{0};
-  std::counting_semaphore<> wake_{0};
-  std::binary_semaphore primed_{0};
+  WakeCount wake_;
+  WakeCount primed_;
   // The volume last traced per channel (-1 after any other operation): a fade sets the same
   // volume many times over, and only the changes are traced.
   int tracedVolume_[QVOgg::kChannels] = {-1, -1, -1, -1, -1};
