@@ -39,7 +39,8 @@ class SettingsTest : public qvtest::AppTest {
   }
   // Run with a quit at 20 ms: start-up, settings, loop, shut-down.
   void RunApp(int exitCode = 0) { ASSERT_EQ(app_->Run("x"), exitCode); }
-  std::filesystem::path IniPath() const { return game_->Path() / "System.ini"; }
+  // Spelt as the engine joins it, with a slash, which its messages show on every host.
+  std::filesystem::path IniPath() const { return game_->Path().string() + "/System.ini"; }
   std::string Flags() const {
     return std::to_string(settings.bgmOn) + std::to_string(settings.pcmOn) +
            std::to_string(settings.voiceOn) + std::to_string(settings.effectsOn) +
