@@ -1,5 +1,5 @@
-// What both hosts' PNG readers share: the size check before decoding, and RGB565 pictures
-// widened to RGBA for the writer.
+// What both hosts' PNG readers and writers share: the size checks before decoding and before
+// writing, and RGB565 pictures widened to RGBA for the writer.
 #include "PLATFORM/PngFile.h"
 
 namespace qv {
@@ -14,6 +14,15 @@ bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPi
   if (width == 0 || height == 0 || width * height > static_cast<uint64_t>(maxPixels)) return false;
   const uint64_t leastRaw = height * (1 + (width + 7) / 8);
   return leastRaw <= uint64_t{fileSize} * kMaxDeflateRatio;
+}
+
+bool WritePng(const std::string& path, const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() !=
+          static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    return false;
+  }
+  return WriteSizedPng(path, image);
 }
 
 bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int pitch, int width,

@@ -27,7 +27,10 @@ inline constexpr int64_t kMaxPngPixels = int64_t{16384} * 16384;
 // The check the readers make of a header's size before they decode (a header of zero width or
 // height fails it too).
 [[nodiscard]] bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPixels);
+// False when the picture's pixels do not fill its size, or when the file cannot be written.
 [[nodiscard]] bool WritePng(const std::string& path, const RgbaImage& image);
+// Each host's half of WritePng, for a picture whose pixels fill its size.
+[[nodiscard]] bool WriteSizedPng(const std::string& path, const RgbaImage& image);
 // Writes an RGB565 picture (pitch in pixels) as an opaque PNG, each channel widened by bit
 // replication so that full intensity stays 255.
 [[nodiscard]] bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int pitch,

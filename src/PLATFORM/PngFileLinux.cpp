@@ -38,12 +38,7 @@ bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
   return !bytes.empty() && ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
 }
 
-bool WritePng(const std::string& path, const RgbaImage& rgba) {
-  if (rgba.width <= 0 || rgba.height <= 0 ||
-      rgba.pixels.size() !=
-          static_cast<size_t>(rgba.width) * static_cast<size_t>(rgba.height) * 4) {
-    return false;
-  }
+bool WriteSizedPng(const std::string& path, const RgbaImage& rgba) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -66,12 +66,7 @@ bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
          ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
 }
 
-bool WritePng(const std::string& path, const RgbaImage& rgba) {
-  if (rgba.width <= 0 || rgba.height <= 0 ||
-      rgba.pixels.size() !=
-          static_cast<size_t>(rgba.width) * static_cast<size_t>(rgba.height) * 4) {
-    return false;
-  }
+bool WriteSizedPng(const std::string& path, const RgbaImage& rgba) {
   std::FILE* file = OpenResolvedPath(path, "wb");
   if (file == nullptr) return false;
   const bool written = stbi_write_png_to_func(&WriteToFile, &file, rgba.width, rgba.height, 4,
