@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "APP/QVApp.h"
 #include "APP/Settings.h"
@@ -261,7 +262,9 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_EQ(Flags(), "11110") << "the defaults";
   EXPECT_EQ(qvtest::ReadFile(IniPath()), large);
   EXPECT_TRUE(Traced(R"("ev":"write","file":"System.ini","ok":0)"));
-  EXPECT_TRUE(Traced(R"("ev":"warning","text":"cannot read )" + IniPath().string()));
+  const std::string quoted = nlohmann::json(IniPath().string()).dump();  // backslashes escaped
+  EXPECT_TRUE(
+      Traced(R"("ev":"warning","text":"cannot read )" + quoted.substr(1, quoted.size() - 2)));
 }
 
 TEST_F(SettingsTest, AWindowThatScalesKeepsItsScaleInASectionOfItsOwn) {

@@ -95,7 +95,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     result.exitCode = 127;
   }
   result.out = ReadFile(scratch / "out");
+  // Messages end their lines as on Linux: the C run time's text mode adds a CR to each.
   result.err = ReadFile(scratch / "err");
+  for (size_t at = result.err.find("\r\n"); at != std::string::npos;
+       at = result.err.find("\r\n", at)) {
+    result.err.erase(at, 1);
+  }
   return result;
 }
 
