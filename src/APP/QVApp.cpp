@@ -196,6 +196,9 @@ void QVApp::OnCommand(int id) {
     case kMenuQuickSave: input.requestLatch = PlayerRequest::QuickSave; break;
     case kMenuQuickLoad: input.requestLatch = PlayerRequest::QuickLoad; break;
     case kMenuLoad: input.requestLatch = PlayerRequest::LoadScreen; break;
+    case kMenuBacklog: input.requestLatch = PlayerRequest::Backlog; break;
+    case kMenuAutoAdvance: input.requestLatch = PlayerRequest::AutoAdvance; break;
+    case kMenuSceneSkip: input.requestLatch = PlayerRequest::SceneSkip; break;
     case kMenuScreenshot: (void)TakeScreenshot(); break;
     case kMenuExit: OnClose(); break;
     default: (void)ChooseSetting(*this, id); break;
@@ -213,10 +216,9 @@ void QVApp::UpdateMenuItems() {
       {kMenuQuickSave, game.CanTake(PlayerRequest::QuickSave)},
       {kMenuQuickLoad, game.CanTake(PlayerRequest::QuickLoad)},
       {kMenuLoad, game.CanTake(PlayerRequest::LoadScreen)},
-      // The reading aids have no command yet.
-      {kMenuBacklog, false},
-      {kMenuAutoAdvance, false},
-      {kMenuSceneSkip, false},
+      {kMenuBacklog, game.CanTake(PlayerRequest::Backlog)},
+      {kMenuAutoAdvance, game.CanTake(PlayerRequest::AutoAdvance)},
+      {kMenuSceneSkip, game.CanTake(PlayerRequest::SceneSkip)},
   };
   if (itemsEnabled_.empty()) itemsEnabled_.assign(std::size(items), true);  // as the bar is built
   for (size_t i = 0; i < std::size(items); ++i) {

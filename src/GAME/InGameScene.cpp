@@ -1,6 +1,7 @@
 // The in-game scene (scene 2): the interpreter runs until it waits, then the player's input
 // turns fast-forward on or off, opens the system menu or makes a quick save, a quick load or opens
 // the load screen.
+#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
@@ -29,6 +30,7 @@ bool QVGame::StartAt(int32_t scriptNumber, int32_t scene) {
   if (!BeginScript(scriptNumber, scene)) return false;
   for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
   VariableStore().ClearGame();
+  reading.backlog.clear();
   scenes.sceneNumber = 2;
   return true;
 }
@@ -75,6 +77,16 @@ ScriptStatus QVGame::StepScript() {
   return script->GetStatus();
 }
 
+bool QVGame::BacklogWanted(ScriptStatus status) {
+  const bool waiting = status == ScriptStatus::PageWait || status == ScriptStatus::MessageWait ||
+                       status == ScriptStatus::WaitClick ||
+                       (status == ScriptStatus::Choice && !script->Group4().HasTimer());
+  if (!waiting || screenState.skipMode != 0 || reading.backlog.empty()) return false;
+  // Up moves the highlight of a choice instead.
+  return TakeWheelUp() || TakePageUp() || TakeRequest(PlayerRequest::Backlog) ||
+         (status != ScriptStatus::Choice && TakeKeyPress(kInputUp));
+}
+
 void QVGame::GameTick() {
   if (reloadRequested_) {
     reloadRequested_ = false;
@@ -84,6 +96,11 @@ void QVGame::GameTick() {
   const ScriptStatus status = StepScript();
   if (timing.quitRequested != 0 || status == ScriptStatus::Run)
     return;  // the script goes on next tick
+  if (BacklogWanted(status)) {
+    OpenBacklog();
+    ClearLatches();
+    return;
+  }
   // No menu while waiting for a click or during a timed choice.
   if (status == ScriptStatus::WaitClick ||
       (status == ScriptStatus::Choice && script->Group4().HasTimer())) {
@@ -97,10 +114,15 @@ void QVGame::GameTick() {
   }
   PollInput();
   if (screenState.skipMode == 1) {
-    if (TakeLeftClick() || (input.inputBits & kInputEnter) != 0) SetSkipMode(0);
+    if (TakeLeftClick() || (input.inputBits & kInputEnter) != 0) {
+      SetSkipMode(0);
+    } else if ((input.inputBits & kInputCtrl) != 0) {
+      EndSceneSkip();  // Ctrl's fast-forward skips everything
+    }
   } else if ((input.inputBits & kInputCtrl) != 0) {
     SetSkipMode(1);
   } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
+    script->Group3().SetAutoMode(0);
     thumbnail = CaptureThumbnail();  // what a save from the menu shows
     script->Group3().HideWindow();
     OpenSystemMenu();
@@ -113,6 +135,14 @@ void QVGame::GameTick() {
     QuickLoad();
   } else if (TakeRequest(PlayerRequest::LoadScreen)) {
     OpenLoadScreen();
+  } else if (TakeRequest(PlayerRequest::AutoAdvance)) {
+    script->Group3().SetAutoMode(reading.autoMode != 0 ? 0 : 1);
+  } else if (TakeRequest(PlayerRequest::SceneSkip)) {
+    StartSceneSkip();
+  }
+  // A left click or Enter that no wait took still ends auto-advance.
+  if (reading.autoMode != 0 && (TakeLeftClick() || TakeKeyPress(kInputEnter))) {
+    script->Group3().SetAutoMode(0);
   }
   ClearLatches();
   (void)WaitFrame(16);

@@ -1,4 +1,5 @@
 // The player's requests: the quick save and load, and the load screen over the title or the game.
+#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "GAME/QVGame.h"
@@ -10,8 +11,11 @@
 namespace qv {
 
 bool QVGame::CanTake(PlayerRequest request) const {
-  if (scenes.sceneNumber == 1) return request != PlayerRequest::QuickSave;
+  if (scenes.sceneNumber == 1) {
+    return request == PlayerRequest::QuickLoad || request == PlayerRequest::LoadScreen;
+  }
   if (scenes.sceneNumber != 2 || screenState.skipMode != 0) return false;
+  if (request == PlayerRequest::Backlog && reading.backlog.empty()) return false;
   switch (script->GetStatus()) {
     case ScriptStatus::PageWait:
     case ScriptStatus::MessageWait: return true;

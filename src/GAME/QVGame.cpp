@@ -77,6 +77,7 @@ void QVGame::Tick() {
     case 4: LoadScreenTick(); break;
     case 6: SystemMenuTick(); break;
     case 7: PictureTick(); break;
+    case 8: BacklogTick(); break;
     default: break;  // scene 5 and unknown numbers
   }
   if (scenes.sceneNumber != before) Trace("scene", {{"from", before}, {"to", scenes.sceneNumber}});

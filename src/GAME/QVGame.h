@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CLASS/SCREEN/MenuRows.h"
+#include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
 #include "PLATFORM/PngFile.h"
@@ -18,7 +20,8 @@ class QVScript;
 // The scene state machine's program-wide state.
 struct SceneState {
   // The current scene: 0 intro, 1 title, 2 in game, 3 save screen, 4 load screen, 5 none,
-  // 6 system menu, 7 the picture with the system menu put aside. Other values do nothing.
+  // 6 system menu, 7 the picture with the system menu put aside, 8 the backlog. Other values do
+  // nothing.
   int32_t sceneNumber = 0;
 
   // Back to the start-up value: the intro.
@@ -76,6 +79,17 @@ class QVGame {
   // authors editing as they play. Asked for from the message pump, so done at the top of a tick.
   void RequestReload() { reloadRequested_ = true; }
 
+  // The reading aids (ReadingAids.cpp), started from the system menu or the 機能 menu while the
+  // game waits for the reader. Auto-advance ends each page wait by itself after its delay;
+  // the scene skip fast-forwards through the scenes read before and stops at the first text of
+  // another. The backlog (scene 8) shows the pages read, newest at the bottom, over the darkened
+  // picture; closing it puts back the very picture and the wait it was opened from.
+  void StartAutoAdvance();
+  void StartSceneSkip();
+  void OpenBacklog();
+  void BacklogTick();  // scene 8
+  void CloseBacklog();
+
   // The system menu (SystemMenu.cpp), drawn over the game picture with the main font.
   void OpenSystemMenu();
   void HighlightMenuItem(int32_t id);
@@ -121,6 +135,19 @@ class QVGame {
   int32_t hoverIndex = 0;
 
  private:
+  // The backlog's view: the picture it was opened over, which entry is at its bottom (0 the
+  // newest), when it opened, and each shown entry's rectangle.
+  struct BacklogEntryRect {
+    int32_t left, top, right, bottom;
+    int32_t entry;  // index in the backlog
+  };
+  void DrawBacklog();
+  // Whether the player asks for the backlog while the game waits for the reader.
+  bool BacklogWanted(ScriptStatus status);
+  QVDIBBuf16 backlogUnder_;
+  int32_t backlogScroll_ = 0;
+  uint32_t backlogOpenedAt_ = 0;
+  std::vector<BacklogEntryRect> backlogRects_;
   // Compiles the script of that number into the interpreter and, with a scene of 0 or more,
   // moves to that scene; false when the script is missing.
   bool BeginScript(int32_t scriptNumber, int32_t scene);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -195,6 +196,7 @@ bool LoadGameFrom(QVScript& script, const QVString& name) {
 
 void RestoreAfterLoad(QVScript& script) {
   const QVFlag& store = VariableStore();
+  reading.backlog.clear();  // a loaded game starts with no pages read
   FillNext(0, 0, 0);
   CrossFadeWithMusic(1000, 0);
   ComposeSprites();

@@ -15,15 +15,15 @@
 namespace qv {
 
 const MenuRow kMenu[kMenuRows] = {
-    {"\x83\x5a\x81\x5b\x83\x75\x82\xb7\x82\xe9", true},                   // セーブする
-    {"\x83\x8d\x81\x5b\x83\x68\x82\xb7\x82\xe9", true},                   // ロードする
-    {"\x83\x56\x81\x5b\x83\x93\x83\x58\x83\x4c\x83\x62\x83\x76", false},  // シーンスキップ
-    {"\x91\x81\x91\x97\x82\xe8", true},                                   // 早送り
-    {"\x8e\xa9\x93\xae\x91\x97\x82\xe8", false},                          // 自動送り
-    {"\x83\x6f\x83\x62\x83\x4e\x83\x8d\x83\x4f", false},                  // バックログ
-    {"\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc9\x96\xdf\x82\xe9", true},   // タイトルに戻る
-    {"\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9", true},                   // ゲーム終了
-    {"\x96\xdf\x82\xe9", true},                                           // 戻る
+    {"\x83\x5a\x81\x5b\x83\x75\x82\xb7\x82\xe9"},                  // セーブする
+    {"\x83\x8d\x81\x5b\x83\x68\x82\xb7\x82\xe9"},                  // ロードする
+    {"\x83\x56\x81\x5b\x83\x93\x83\x58\x83\x4c\x83\x62\x83\x76"},  // シーンスキップ
+    {"\x91\x81\x91\x97\x82\xe8"},                                  // 早送り
+    {"\x8e\xa9\x93\xae\x91\x97\x82\xe8"},                          // 自動送り
+    {"\x83\x6f\x83\x62\x83\x4e\x83\x8d\x83\x4f"},                  // バックログ
+    {"\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc9\x96\xdf\x82\xe9"},  // タイトルに戻る
+    {"\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9"},                  // ゲーム終了
+    {"\x96\xdf\x82\xe9"},                                          // 戻る
 };
 
 namespace {
@@ -31,7 +31,17 @@ namespace {
 constexpr const char* kHeading =
     "\x81\x7c\x83\x56\x83\x58\x83\x65\x83\x80\x81\x7c";  // －システム－
 
-enum MenuId : int32_t { kSave = 0, kLoad = 1, kFastForward = 3, kTitle = 6, kQuit = 7, kBack = 8 };
+enum MenuId : int32_t {
+  kSave = 0,
+  kLoad = 1,
+  kSceneSkip = 2,
+  kFastForward = 3,
+  kAutoAdvance = 4,
+  kBacklog = 5,
+  kTitle = 6,
+  kQuit = 7,
+  kBack = 8
+};
 
 }  // namespace
 
@@ -60,10 +70,6 @@ void QVGame::OpenSystemMenu() {
   clickMap->Clear();
   for (int row = 0; row < kMenuRows; ++row) {
     const int top = MenuRowTop(row);
-    if (!kMenu[row].active) {
-      DrawText(kMenuLeft, top, kMenu[row].text, 128, 128, 128);
-      continue;
-    }
     DrawText(kMenuLeft, top, kMenu[row].text, 255, 255, 255);
     clickMap->Add(kMenuLeft, top, kMenuLeft + TextWidth(kMenu[row].text), top + 20, row);
   }
@@ -72,7 +78,7 @@ void QVGame::OpenSystemMenu() {
 }
 
 void QVGame::HighlightMenuItem(int32_t id) {
-  if (id >= 0 && id < kMenuRows && id != 4 && id != 5) {
+  if (id >= 0 && id < kMenuRows) {
     RestoreRectFromNext(kMenuLeft, MenuRowTop(id), 300, 35);
     PresentRect(kMenuLeft, MenuRowTop(id), 300, 35);
   } else {
@@ -141,6 +147,18 @@ void QVGame::ChooseMenuItem(int32_t id) {
     case kFastForward:
       SetSkipMode(1);
       CloseSystemMenu();
+      break;
+    case kSceneSkip:
+      CloseSystemMenu();
+      StartSceneSkip();
+      break;
+    case kAutoAdvance:
+      CloseSystemMenu();
+      StartAutoAdvance();
+      break;
+    case kBacklog:
+      CloseSystemMenu();
+      OpenBacklog();
       break;
     case kBack: CloseSystemMenu(); break;
     case kTitle: ShowTitle(); break;

@@ -5,10 +5,9 @@
 
 namespace qv {
 
-// Row n's text is drawn at (220, 88 + 35 n); the active rows' region ids are their row numbers.
+// Row n's text is drawn at (220, 88 + 35 n); each row's region id is its row number.
 struct MenuRow {
   const char* text;  // Shift-JIS
-  bool active;
 };
 inline constexpr int kMenuRows = 9;
 inline constexpr int kMenuLeft = 220;

@@ -1,6 +1,7 @@
 // The intro and the title menu (scenes 0 and 1).
 #include "GAME/TitleScene.h"
 
+#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
@@ -123,6 +124,7 @@ void QVGame::ChooseTitleItem(int32_t id) {
       }
       for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
       VariableStore().ClearGame();
+      reading.backlog.clear();
       scenes.sceneNumber = 2;
       break;
     case 1: scenes.sceneNumber = 3; break;
@@ -137,6 +139,8 @@ void QVGame::ChooseTitleItem(int32_t id) {
 }
 
 void QVGame::ShowTitle() {
+  script->Group3().SetAutoMode(0);
+  reading.backlog.clear();
   script->Group3().Reset();
   script->Group4().Reset();
   SetSkipMode(0);

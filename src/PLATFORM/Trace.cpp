@@ -36,20 +36,37 @@ bool TraceEnabled() { return static_cast<bool>(Sink()); }
 
 void SetTraceSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
 
+namespace {
+
+void AppendFields(std::string& out, std::initializer_list<TraceField> fields, bool first) {
+  for (const TraceField& f : fields) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, f.name);
+    out += ':';
+    if (const auto* i = std::get_if<int64_t>(&f.value)) {
+      out += std::to_string(*i);
+    } else if (const auto* json = std::get_if<TraceJson>(&f.value)) {
+      out += json->text;
+    } else {
+      AppendJsonString(out, std::get<std::string>(f.value));
+    }
+  }
+}
+
+}  // namespace
+
+std::string TraceObject(std::initializer_list<TraceField> fields) {
+  std::string out = "{";
+  AppendFields(out, fields, true);
+  return out + '}';
+}
+
 void Trace(const char* event, std::initializer_list<TraceField> fields) {
   if (!TraceEnabled()) return;
   std::string line = "{\"t\":" + std::to_string(Host().NowMs()) + ",\"ev\":";
   AppendJsonString(line, event);
-  for (const TraceField& f : fields) {
-    line += ',';
-    AppendJsonString(line, f.name);
-    line += ':';
-    if (const auto* i = std::get_if<int64_t>(&f.value)) {
-      line += std::to_string(*i);
-    } else {
-      AppendJsonString(line, std::get<std::string>(f.value));
-    }
-  }
+  AppendFields(line, fields, false);
   line += '}';
   Sink()(line);
 }

@@ -8,7 +8,15 @@ namespace qv {
 class QVJoyPad;
 
 // What the player asked for with a key or the menu, taken by the game when it can act on it.
-enum class PlayerRequest : uint8_t { None, QuickSave, QuickLoad, LoadScreen };
+enum class PlayerRequest : uint8_t {
+  None,
+  QuickSave,
+  QuickLoad,
+  LoadScreen,
+  Backlog,
+  AutoAdvance,
+  SceneSkip
+};
 
 // The input devices' program-wide state, from the window's messages and the polls.
 struct InputState {

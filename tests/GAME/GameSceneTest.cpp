@@ -247,13 +247,12 @@ TEST_F(GameScene, TheEndOfTheScriptGoesBackToTheTitle) {
   EXPECT_EQ(game->clickMap->IdAt(game->clickMap->HitTest(300, 200)), 0) << "the start region";
 }
 
-TEST_F(GameScene, TheMenuHasRegionsForItsActiveRowsOnly) {
+TEST_F(GameScene, EveryMenuRowHasItsRegion) {
   game->OpenSystemMenu();
   const QVClickableMap& map = *game->clickMap;
-  ASSERT_EQ(map.Count(), 6);
-  const int32_t ids[] = {0, 1, 3, 6, 7, 8};
-  for (int i = 0; i < 6; ++i) {
-    const int row = ids[i];
+  ASSERT_EQ(map.Count(), kMenuRows);
+  for (int i = 0; i < kMenuRows; ++i) {
+    const int row = i;
     EXPECT_EQ(map.IdAt(i), row);
     const int width = game->TextWidth(kMenu[row].text);
     ASSERT_GT(width, 20) << row;
@@ -262,12 +261,10 @@ TEST_F(GameScene, TheMenuHasRegionsForItsActiveRowsOnly) {
     EXPECT_EQ(map.HitTest(kMenuLeft + width, MenuRowTop(row) + 10), -1);
     EXPECT_EQ(map.HitTest(kMenuLeft + 10, MenuRowTop(row) + 20), -1);
   }
-  // The highlight copy draws every row pink, the normal copy the active rows white and the
-  // others grey.
+  // The highlight copy draws every row pink, the normal copy every row white.
   for (int row = 0; row < kMenuRows; ++row) {
     EXPECT_TRUE(BandHolds(nextBuffer(), row, Colour(255, 128, 128))) << row;
-    const uint16_t normal = kMenu[row].active ? Colour(255, 255, 255) : Colour(128, 128, 128);
-    EXPECT_TRUE(BandHolds(prevBuffer(), row, normal)) << row;
+    EXPECT_TRUE(BandHolds(prevBuffer(), row, Colour(255, 255, 255))) << row;
     EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;
   }
   EXPECT_TRUE(BandHolds(screenSurface(), 0, Colour(255, 255, 255)));
@@ -284,8 +281,13 @@ TEST_F(GameScene, HoverLightsOneRowAtATime) {
   Tick();
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 6));
   EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 1));
-  EXPECT_EQ(hover.menuHoverIndex, 3);
-  PointAtRow(2);  // an inactive row has no region: the normal picture comes back
+  EXPECT_EQ(hover.menuHoverIndex, 6);
+  PointAtRow(2);
+  Tick();
+  EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 2));
+  EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 6));
+  // Nothing under the pointer: every row goes out.
+  input.mouseX = 600;
   Tick();
   for (int row = 0; row < kMenuRows; ++row) {
     EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;

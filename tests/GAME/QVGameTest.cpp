@@ -48,7 +48,7 @@ TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
 }
 
 TEST_F(Scenes, ScenesWithoutAHandlerDoNothing) {
-  for (int32_t scene : {5, 8, -1, 1000}) {
+  for (int32_t scene : {5, 9, -1, 1000}) {
     Start("");
     QVGame game;
     scenes.sceneNumber = scene;

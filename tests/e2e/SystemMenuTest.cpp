@@ -48,8 +48,8 @@ TEST_F(SystemMenu, OpensOverTheWaitingMessageAndComesBackToIt) {
       "7600 screenshot menu.png\n"
       "7700 move 240 133\n"  // row 1, ロードする
       "7800 screenshot hover.png\n"
-      "7900 move 240 168\n"  // row 2, inactive
-      "8000 screenshot inactive.png\n"
+      "7900 move 240 168\n"  // row 2, シーンスキップ
+      "8000 screenshot row2.png\n"
       "8100 rclick 600 100\n"
       "8200 screenshot bare.png\n"
       "8300 rclick 600 100\n"
@@ -74,21 +74,19 @@ TEST_F(SystemMenu, OpensOverTheWaitingMessageAndComesBackToIt) {
     EXPECT_NE(scenes[i].find(part), std::string::npos) << i << ": " << scenes[i];
   }
 
-  // The menu over the game picture: the heading, the scene's caption, white active rows and
-  // grey inactive ones; the message window is gone.
+  // The menu over the game picture: the heading, the scene's caption, every row white; the
+  // message window is gone.
   EXPECT_TRUE(game.Holds("menu.png", 20, 24, 120, 20, Shown({255, 255, 128})));
   EXPECT_TRUE(game.Holds("menu.png", 150, 24, 100, 20, Shown({255, 255, 255}))) << "caption";
-  for (int row : {0, 1, 3, 6, 7, 8}) EXPECT_TRUE(RowHolds("menu.png", row, {255, 255, 255}));
-  for (int row : {2, 4, 5}) EXPECT_TRUE(RowHolds("menu.png", row, {128, 128, 128}));
+  for (int row = 0; row < 9; ++row) EXPECT_TRUE(RowHolds("menu.png", row, {255, 255, 255}));
   EXPECT_EQ(game.Pixel("menu.png", 5, 470), Shown(kSky));
   EXPECT_EQ(game.Pixel("message.png", 5, 470), Shown(kWindow));
 
   EXPECT_TRUE(RowHolds("hover.png", 1, {255, 128, 128})) << "the lit row";
   EXPECT_FALSE(RowHolds("hover.png", 1, {255, 255, 255}));
   EXPECT_TRUE(RowHolds("hover.png", 0, {255, 255, 255}));
-  for (int row = 0; row < 9; ++row) {
-    EXPECT_FALSE(RowHolds("inactive.png", row, {255, 128, 128})) << row;
-  }
+  EXPECT_TRUE(RowHolds("row2.png", 2, {255, 128, 128})) << "シーンスキップ lights too";
+  EXPECT_FALSE(RowHolds("row2.png", 1, {255, 128, 128}));
 
   // Scene 7 shows the bare picture; a right click brings the menu back too.
   EXPECT_FALSE(RowHolds("bare.png", 0, {255, 255, 255}));

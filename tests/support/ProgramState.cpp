@@ -1,6 +1,7 @@
 // The reset of every program-wide state, through each state's own Reset.
 #include "support/ProgramState.h"
 
+#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -23,6 +24,7 @@ void ResetProgramState() {
   qv::choiceHover.Reset();
   qv::scenes.Reset();
   qv::hover.Reset();
+  qv::reading.Reset();
 }
 
 }  // namespace qvtest

@@ -121,11 +121,13 @@ TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
     typewriter = false;
   }
   Step step = Step::Next;
+  tookClick_ = false;
   while (step == Step::Next && text.ByteAt(textPosition_) != 0) {
     if (screenState.skipMode == 0) {
       PollInput();
       // The click (or Enter or Space) is taken even when there is no typewriter to cut short.
       if (TakeClickOrKey()) {
+        tookClick_ = true;
         if (typewriter) {
           instant = true;
           typewriter = false;

@@ -58,6 +58,8 @@ class QVMessageOut {
   // page set another; negative counts as 0.
   void SetDefaultDelay(int32_t ms);
 
+  // Whether the last ShowText took the reader's click, Enter or Space.
+  bool TookClick() const { return tookClick_; }
   // Where the last page that ran out of room stopped drawing; -1 when none did since the reset.
   int32_t FullAt() const { return fullAt_; }
   int32_t CursorX() const { return cursorX_; }
@@ -96,6 +98,7 @@ class QVMessageOut {
   int32_t textPosition_ = 0;
   uint8_t emphasisDots_ = 0;
   int32_t fullAt_ = -1;
+  bool tookClick_ = false;
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVEffect16.h"
+#include "PLATFORM/Trace.h"
 #include "RUNTIME/Present.h"
 
 namespace qv {
@@ -91,7 +92,23 @@ void ExitScreen() {
   screen.reset();
 }
 
-void SetSkipMode(uint8_t flag) { screenState.skipMode = flag; }
+void SetSkipMode(uint8_t flag) {
+  screenState.skipMode = flag;
+  if (flag == 0) EndSceneSkip();
+}
+
+void StartSceneSkip() {
+  screenState.skipMode = 1;
+  if (screenState.sceneSkip == 1) return;
+  screenState.sceneSkip = 1;
+  Trace("mode", {{"skip", 1}});
+}
+
+void EndSceneSkip() {
+  if (screenState.sceneSkip == 0) return;
+  screenState.sceneSkip = 0;
+  Trace("mode", {{"skip", 0}});
+}
 
 QVDC16& screenSurface() { return S().screenSurface; }
 QVDIBBuf16& nextBuffer() { return S().nextBuffer; }

@@ -26,6 +26,10 @@ void ExitScreen();
 // Sets screenState.skipMode. Transitions animate only while settings.effectsOn is 1 and skipMode
 // is not 1.
 void SetSkipMode(uint8_t flag);
+// Fast-forward as a scene skip (traced); turning fast-forward off ends it too. Ending it alone
+// leaves the plain fast-forward running.
+void StartSceneSkip();
+void EndSceneSkip();
 
 // The module's objects, valid from InitScreen to ExitScreen.
 QVDC16& screenSurface();

@@ -82,6 +82,11 @@ void QVFlag::MarkSceneRead(int32_t script, int32_t scene) {
   }
 }
 
+bool QVFlag::IsSceneRead(int32_t script, int32_t scene) const {
+  return InRange(script, kScriptCount) && InRange(scene, kSceneCount) &&
+         GetBit(global_.readScenes[script], scene);
+}
+
 QVString QVFlag::GetTitle() const { return GetText(game_.title, kTitleSize); }
 
 void QVFlag::SetTitle(const QVString& text) { SetText(game_.title, kTitleSize, text); }

@@ -51,6 +51,8 @@ class QVFlag {
   void SetGlobalFlag(int32_t i, bool on);
   // Scripts 0..999, scenes 0..255.
   void MarkSceneRead(int32_t script, int32_t scene);
+  // Whether that scene was marked read; false outside the ranges.
+  bool IsSceneRead(int32_t script, int32_t scene) const;
 
   // Snapshot of a running game, filled while a save is written or read.
   ScriptStatus GetStatus() const { return static_cast<ScriptStatus>(game_.status); }

@@ -1,10 +1,13 @@
 // QVGroup3: the message block, its page waits and the message window's operations.
 #include "CLASS/SCRIPT/QVGroup3.h"
 
+#include "CLASS/MESSAGE/ReadingState.h"
+#include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
 #include "RUNTIME/SettingsFlags.h"
@@ -14,6 +17,25 @@ namespace qv {
 namespace {
 constexpr int kBlinkPeriod = 60;  // frames: the icon shows for 31, then hides for 30
 constexpr int kBlinkHide = 30;
+// The auto-advance mark in the window's top right corner, and the band it covers.
+constexpr const char* kAutoMark = "AUTO";
+constexpr int kMarkRight = 630;
+constexpr int kMarkTop = 324;
+constexpr int kMarkBand[4] = {580, 322, 60, 24};  // x, y, w, h
+
+// The two-byte characters of text from one position to another.
+int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to) {
+  int32_t count = 0;
+  for (int32_t i = from; i < to && text.ByteAt(i) != 0;) {
+    if (IsSjisLeadByte(text.ByteAt(i)) && text.ByteAt(i + 1) != 0) {
+      ++count;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return count;
+}
 }  // namespace
 
 void QVGroup3::SetContext() {
@@ -33,9 +55,19 @@ void QVGroup3::ShowMessage(QVText& text) {
   constexpr int32_t kVoice = command::kMessage.file.index;
   if (text.HasArg(kVoice)) PlayVoice(text.ArgString(kVoice));
   if (newPage != 0) {
+    reading.backlog.push_back(BacklogEntry{text.HasArg(0) ? text.ArgString(0) : QVString(""),
+                                           QVString(""), QVString("")});
+    if (reading.backlog.size() > ReadingState::kBacklogPages) reading.backlog.pop_front();
+  }
+  if (text.HasArg(kVoice) && !reading.backlog.empty()) {
+    reading.backlog.back().voice = text.ArgString(kVoice);
+  }
+  if (newPage != 0) {
     ShowComposition();
     DrawWindowImage();
+    DrawAutoMark();
     windowShown = 1;
+    waitFrom = 0;
   } else if (windowShown == 0) {
     // The unfinished page comes back as it was.
     ShowWindow();
@@ -72,7 +104,10 @@ void QVGroup3::ShowMessage(QVText& text) {
 }
 
 void QVGroup3::StopAt(QVText& text, TextStop stop) {
+  if (message.TookClick()) SetAutoMode(0);  // the reader took over during the typewriter
   Trace("message", {{"stop", static_cast<int>(stop)}, {"position", message.TextPosition()}});
+  const int32_t shownTo = stop == TextStop::Full ? message.FullAt() : message.TextPosition();
+  if (!reading.backlog.empty()) reading.backlog.back().text = BacklogText(pageText, shownTo);
   if (stop == TextStop::None) {
     text.SetStatus(ScriptStatus::Run);
     return;
@@ -81,6 +116,8 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
   text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
   PrepareClickCursor(message.MarkerX(), message.MarkerY());
   blinkCounter = 0;
+  waitCharacters = CharactersBetween(pageText, waitFrom, shownTo);
+  reading.autoCounting = 0;
 }
 
 void QVGroup3::HideWindow() {
@@ -92,6 +129,7 @@ void QVGroup3::HideWindow() {
 void QVGroup3::ShowWindow() {
   ShowComposition();
   DrawWindowImage();
+  DrawAutoMark();
   windowShown = 1;
   if (hasName != 0) {
     message.RedrawWithName(name, pageText);
@@ -107,9 +145,57 @@ void QVGroup3::Reset() {
   newPage = 1;
 }
 
+bool QVGroup3::WaitEnds() {
+  if (screenState.skipMode == 1) return true;
+  if (TakeClickOrKey()) {
+    SetAutoMode(0);  // the reader's own click takes over
+    return true;
+  }
+  if (reading.autoMode == 0) return false;
+  // The delay counts once the page is shown whole and its voice is over.
+  if (VoicePlaying()) {
+    reading.autoCounting = 0;
+    return false;
+  }
+  if (reading.autoCounting == 0) {
+    reading.autoCounting = 1;
+    reading.autoFrom = NowMs();
+  }
+  return NowMs() - reading.autoFrom >= AutoAdvanceDelay(waitCharacters);
+}
+
+void QVGroup3::SetAutoMode(uint8_t on) {
+  if (reading.autoMode == on) return;
+  if (windowShown != 0 && on == 0) EraseAutoMark();
+  reading.autoMode = on;
+  reading.autoCounting = 0;
+  Trace("mode", {{"auto", on}});
+  if (windowShown != 0 && on != 0) {
+    DrawAutoMark();
+    PresentRect(kMarkBand[0], kMarkBand[1], kMarkBand[2], kMarkBand[3]);
+  }
+}
+
+void QVGroup3::DrawAutoMark() {
+  if (reading.autoMode == 0) return;
+  markUnder_.Create(kMarkBand[2], kMarkBand[3], 0);
+  BltCopy(screenSurface(), markUnder_, 0, 0, kMarkBand[2], kMarkBand[3], kMarkBand[0],
+          kMarkBand[1]);
+  QVTextOut16& font = mainText();
+  font.DrawStringOutlined(screenSurface(), kMarkRight - font.TextWidth(kAutoMark), kMarkTop,
+                          kAutoMark, 255, 255, 255);
+}
+
+void QVGroup3::EraseAutoMark() {
+  BltCopy(markUnder_, screenSurface(), kMarkBand[0], kMarkBand[1], kMarkBand[2], kMarkBand[3], 0,
+          0);
+  PresentRect(kMarkBand[0], kMarkBand[1], kMarkBand[2], kMarkBand[3]);
+}
+
 void QVGroup3::PageWaitTick(QVText& text) {
-  if (screenState.skipMode == 1 || TakeClickOrKey()) {
+  if (WaitEnds()) {
     DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
+    waitFrom = message.TextPosition();
     ContinueText(text);
   } else {
     Blink();
@@ -119,7 +205,7 @@ void QVGroup3::PageWaitTick(QVText& text) {
 void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(pageText, true)); }
 
 void QVGroup3::MessageWaitTick(QVText& text) {
-  if (screenState.skipMode == 1 || TakeClickOrKey()) {
+  if (WaitEnds()) {
     // The frame and the finished text stay until the next message or a hide.
     DrawClickCursor(message.MarkerX(), message.MarkerY(), 1);
     text.SetStatus(ScriptStatus::Run);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "CLASS/MESSAGE/QVMessageOut.h"
+#include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/QVString.h"
 
@@ -29,8 +30,12 @@ class QVGroup3 {
 
   // Per-frame handlers of the statuses PageWait and MessageWait; a click, Enter or Space (or
   // fast-forward) goes on with the page or ends the message, otherwise the icon blinks.
+  // With auto-advance on, the wait also ends once the page has been shown whole, its voice is
+  // over and the delay for its characters has passed; the reader's click turns it off.
   void PageWaitTick(QVText& text);
   void MessageWaitTick(QVText& text);
+  // Auto-advance on (1) or off: traced, and its mark shown in the window's corner or taken away.
+  void SetAutoMode(uint8_t on);
   // Shows the rest of the page and sets the status by where it stopped.
   void ContinueText(QVText& text);
   // Keeps the background under the icon at the marker again (after ShowWindow).
@@ -49,11 +54,19 @@ class QVGroup3 {
   QVString name;
   uint8_t newPage = 1;
   int32_t blinkCounter = 0;
+  int32_t waitFrom = 0;        // text position where the reading since the last wait began
+  int32_t waitCharacters = 0;  // characters shown from there when the page stopped
 
  private:
   void ShowMessage(QVText& text);
   void StopAt(QVText& text, TextStop stop);
   void Blink();
+  bool WaitEnds();
+  // The mark over the frame just drawn, keeping what it covers; nothing while auto-advance is off.
+  void DrawAutoMark();
+  void EraseAutoMark();
+
+  QVDIBBuf16 markUnder_;
 };
 
 }  // namespace qv

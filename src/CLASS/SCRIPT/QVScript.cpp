@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
 
@@ -51,7 +54,14 @@ void QVScript::ExecuteCurrent() {
       group1_.Execute(text_);
       break;
     case 2: group2_.Execute(text_); break;
-    case 3: group3_.Execute(text_); break;
+    case 3:
+      // A scene skip runs only through scenes read before.
+      if (screenState.sceneSkip == 1 && text_.GetCode() == CodeIn(3, command::kMessage) &&
+          !VariableStore().IsSceneRead(group4_.scriptNumber, group4_.sceneNumber)) {
+        SetSkipMode(0);
+      }
+      group3_.Execute(text_);
+      break;
     case 4:
       if (text_.GetCode() == CodeIn(4, command::kChoice) && group3_.IsNewPage()) {
         group3_.HideWindow();

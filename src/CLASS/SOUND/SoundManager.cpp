@@ -172,4 +172,8 @@ void PlayVoice(const QVString& name) {
   if (settings.voiceOn != 0) PlayWave(kVoiceChannel, name, 0);
 }
 
+bool VoicePlaying() {
+  return waveMix != nullptr && waveMix->GetChannelPosition(kVoiceChannel) != -1;
+}
+
 }  // namespace qv

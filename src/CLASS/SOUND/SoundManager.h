@@ -57,5 +57,7 @@ void StopSe();
 QVString GetLoopSeName();
 // With voices on, plays the named voice once on channel 3, cutting off the one before.
 void PlayVoice(const QVString& name);
+// True while a voice or a menu click is still being decoded on channel 3.
+bool VoicePlaying();
 
 }  // namespace qv
