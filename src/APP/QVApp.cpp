@@ -97,7 +97,11 @@ void QVApp::WindowProc(const Message& message) {
   }
   switch (message.id) {
     case MessageId::MouseMove: OnMouseMove(message.x, message.y); break;
-    case MessageId::LeftButtonUp: input.leftClickLatch = 1; break;
+    case MessageId::LeftButtonUp:
+      input.leftClickLatch = 1;
+      input.leftButtonHeld = 0;
+      break;
+    case MessageId::LeftButtonDown: input.leftButtonHeld = 1; break;
     case MessageId::RightButtonUp: input.rightClickLatch = 1; break;
     case MessageId::Wheel:
       if (static_cast<int16_t>(message.value) < 0) {

@@ -147,6 +147,9 @@ class QVGame {
   QVDIBBuf16 backlogUnder_;
   int32_t backlogScroll_ = 0;
   uint32_t backlogOpenedAt_ = 0;
+  int32_t dragFromY_ = -1;  // where a drag of the backlog began, -1 when none
+  int32_t dragFromScroll_ = 0;
+  bool dragged_ = false;  // the drag moved the view, so its release is no click
   std::vector<BacklogEntryRect> backlogRects_;
   // Compiles the script of that number into the interpreter and, with a scene of 0 or more,
   // moves to that scene; false when the script is missing.

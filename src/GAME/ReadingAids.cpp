@@ -68,6 +68,8 @@ void QVGame::OpenBacklog() {
   BltCopy(screenSurface(), backlogUnder_, 0, 0, 640, 480, 0, 0);
   backlogScroll_ = 0;
   backlogOpenedAt_ = NowMs();
+  dragFromY_ = -1;
+  dragged_ = false;
   scenes.sceneNumber = 8;
   DrawBacklog();
 }
@@ -136,6 +138,21 @@ void QVGame::BacklogTick() {
   if (TakePageDown()) {
     if (scroll == 0) close = true;
     scroll -= shown;
+  }
+  // Dragging moves the pages with the pointer, an entry's line at a time.
+  if (input.leftButtonHeld != 0) {
+    if (dragFromY_ < 0) {
+      dragFromY_ = input.mouseY;
+      dragFromScroll_ = backlogScroll_;
+      dragged_ = false;
+    }
+    const int32_t moved = (input.mouseY - dragFromY_) / kLine;
+    if (moved != 0) dragged_ = true;
+    scroll = dragFromScroll_ + moved;
+  } else if (dragFromY_ >= 0) {
+    if (dragged_) (void)TakeLeftClick();  // the release of a drag plays nothing
+    dragFromY_ = -1;
+    dragged_ = false;
   }
   if (close) {
     CloseBacklog();

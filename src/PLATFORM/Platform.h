@@ -13,16 +13,17 @@ namespace qv {
 // Window messages in the engine's own terms; the window procedure of QVApp switches on these.
 enum class MessageId : uint8_t {
   MouseMove,  // x, y: client coordinates of the 640x480 picture (y may be negative over the menu)
-  LeftButtonUp,   // x, y
-  RightButtonUp,  // x, y
-  Wheel,          // value: signed delta (negative = towards the user)
-  KeyDown,        // value: a Key
-  Activate,       // value: 1 active, 0 inactive
-  Close,          // the close box or the window manager asked to close
-  Paint,          // the window needs its picture again
-  Command,        // value: menu command id
-  Quit,           // value: exit code; posted by PostQuit
-  EndSession,     // the session ends or a stop signal came: close without asking; value: exit code
+  LeftButtonUp,    // x, y
+  RightButtonUp,   // x, y
+  Wheel,           // value: signed delta (negative = towards the user)
+  KeyDown,         // value: a Key
+  Activate,        // value: 1 active, 0 inactive
+  Close,           // the close box or the window manager asked to close
+  Paint,           // the window needs its picture again
+  Command,         // value: menu command id
+  Quit,            // value: exit code; posted by PostQuit
+  LeftButtonDown,  // x, y: the left button pressed on the picture (dragging the backlog)
+  EndSession,      // the session ends or a stop signal came: close without asking; value: exit code
 };
 
 struct Message {

@@ -26,6 +26,7 @@ struct InputState {
   uint8_t rightClickLatch = 0;
   uint8_t wheelUpLatch = 0;
   uint8_t wheelDownLatch = 0;
+  uint8_t leftButtonHeld = 0;  // 1 from a button-down message to the button-up
   PlayerRequest requestLatch = PlayerRequest::None;  // the last request, until taken or cleared
   uint8_t pageUpLatch = 0;  // 1 from a PageUp or PageDown key message until taken or cleared
   uint8_t pageDownLatch = 0;

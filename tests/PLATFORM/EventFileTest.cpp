@@ -17,6 +17,7 @@ TEST(EventFile, ParsesEveryEvent) {
   } cases[] = {
       {"5 move 10 -20", EventKind::Move, 10, -20, 0, Key::Left, ""},
       {"5 click 639 479", EventKind::Click, 639, 479, 0, Key::Left, ""},
+      {"5 press 3 4", EventKind::Press, 3, 4, 0, Key::Left, ""},
       {"5 rclick -32768 32767", EventKind::RightClick, -32768, 32767, 0, Key::Left, ""},
       {"5 wheel up", EventKind::Wheel, 0, 0, 120, Key::Left, ""},
       {"5 wheel DOWN", EventKind::Wheel, 0, 0, -120, Key::Left, ""},

@@ -143,7 +143,10 @@ TEST_F(ReadingAids, TheBacklogShowsThePagesPlaysAVoiceAgainAndPutsThePictureBack
                                "9700 wheel down\n"
                                "9800 screenshot closed.png\n"
                                "10000 key pageup\n"
-                               "10200 rclick 300 300\n"
+                               "10100 press 300 350\n"  // dragged down a line: one page older
+                               "10150 move 300 380\n"
+                               "10200 click 300 380\n"  // released over the first page
+                               "10300 rclick 300 300\n"
                                "10400 key up\n"
                                "10600 key esc\n" +
                                Menu(11000, kBacklogRow) +
@@ -160,15 +163,17 @@ TEST_F(ReadingAids, TheBacklogShowsThePagesPlaysAVoiceAgainAndPutsThePictureBack
       R"("ev":"backlog","open":1,"entries":[{"left":18,"top":362,"right":610,"bottom":410,)"
       R"("voice":"v1.ogg"},{"left":18,"top":420,"right":610,"bottom":468}]})";
   const std::string closed = R"("ev":"backlog","open":0})";
-  const std::vector<std::string> expected = {three,  two,   three,  closed, three,
+  const std::vector<std::string> expected = {three,  two,   three,  closed, three, two,
                                              closed, three, closed, three,  closed};
-  ASSERT_EQ(views.size(), expected.size());
+  std::string all;
+  for (const std::string& v : views) all += v + "\n";
+  ASSERT_EQ(views.size(), expected.size()) << all;
   for (size_t i = 0; i < views.size(); ++i) {
     EXPECT_NE(views[i].find(expected[i]), std::string::npos) << i << ": " << views[i];
   }
   EXPECT_TRUE(game.SameRegion("before.png", "closed.png", 0, 0, 640, 480));
   EXPECT_FALSE(game.SameRegion("before.png", "open.png", 0, 0, 640, 480));
-  // The voice played again, heard after the click.
+  // The voice played again, heard after the click; the release of the drag plays nothing.
   EXPECT_EQ(game.TraceWith(R"("call":"PlayVoice","name":"v1.ogg")").size(), 2u);
   const std::vector<int16_t> sound =
       qvtest::WavSamples(qvtest::ReadFile(game.Folder() / "../sound.wav"));

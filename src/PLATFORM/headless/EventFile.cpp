@@ -47,6 +47,7 @@ struct Syntax {
 constexpr Syntax kSyntax[] = {
     {"move", EventKind::Move, "X Y", 2},
     {"click", EventKind::Click, "X Y", 2},
+    {"press", EventKind::Press, "X Y", 2},
     {"rclick", EventKind::RightClick, "X Y", 2},
     {"wheel", EventKind::Wheel, "up|down", 1},
     {"key", EventKind::Key, "NAME", 1},
@@ -84,6 +85,7 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
   switch (event.kind) {
     case EventKind::Move:
     case EventKind::Click:
+    case EventKind::Press:
     case EventKind::RightClick:
       if (!ParseCoordinate(words[1], event.x) || !ParseCoordinate(words[2], event.y)) {
         return usage + " with X and Y from -32768 to 32767";

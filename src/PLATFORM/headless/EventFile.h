@@ -13,6 +13,7 @@ namespace qv {
 enum class EventKind : uint8_t {
   Move,        // x, y
   Click,       // x, y: a move, then the left button released there
+  Press,       // x, y: a move, then the left button pressed there (a click releases it)
   RightClick,  // x, y: a move, then the right button released there
   Wheel,       // value: +120 up, -120 down
   Key,         // key or pad: pressed and released at once

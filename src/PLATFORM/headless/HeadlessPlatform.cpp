@@ -106,6 +106,10 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
       Post(MessageId::MouseMove, event.x, event.y);
       Post(MessageId::LeftButtonUp, event.x, event.y);
       break;
+    case EventKind::Press:
+      Post(MessageId::MouseMove, event.x, event.y);
+      Post(MessageId::LeftButtonDown, event.x, event.y);
+      break;
     case EventKind::RightClick:
       Post(MessageId::MouseMove, event.x, event.y);
       Post(MessageId::RightButtonUp, event.x, event.y);

@@ -239,7 +239,15 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN: {
       const Pointer p = PointerAt(event.button.x, event.button.y);
-      if (!MenuTakes(p)) break;
+      if (!MenuTakes(p)) {
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          int x = 0;
+          int y = 0;
+          layout.ToClient(p.px, p.py, x, y);
+          Post(MessageId::LeftButtonDown, x, y);
+        }
+        break;
+      }
       menuPress = true;
       if (event.button.button == SDL_BUTTON_LEFT) menuBar.PointerDown(p.mx, p.my);
       Render();

@@ -254,6 +254,7 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       if (HIWORD(wParam) == 0) Post(MessageId::Command, 0, 0, LOWORD(wParam));
       return 0;
     case WM_MOUSEMOVE: PostPointer(MessageId::MouseMove, lParam); return 0;
+    case WM_LBUTTONDOWN: PostPointer(MessageId::LeftButtonDown, lParam); return 0;
     case WM_LBUTTONUP: PostPointer(MessageId::LeftButtonUp, lParam); return 0;
     case WM_RBUTTONUP: PostPointer(MessageId::RightButtonUp, lParam); return 0;
     case WM_MOUSEWHEEL: Post(MessageId::Wheel, 0, 0, GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
