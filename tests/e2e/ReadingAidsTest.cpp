@@ -187,4 +187,28 @@ TEST_F(ReadingAids, TheBacklogShowsThePagesPlaysAVoiceAgainAndPutsThePictureBack
   EXPECT_GT(Times(R"("ev":"message")").back(), 12000);
 }
 
+// The 機能 menu's items act where the system menu could open; a timed choice opens no backlog.
+TEST_F(ReadingAids, TheMenuBarItemsActAtAWaitAndATimedChoiceOpensNoBacklog) {
+  game.Script("0000.vns", {"[背景単色](0,0,120)", "[画面更新]", "[台詞表示]", "一>#", "[/]",
+                           "[台詞表示]", "二>#", "[/]", "[選択分岐]", "[時間](5,1)", "[文章](北,1)",
+                           "[/]", "[場面番号](1)", "[入力待機]"});
+  const auto r = game.Play(std::string(kStart) +
+                               "7200 menu 204\n"
+                               "7400 rclick 300 300\n"
+                               "7600 menu 205\n"
+                               "7700 menu 205\n"
+                               "7800 click 300 300\n"
+                               "8500 click 300 300\n"
+                               "9000 wheel up\n"
+                               "9100 menu 204\n"
+                               "9200 key pageup\n",
+                           10000);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Times(R"("ev":"backlog","open":1)").size(), 1u);
+  EXPECT_LT(Times(R"("ev":"backlog","open":1)").front(), 7400);
+  EXPECT_EQ(Times(R"("ev":"mode","auto":1)").size(), 1u);
+  EXPECT_EQ(Times(R"("ev":"mode","auto":0)").size(), 1u);
+  EXPECT_TRUE(game.Traced(R"("ev":"choice","items":1,"seconds":5)"));
+}
+
 }  // namespace
