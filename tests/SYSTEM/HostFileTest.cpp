@@ -22,7 +22,7 @@ class HostFileTest : public ::testing::Test {
   }
   void TearDown() override { qvtest::ResetProgramState(); }
   void Put(const std::string& relative, const std::string& bytes) {
-    qvtest::WriteFile(game_ + relative, bytes);
+    qvtest::WriteFile(qvtest::Utf8Path(game_ + relative), bytes);
   }
   // The content read through the engine path baseDirectory + name, or "(none)".
   std::string Read(const std::string& name) {
@@ -62,10 +62,13 @@ TEST_F(HostFileTest, FindsLooseFiles) {
       {"Graphic", "(none)"},
       {"Graphic\\", "(none)"},
       {"", "(none)"},
-      // Only ASCII letters fold: the full-width capital is another name.
-      {"script\\scene\\\x82\x60.vns", "(none)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.name), c.content) << c.name;
+#ifndef _WIN32
+  // Only ASCII letters fold: the full-width capital is another name (Windows' file system folds
+  // it itself).
+  EXPECT_EQ(Read("script\\scene\\\x82\x60.vns"), "(none)");
+#endif
 }
 
 TEST_F(HostFileTest, RefusesPathsLeavingTheGame) {
@@ -91,9 +94,12 @@ TEST_F(HostFileTest, RefusesPathsLeavingTheGame) {
                 {"a/b/../../x", "top"},
                 {"GRAPHIC\\..\\graphic\\X", "inside"}};
   for (const auto& c : inside) EXPECT_EQ(Read(c.name), c.content) << c.name;
-  // Names that only look like climbing are ordinary names.
+#ifndef _WIN32
+  // Names that only look like climbing are ordinary names (where the file system holds them:
+  // Windows drops a name's trailing dots).
   Put("..a/...", "dots");
   EXPECT_EQ(Read("..a\\..."), "dots");
+#endif
 }
 
 TEST_F(HostFileTest, PathsOutsideTheGameAreHostPaths) {
@@ -110,7 +116,7 @@ TEST_F(HostFileTest, WritesUseUtf8NamesAndReplaceWhatReadsFind) {
   ASSERT_NE(f, nullptr);
   std::fputs("saved", f);
   std::fclose(f);
-  EXPECT_EQ(qvtest::ReadFile(game_ + "セーブ.dat"), "saved");
+  EXPECT_EQ(qvtest::ReadFile(qvtest::Utf8Path(game_ + "セーブ.dat")), "saved");
   EXPECT_EQ(Read("\x83\x5a\x81\x5b\x83\x75.dat"), "saved");
 
   Put("SAVE001.DAT", "old");
@@ -119,7 +125,9 @@ TEST_F(HostFileTest, WritesUseUtf8NamesAndReplaceWhatReadsFind) {
   std::fputs("new", f);
   std::fclose(f);
   EXPECT_EQ(qvtest::ReadFile(game_ + "SAVE001.DAT"), "new");
+#ifndef _WIN32  // where names differing in case are different files
   EXPECT_FALSE(std::filesystem::exists(game_ + "save001.dat"));
+#endif
 
   std::filesystem::create_directories(game_ + "Sub");
   f = OpenHostFileForWrite(QVString(game_.c_str()) + QVString("sub\\n.dat"));

@@ -8,6 +8,16 @@
 
 namespace qvtest {
 
+// Paths from and to UTF-8 text on every host: a narrow string alone means the ANSI code page on
+// Windows, which Wine keeps at 1252 whatever the program's manifest asks for.
+inline std::filesystem::path Utf8Path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class TempDir {
  public:
@@ -18,7 +28,8 @@ class TempDir {
   const std::filesystem::path& Path() const { return path_; }
   // Path as a string with a trailing slash, as the engine's base directory is kept.
   std::string Base() const { return path_.string() + "/"; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // The name is UTF-8 and may hold folders.
+  std::filesystem::path operator/(const std::string& name) const { return path_ / Utf8Path(name); }
 
  private:
   std::filesystem::path path_;
