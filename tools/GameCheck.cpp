@@ -17,6 +17,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SCRIPT/QVGroup3.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SOUND/OggDecoder.h"
@@ -35,11 +36,6 @@ namespace fs = std::filesystem;
 // What a save keeps of a choice item's text and of a caption (bytes, Shift-JIS).
 constexpr size_t kChoiceTextBytes = 40;
 constexpr size_t kCaptionBytes = 46;
-// The message window's text area, and the lowest line a message may start on.
-constexpr int32_t kTextLeft = 84;
-constexpr int32_t kTextTop = 343;
-constexpr int32_t kTextRight = 566;
-constexpr int32_t kTextBottom = 450;
 // A choice item's text starts 8 pixels into its 420-pixel frame.
 constexpr int kChoiceTextWidth = 404;
 
@@ -253,7 +249,8 @@ class Checker {
   void CheckMessage(const std::string& where, const qv::QVString* name, const std::string& text) {
     if (text.size() < 2 || text.compare(text.size() - 2, 2, ">#") != 0) return;
     qv::QVMessageOut out;
-    out.SetArea(kTextLeft, kTextTop, kTextRight, kTextBottom, 10, 40);
+    out.SetArea(qv::kMessageLeft, qv::kMessageTop, qv::kMessageRight, qv::kMessageBottom,
+                qv::kMessageLineGap, 40);
     out.Reset();
     if (name != nullptr) out.ShowName(*name, false);
     const qv::QVString page(text.c_str());
@@ -262,7 +259,7 @@ class Checker {
     if (stop == qv::TextStop::Full) {
       Report(where, "the message does not fit the window; not shown: " +
                         Utf8(text.substr(static_cast<size_t>(out.FullAt()))));
-    } else if (out.CursorY() > kTextBottom) {
+    } else if (out.CursorY() > qv::kMessageBottom) {
       Report(where, "the message does not fit the window: an inserted text runs past its end");
     }
   }

@@ -39,7 +39,8 @@ int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to) {
 }  // namespace
 
 void QVGroup3::SetContext() {
-  message.SetArea(84, 343, 566, 450, 10, settings.textSpeed);
+  message.SetArea(kMessageLeft, kMessageTop, kMessageRight, kMessageBottom, kMessageLineGap,
+                  settings.textSpeed);
   message.Reset();
   windowShown = 0;
   hasName = 0;

@@ -11,6 +11,13 @@
 
 namespace qv {
 
+// The message window's text area and its line gap, where every message is laid out.
+inline constexpr int32_t kMessageLeft = 84;
+inline constexpr int32_t kMessageTop = 343;
+inline constexpr int32_t kMessageRight = 566;
+inline constexpr int32_t kMessageBottom = 450;
+inline constexpr int32_t kMessageLineGap = 10;
+
 // A message block is 台詞表示 with its text lines and [/]; the waits for the reader's clicks run
 // frame by frame through the interpreter's status (PageWait, MessageWait). Drawing needs the
 // screen module. The fields are the state a save records and restores.
