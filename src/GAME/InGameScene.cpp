@@ -20,10 +20,14 @@ constexpr uint32_t kCommandsPerPump = 4096;
 
 bool QVGame::BeginScript(int32_t scriptNumber, int32_t scene) {
   if (!LoadResource("Script", ScriptFileName(scriptNumber))) return false;
+  CompileLoadedScript(scriptNumber, scene);
+  return true;
+}
+
+void QVGame::CompileLoadedScript(int32_t scriptNumber, int32_t scene) {
   script->LoadScript(*resources.loadBuffer);
   script->Group4().SetScriptNumber(scriptNumber);
   if (scene >= 0) script->Text().JumpToScene(scene);
-  return true;
 }
 
 bool QVGame::StartAt(int32_t scriptNumber, int32_t scene) {
@@ -43,7 +47,7 @@ void QVGame::ReloadScript() {
   script->Group3().HideWindow();
   script->Group3().Reset();
   script->Group4().Reset();
-  (void)BeginScript(number, scene);
+  CompileLoadedScript(number, scene);
   ShowComposition();
   PresentScreen();
 }

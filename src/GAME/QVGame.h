@@ -154,6 +154,8 @@ class QVGame {
   // Compiles the script of that number into the interpreter and, with a scene of 0 or more,
   // moves to that scene; false when the script is missing.
   bool BeginScript(int32_t scriptNumber, int32_t scene);
+  // The same for the script already read into loadBuffer.
+  void CompileLoadedScript(int32_t scriptNumber, int32_t scene);
   void ReloadScript();
 
   bool reloadRequested_ = false;
