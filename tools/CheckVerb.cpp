@@ -1,8 +1,8 @@
 // qvtool check: the whole game folder checked for what the engine would pass over in silence.
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "GameCheck.h"
 #include "Verb.h"
 
@@ -18,8 +18,7 @@ int Run(const std::vector<std::string>& args) {
     if (a != "--") rest.push_back(a);
   }
   if (rest.size() != 1) return Misuse(kCheckVerb, "expected one game folder");
-  std::error_code ec;
-  if (!std::filesystem::is_directory(rest[0], ec)) {
+  if (qv::HostKindOf(rest[0]) != qv::HostKind::Directory) {
     return Fail(kCheckVerb, "'" + rest[0] + "' is not a folder");
   }
   return CheckGame(rest[0]);

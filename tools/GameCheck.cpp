@@ -24,6 +24,7 @@
 #include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "GameFiles.h"
 #include "ScreenSession.h"
 
@@ -160,7 +161,7 @@ class Checker {
     const std::string where = std::string(folder) + ".pak";
     std::error_code ec;
     std::set<std::string> names;
-    if (fs::exists(dir_ + "/" + where, ec)) {
+    if (fs::exists(qv::Utf8Path(dir_ + "/" + where), ec)) {
       qv::PakReader pak;
       if (!pak.Open((dir_ + "/" + where).c_str())) {
         Report(where, "cannot be read");
@@ -183,8 +184,8 @@ class Checker {
     }
     entries_[folder] = names;
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir_ + "/" + folder, ec)) {
-      files.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(qv::Utf8Path(dir_ + "/" + folder), ec)) {
+      files.push_back(qv::Utf8(entry.path().filename()));
     }
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
@@ -200,8 +201,9 @@ class Checker {
     std::set<std::string> names;
     for (const std::string& name : entries_["Script"]) names.insert(name);
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir_ + "/Script", ec)) {
-      if (entry.is_regular_file(ec)) names.insert(qv::Utf8ToSjis(entry.path().filename().string()));
+    for (const auto& entry : fs::directory_iterator(qv::Utf8Path(dir_ + "/Script"), ec)) {
+      if (entry.is_regular_file(ec))
+        names.insert(qv::Utf8ToSjis(qv::Utf8(entry.path().filename())));
     }
     for (const std::string& name : names) {
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".vns") != 0) continue;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "Placeholders.h"
 #include "ScreenSession.h"
 #include "ToolFiles.h"
@@ -169,13 +170,13 @@ constexpr SourceFile kSources[] = {
 int Create(const fs::path& dir) {
   std::error_code ec;
   if (fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec))) {
-    return Fail(V(), dir.string() + " already exists and is not an empty folder");
+    return Fail(V(), qv::Utf8(dir) + " already exists and is not an empty folder");
   }
   std::string error;
   for (const SourceFile& f : kSources) {
     const fs::path path = dir / f.path;
     fs::create_directories(path.parent_path(), ec);
-    if (!WriteWholeFile(path.string(), f.text, error)) return Fail(V(), error);
+    if (!WriteWholeFile(qv::Utf8(path), f.text, error)) return Fail(V(), error);
   }
   const ScreenSession screen;
   if (!WritePlaceholders(dir, error)) return Fail(V(), error);
@@ -188,7 +189,7 @@ int Run(const std::vector<std::string>& args) {
     if (a != "--") rest.push_back(a);
   }
   if (rest.size() != 1) return Misuse(V(), "expected the folder to make");
-  return Create(rest[0]);
+  return Create(qv::Utf8Path(rest[0]));
 }
 
 }  // namespace

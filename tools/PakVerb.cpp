@@ -1,7 +1,4 @@
 // qvtool pak: creates, lists and extracts .pak archives (stored or LZSS entries).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/Lzss.h"
 #include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "Progress.h"
 #include "ToolFiles.h"
 #include "Verb.h"
@@ -28,23 +27,24 @@ namespace {
 
 const Verb& V() { return kPakVerb; }
 
-// The files to pack: each file as given, and the files of each folder given, in name order.
-// False with a message for a folder inside a folder (an archive holds no folders).
+// The files to pack (UTF-8 paths): each file as given, and the files of each folder given, in
+// name order. False with a message for a folder inside a folder (an archive holds no folders).
 bool ExpandFolders(const std::vector<std::string>& given, std::vector<std::string>& files,
                    std::string& error) {
   for (const std::string& path : given) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(path, ec)) {
+    if (qv::HostKindOf(path) != qv::HostKind::Directory) {
       files.push_back(path);
       continue;
     }
     std::vector<std::string> inside;
-    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(qv::Utf8Path(path), ec)) {
       if (entry.is_directory(ec)) {
-        error = "cannot pack the folder " + entry.path().string() + ": an archive holds no folders";
+        error =
+            "cannot pack the folder " + qv::Utf8(entry.path()) + ": an archive holds no folders";
         return false;
       }
-      inside.push_back(entry.path().string());
+      inside.push_back(qv::Utf8(entry.path()));
     }
     if (ec) {
       error = "cannot read the folder " + path + ": " + ec.message();
@@ -65,7 +65,7 @@ int Create(const std::string& archive, const std::vector<std::string>& given, bo
   std::vector<std::string> names;
   std::set<std::string> seen;
   for (const std::string& file : files) {
-    const std::string base = std::filesystem::path(file).filename().string();
+    const std::string base = qv::Utf8(qv::Utf8Path(file).filename());
     if (base.empty()) return Fail(V(), "'" + file + "' names no file");
     bool ok = false;
     const std::string name = qv::Utf8ToSjis(base, &ok);
@@ -78,15 +78,14 @@ int Create(const std::string& archive, const std::vector<std::string>& given, bo
     if (!seen.insert(name).second) return Fail(V(), "'" + base + "' is given twice");
     names.push_back(name);
   }
-  std::FILE* out = std::fopen(archive.c_str(), "wb");
+  std::FILE* out = qv::OpenResolvedPath(archive, "wb");
   if (out == nullptr) return Fail(V(), "cannot write " + archive + ": " + std::strerror(errno));
   Progress progress("qvtool pak: packing", files.size());
   std::string error;
   for (size_t i = 0; i < files.size() && error.empty(); ++i) {
     progress.Step(i + 1, files[i]);
-    std::error_code ec;
     std::string bytes;
-    if (!std::filesystem::is_regular_file(files[i], ec)) {
+    if (qv::HostKindOf(files[i]) != qv::HostKind::Regular) {
       error = files[i] + " is not a file";
     } else if (ReadWholeFile(files[i], bytes, error) && lzss) {
       const std::vector<uint8_t> packed =
@@ -108,7 +107,8 @@ int Create(const std::string& archive, const std::vector<std::string>& given, bo
     error = "cannot write " + archive + ": " + std::strerror(errno);
   }
   if (error.empty()) return 0;
-  std::remove(archive.c_str());
+  std::error_code ec;
+  std::filesystem::remove(qv::Utf8Path(archive), ec);
   return Fail(V(), error);
 }
 
@@ -139,27 +139,13 @@ int List(const std::string& archive) {
 }
 
 // Writes one extracted file inside dir; never follows a link at the file's place.
-bool WriteInside(const std::filesystem::path& dir, const std::string& name,
-                 const qv::QVMemoryStream& stream, std::string& error) {
-  const std::string path = (dir / name).string();
-#if defined(_WIN32)
-  // Windows would open the file as text; it has no O_NOFOLLOW or O_CLOEXEC.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
-#else
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-#endif
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
+bool WriteInside(const std::string& dir, const std::string& name, const qv::QVMemoryStream& stream,
+                 std::string& error) {
+  const std::string path = dir + "/" + name;
+  std::FILE* out = qv::CreateFileNotThroughLink(path);
   const auto size = static_cast<size_t>(stream.Size());
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, stream.Data() + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = close(fd) == 0 && done == size;
+  bool ok = out != nullptr && std::fwrite(stream.Data(), 1, size, out) == size;
+  ok = (out == nullptr || std::fclose(out) == 0) && ok;
   if (!ok) error = "cannot write " + path + ": " + std::strerror(errno);
   return ok;
 }
@@ -185,11 +171,11 @@ int Extract(const std::string& archive, const std::string& dirName,
   }
   int status = 0;
   for (const std::string& name : missing) status = Fail(V(), "no entry named " + name);
-  const std::filesystem::path dir(dirName);
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec))
+  std::filesystem::create_directories(qv::Utf8Path(dirName), ec);
+  if (qv::HostKindOf(dirName) != qv::HostKind::Directory) {
     return Fail(V(), "cannot make the folder " + dirName);
+  }
 
   std::set<std::string> seen;
   qv::QVMemoryStream stream;
@@ -205,7 +191,7 @@ int Extract(const std::string& archive, const std::string& dirName,
       continue;
     }
     std::string error;
-    if (!stream.LoadArchiveEntry(pak, e) || !WriteInside(dir, name, stream, error)) {
+    if (!stream.LoadArchiveEntry(pak, e) || !WriteInside(dirName, name, stream, error)) {
       status = Fail(V(), error.empty() ? "cannot read entry " + name : error);
     }
   }

@@ -13,6 +13,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/QVTextOut16.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "OggEncode.h"
 #include "SurfacePng.h"
 #include "ToolFiles.h"
@@ -75,7 +76,7 @@ class Picture {
     font.DrawString(*surface_, cx - font.TextWidth(text) / 2, cy - font.LineHeight() / 2, text, c.r,
                     c.g, c.b);
   }
-  bool Save(const fs::path& path) const { return WriteSurfacePng(*surface_, path.string()); }
+  bool Save(const fs::path& path) const { return WriteSurfacePng(*surface_, qv::Utf8(path)); }
 
  private:
   // The pixels of the box x0..x1, y0..y1 (ends excluded, clipped) for which inside holds.
@@ -250,7 +251,7 @@ const SoundFile kSounds[] = {
 bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  return WriteWholeFile(path.string(), std::string(bytes.begin(), bytes.end()), error);
+  return WriteWholeFile(qv::Utf8(path), std::string(bytes.begin(), bytes.end()), error);
 }
 
 }  // namespace
@@ -261,7 +262,7 @@ bool WritePlaceholders(const fs::path& dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (!f.paint().Save(path)) {
-      error = "cannot write " + path.string();
+      error = "cannot write " + qv::Utf8(path);
       return false;
     }
   }

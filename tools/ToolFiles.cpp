@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CLASS/SYSTEM/HostFileSystem.h"
+
 namespace qvtool {
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string& error) {
-  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  std::FILE* f = path == "-" ? stdin : qv::OpenResolvedPath(path, "rb");
   if (f == nullptr) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
@@ -24,7 +26,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-  std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
+  std::FILE* f = path == "-" ? stdout : qv::OpenResolvedPath(path, "wb");
   if (f == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;

@@ -1,4 +1,4 @@
-// Whole-file reading and writing for the tools, on host paths ("-" is stdin or stdout).
+// Whole-file reading and writing for the tools, on UTF-8 host paths ("-" is stdin or stdout).
 #pragma once
 
 #include <string>

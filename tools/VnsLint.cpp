@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +16,7 @@
 #include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "ToolFiles.h"
 
 namespace qvtool {
@@ -167,7 +167,7 @@ std::string UndrawnBytes(const std::string& text) {
 
 // The number of a script file named as 脚本交換 names it (0001.vns is 1); -1 for other names.
 int32_t ScriptNumberOf(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = qv::Utf8(qv::Utf8Path(path).filename());
   const size_t dot = name.find('.');
   uint32_t n = 0;
   if (dot == std::string::npos || name.substr(dot) != ".vns" ||

@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SYSTEM/Utf8Path.h"
+
 namespace qvtest {
 
-// Paths from and to UTF-8 text on every host: a narrow string alone means the ANSI code page on
-// Windows, which Wine keeps at 1252 whatever the program's manifest asks for.
-inline std::filesystem::path Utf8Path(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-inline std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+using qv::Utf8;
+using qv::Utf8Path;
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class TempDir {

@@ -19,7 +19,7 @@ using qvtest::WriteFile;
 
 class PakVerbTest : public ::testing::Test {
  protected:
-  std::string P(const std::string& name) const { return (dir_ / name).string(); }
+  std::string P(const std::string& name) const { return qvtest::Utf8(dir_ / name); }
   qvtest::ProcessResult Pak(std::vector<std::string> args) const {
     args.insert(args.begin(), "pak");
     return RunProcess(QVTOOL_PATH, args);
@@ -52,7 +52,7 @@ TEST_F(PakVerbTest, CreateListExtractRoundTrip) {
   };
   std::vector<std::string> paths;
   for (const auto& f : files) {
-    WriteFile(dir_ / "in" / f.name, f.content);
+    WriteFile(dir_ / ("in/" + f.name), f.content);
     paths.push_back(P("in/" + f.name));
   }
   for (const bool lzss : {false, true}) {
@@ -75,10 +75,11 @@ TEST_F(PakVerbTest, CreateListExtractRoundTrip) {
     const auto extracted = Pak({"extract", archive, "-o", out});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
     for (const auto& f : files) {
-      EXPECT_EQ(ReadFile(std::filesystem::path(out) / f.name), f.content) << f.name;
+      EXPECT_EQ(ReadFile(qvtest::Utf8Path(out + "/" + f.name)), f.content) << f.name;
     }
   }
-  EXPECT_LT(std::filesystem::file_size(P("lzss.pak")), std::filesystem::file_size(P("stored.pak")));
+  EXPECT_LT(std::filesystem::file_size(dir_ / "lzss.pak"),
+            std::filesystem::file_size(dir_ / "stored.pak"));
 }
 
 TEST_F(PakVerbTest, CreateRefusesBadNames) {
@@ -98,7 +99,8 @@ TEST_F(PakVerbTest, CreateRefusesBadNames) {
       {{"abcdefghijklmno", "sub/abcdefghijklmno"}, "is given twice"},
       {{"abcdefghijklmno", "missing"}, "missing is not a file"},
       {{"nested"},
-       "cannot pack the folder " + P("nested/deeper") + ": an archive holds no folders"},
+       "cannot pack the folder " + qvtest::Utf8(dir_ / "nested" / "deeper") +
+           ": an archive holds no folders"},
       {{"abcdefghijklmno", "sub"}, "is given twice"},
   };
   for (const auto& c : cases) {
@@ -107,7 +109,7 @@ TEST_F(PakVerbTest, CreateRefusesBadNames) {
     const auto r = Pak(args);
     EXPECT_EQ(r.exitCode, 1) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(P("bad.pak"))) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "bad.pak")) << c.message;
   }
   const auto ok = Pak({"create", P("ok.pak"), P("abcdefghijklmno")});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
@@ -132,7 +134,7 @@ TEST_F(PakVerbTest, AFolderPacksTheFilesInIt) {
   const auto empty = Pak({"create", P("Empty.pak"), P("Empty")});
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_NE(empty.err.find("nothing to pack"), std::string::npos) << empty.err;
-  EXPECT_FALSE(std::filesystem::exists(P("Empty.pak")));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Empty.pak"));
 }
 
 TEST_F(PakVerbTest, ExtractWritesOnlyTheNamedEntries) {
@@ -151,8 +153,10 @@ TEST_F(PakVerbTest, ExtractWritesOnlyTheNamedEntries) {
 
 TEST_F(PakVerbTest, ExtractStaysInsideItsFolder) {
   std::filesystem::create_directories(dir_ / "out");
+#ifndef _WIN32  // where any user may make a link
   std::filesystem::create_symlink(dir_ / "target", dir_ / "out" / "link");
   WriteFile(dir_ / "target", "untouched");
+#endif
   WriteFile(dir_ / "a.pak", PakEntry("../escape", 1, "x") + PakEntry("..", 1, "x") +
                                 PakEntry("..\\escape2", 1, "x") + PakEntry("/tmp/abs", 1, "x") +
                                 PakEntry("", 1, "x") + PakEntry("link", 1, "through link") +
@@ -164,8 +168,10 @@ TEST_F(PakVerbTest, ExtractStaysInsideItsFolder) {
   for (const char* name : {"'../escape'", "'..'", "'..\\escape2'", "'/tmp/abs'", "''"}) {
     EXPECT_NE(r.err.find(name), std::string::npos) << name << "\n" << r.err;
   }
+#ifndef _WIN32
   EXPECT_NE(r.err.find("out/link"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir_ / "target"), "untouched");
+#endif
   EXPECT_FALSE(std::filesystem::exists(dir_ / "escape"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "escape2"));
   EXPECT_EQ(ReadFile(dir_ / "out" / "good.txt"), "first");
@@ -190,6 +196,38 @@ TEST_F(PakVerbTest, ListAndExtractOfDamagedArchives) {
     EXPECT_EQ(r.exitCode, 1) << command;
     EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
   }
+}
+
+// Folders, archives and files named in Japanese on the command line, whatever the host's narrow
+// code page; inside the archive the names stay Shift-JIS.
+TEST_F(PakVerbTest, JapanesePathsOnTheCommandLine) {
+  WriteFile(dir_ / "素材/背景.qvg", "haikei");
+  WriteFile(dir_ / "素材/立ち絵.qvg", "tachie");
+  std::filesystem::create_directories(dir_ / "保存先");
+  const std::string archive = P("保存先/画像.pak");
+  const auto created = Pak({"create", archive, P("素材")});
+  ASSERT_EQ(created.exitCode, 0) << created.err;
+  EXPECT_EQ(EngineLoad(archive, "\x94\x77\x8c\x69.qvg"), "haikei");          // 背景
+  EXPECT_EQ(EngineLoad(archive, "\x97\xa7\x82\xbf\x8a\x47.qvg"), "tachie");  // 立ち絵
+
+  const auto listed = Pak({"list", archive});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("背景.qvg"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("立ち絵.qvg"), std::string::npos) << listed.out;
+
+  const auto all = Pak({"extract", archive, "-o", P("展開/全部")});
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_EQ(ReadFile(dir_ / "展開/全部/背景.qvg"), "haikei");
+  EXPECT_EQ(ReadFile(dir_ / "展開/全部/立ち絵.qvg"), "tachie");
+  const auto one = Pak({"extract", archive, "-o", P("展開/一つ"), "立ち絵.qvg"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(ReadFile(dir_ / "展開/一つ/立ち絵.qvg"), "tachie");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "展開/一つ/背景.qvg"));
+
+  const auto refused = Pak({"create", P("無い/画像.pak"), P("素材")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("cannot write " + P("無い/画像.pak")), std::string::npos)
+      << refused.err;
 }
 
 }  // namespace

@@ -18,5 +18,9 @@ HostKind HostKindOf(const std::string& path);
                                       std::string& found);
 // fopen of a host path; null when it cannot be opened.
 std::FILE* OpenResolvedPath(const std::string& path, const char* mode);
+// Creates or truncates a host file for binary writing, never through a symbolic link at its place
+// (Windows, where making one takes an administrator, opens it as fopen would); null when it cannot
+// be opened.
+std::FILE* CreateFileNotThroughLink(const std::string& path);
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 // The host file system under the path lookup, through POSIX calls on UTF-8 paths.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CLASS/SYSTEM/HostFileSystem.h"
 
@@ -31,6 +33,14 @@ bool FindDirectoryEntry(const std::string& dir, const std::function<bool(const c
 
 std::FILE* OpenResolvedPath(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* CreateFileNotThroughLink(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // as the UTF-8 it holds, so Shift-JIS names reach the file system as their Unicode names.
 #include <windows.h>
 
+#include <cerrno>
 #include <cwchar>
 
 #include "CLASS/SYSTEM/HostFileSystem.h"
@@ -40,8 +41,15 @@ bool FindDirectoryEntry(const std::string& dir, const std::function<bool(const c
 std::FILE* OpenResolvedPath(const std::string& path, const char* mode) {
   const std::wstring wide = Utf8ToWide(path);
   const std::wstring wideMode = Utf8ToWide(mode);
-  if (wide.empty() || wideMode.empty()) return nullptr;
+  if (wide.empty() || wideMode.empty()) {
+    errno = ENOENT;  // no name that is not UTF-8 can exist
+    return nullptr;
+  }
   return _wfopen(wide.c_str(), wideMode.c_str());
+}
+
+std::FILE* CreateFileNotThroughLink(const std::string& path) {
+  return OpenResolvedPath(path, "wb");
 }
 
 }  // namespace qv
