@@ -12,8 +12,6 @@
 #include "APP/SaveFolder.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
-#include "CLASS/SYSTEM/HostFile.h"
-#include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
@@ -66,15 +64,6 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   qv::QVApp app;
   app.startAt = plan.start;
   return app.Run(kWindowTitle);
-}
-
-// The script --start names, looked up as the engine will: the archive entry, else the file.
-bool HoldsScript(const std::string& gameDir, int32_t number) {
-  const qv::QVString name = qv::ScriptFileName(number);
-  qv::ArchiveEntry entry;
-  std::string host;
-  return qv::FindArchiveEntry((gameDir + "/Script.pak").c_str(), name, entry) ||
-         qv::ResolveHostPath(qv::QVString((gameDir + "/Script\\").c_str()) + name, false, host);
 }
 
 // The installed demo beside the program (bin/../share/qvplay/demo), then the one of the build.
@@ -187,7 +176,7 @@ int main(int argc, char** argv) {
   if (!qv::FindGameDirectory(commandLine.gameDir, DemoDirectories(), gameDir, error)) {
     return Fail(error);
   }
-  if (commandLine.start && !HoldsScript(gameDir, commandLine.start->script)) {
+  if (commandLine.start && !qv::HoldsScript(gameDir, commandLine.start->script)) {
     return Fail("--start: " + std::string(qv::ScriptFileName(commandLine.start->script).CStr()) +
                 " is neither in Script.pak nor in Script of " + gameDir);
   }

@@ -3,7 +3,13 @@
 
 #include <filesystem>
 
+#include "APP/UserPlaces.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/AsciiText.h"
+#include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/HostFileSystem.h"
+#include "CLASS/SYSTEM/PakArchive.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 
 namespace qv {
 
@@ -39,71 +45,83 @@ bool ParseStart(const std::string& s, StartPoint& out) {
   return true;
 }
 
-// A "Script" folder or a "Script.pak" archive, in any letter case, as the lookup finds them.
-bool HoldsScripts(const std::filesystem::path& dir) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code kindError;
-    if ((SameIgnoringCase(name, "Script") && it->is_directory(kindError)) ||
-        (SameIgnoringCase(name, "Script.pak") && it->is_regular_file(kindError))) {
-      return true;
-    }
+// The entry of dir named name in any letter case (the name as given first) that is of the kind
+// wanted, as the lookup finds the game's folders and archives.
+bool FindIgnoringCase(const std::string& dir, const char* name, HostKind kind, std::string& path) {
+  const std::string prefix = dir + "/";
+  std::string found = name;
+  if (HostKindOf(prefix + found) != kind && !FindDirectoryEntry(
+                                                prefix,
+                                                [&](const char* entry) {
+                                                  return SameIgnoringCase(entry, name) &&
+                                                         HostKindOf(prefix + entry) == kind;
+                                                },
+                                                found)) {
+    return false;
   }
-  return false;
+  path = prefix + found;
+  return true;
+}
+
+// A "Script" folder or a "Script.pak" archive.
+bool HoldsScripts(const std::string& dir) {
+  std::string path;
+  return FindIgnoringCase(dir, "Script", HostKind::Directory, path) ||
+         FindIgnoringCase(dir, "Script.pak", HostKind::Regular, path);
 }
 
 }  // namespace
 
 const char* UsageText() {
-  return "usage: qvplay [options] [GAME_DIR]\n"
-         "Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the\n"
-         "current directory when it is a game, else the bundled demo game.\n"
-         "\n"
-         "options:\n"
-         "  --help                 show this text\n"
-         "  --version              show the version\n"
-         "  --save-dir DIR         keep saves and System.ini in DIR (default:\n"
-         "                         $XDG_DATA_HOME/qvplay/<game folder name>, where saves found in\n"
-         "                         the game folder are copied on first use)\n"
-         "  --font FILE            draw text with this font file (default: the installed\n"
-         "                         Japanese Gothic that fontconfig finds)\n"
-         "  --start FILE:SCENE     start a new game at that scene of that script (0001:3 is\n"
-         "                         scene 3 of 0001.vns), without the title; while a game runs,\n"
-         "                         Shift+F5 reads its script again and restarts the scene\n"
-         "  --headless             run without a window on a virtual clock\n"
-         "headless options:\n"
-         "  --events FILE          timed input, one 'MS ACTION [ARGS]' per line:\n"
-         "                           move X Y, click X Y, press X Y, rclick X Y,\n"
-         "                           wheel up|down,\n"
-         "                           key NAME, hold NAME, release NAME (left right up down\n"
-         "                           space enter ctrl esc f1 shift+f5 pageup pagedown, or\n"
-         "                           pad a|b|x|y|up|down|left|right), menu ID, close,\n"
-         "                           answer ok|cancel, screenshot FILE.png, quit\n"
-         "  --run-ms N             end the run at this virtual time (default 600000)\n"
-         "  --screenshot FILE      write the back buffer as PNG when the run ends\n"
-         "  --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)\n"
-         "  --screenshot-dir DIR   folder for the event file's screenshots (default: current\n"
-         "                         directory)\n"
-         "  --trace FILE           write the trace as JSON lines\n"
-         "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
-         "  --desktop WxH          the desktop size (default 1920x1080)\n"
-         "\n"
-         "environment:\n"
-         "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
-         "  QV_FONT=FILE           the font file when --font is not given\n"
-         "  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest\n"
-         "                         this processor has)\n"
-         "  XDG_DATA_HOME=DIR      where the default save folders are (default: ~/.local/share)\n"
-         "\n"
-         "SIGINT, SIGTERM and SIGHUP close the game as its exit item does, without asking;\n"
-         "a second one ends the player at once.\n"
-         "\n"
-         "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"
-         "settings, the global save data or a headless output could not be written, 2 for a\n"
-         "bad command line, event file or a folder that is not a game, 3 when a headless run\n"
-         "has not ended a minute after --run-ms, 4 when no font with Japanese characters is\n"
-         "installed, 128 + N after signal N.\n";
+  static const std::string text =
+      std::string(
+          "usage: qvplay [options] [GAME_DIR]\n"
+          "Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the\n"
+          "current directory when it is a game, else the bundled demo game.\n"
+          "\n"
+          "options:\n"
+          "  --help                 show this text\n"
+          "  --version              show the version\n"
+          "  --save-dir DIR         keep saves and System.ini in DIR (default:\n") +
+      kHostHelp.saveFolder +
+      "                         the game folder are copied on first use)\n"
+      "  --font FILE            draw text with this font file (default: the installed\n" +
+      kHostHelp.font +
+      "  --start FILE:SCENE     start a new game at that scene of that script (0001:3 is\n"
+      "                         scene 3 of 0001.vns), without the title; while a game runs,\n"
+      "                         Shift+F5 reads its script again and restarts the scene\n"
+      "  --headless             run without a window on a virtual clock\n"
+      "headless options:\n"
+      "  --events FILE          timed input, one 'MS ACTION [ARGS]' per line:\n"
+      "                           move X Y, click X Y, press X Y, rclick X Y,\n"
+      "                           wheel up|down,\n"
+      "                           key NAME, hold NAME, release NAME (left right up down\n"
+      "                           space enter ctrl esc f1 shift+f5 pageup pagedown, or\n"
+      "                           pad a|b|x|y|up|down|left|right), menu ID, close,\n"
+      "                           answer ok|cancel, screenshot FILE.png, quit\n"
+      "  --run-ms N             end the run at this virtual time (default 600000)\n"
+      "  --screenshot FILE      write the back buffer as PNG when the run ends\n"
+      "  --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)\n"
+      "  --screenshot-dir DIR   folder for the event file's screenshots (default: current\n"
+      "                         directory)\n"
+      "  --trace FILE           write the trace as JSON lines\n"
+      "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
+      "  --desktop WxH          the desktop size (default 1920x1080)\n"
+      "\n"
+      "environment:\n"
+      "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
+      "  QV_FONT=FILE           the font file when --font is not given\n"
+      "  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest\n"
+      "                         this processor has)\n" +
+      kHostHelp.environment + "\n" + kHostHelp.signals +
+      "a second one ends the player at once.\n"
+      "\n"
+      "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"
+      "settings, the global save data or a headless output could not be written, 2 for a\n"
+      "bad command line, event file or a folder that is not a game, 3 when a headless run\n"
+      "has not ended a minute after --run-ms, 4 when no font with Japanese characters is\n"
+      "installed, 128 + N after signal N.\n";
+  return text.c_str();
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -199,7 +217,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       }
       h.runMs = runMs;
     } else if (arg == "--screenshot") {
-      h.finalScreenshot = std::filesystem::absolute(value).string();
+      h.finalScreenshot = Utf8(std::filesystem::absolute(Utf8Path(value)));
     } else if (arg == "--screenshot-at") {
       const size_t colon = value.find(':');
       TimedScreenshot shot;
@@ -208,7 +226,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         error = "--screenshot-at needs MS:FILE, not '" + value + "'";
         return false;
       }
-      shot.file = std::filesystem::absolute(value.substr(colon + 1)).string();
+      shot.file = Utf8(std::filesystem::absolute(Utf8Path(value.substr(colon + 1))));
       shot.text = "screenshot " + value.substr(colon + 1) + " (--screenshot-at)";
       h.screenshotsAt.push_back(std::move(shot));
     } else if (!ParseSize(value, h.desktopWidth, h.desktopHeight)) {
@@ -225,9 +243,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 bool FindGameDirectory(const std::string& named, const std::vector<std::string>& demoDirs,
                        std::string& out, std::string& error) {
-  std::error_code ec;
   if (!named.empty()) {
-    if (!std::filesystem::is_directory(named, ec)) {
+    if (HostKindOf(named) != HostKind::Directory) {
       error = "'" + named + "' is not a directory";
       return false;
     }
@@ -252,6 +269,18 @@ bool FindGameDirectory(const std::string& named, const std::vector<std::string>&
       "no game to play: name a GAME_DIR (the current directory holds no Script or Script.pak, "
       "and the demo game is neither installed nor built)";
   return false;
+}
+
+bool HoldsScript(const std::string& gameDir, int32_t number) {
+  const QVString name = ScriptFileName(number);
+  std::string path;
+  ArchiveEntry entry;
+  if (FindIgnoringCase(gameDir, "Script.pak", HostKind::Regular, path) &&
+      FindArchiveEntry(path.c_str(), name, entry)) {
+    return true;
+  }
+  return FindIgnoringCase(gameDir, "Script", HostKind::Directory, path) &&
+         ResolveHostPath(QVString((path + "/").c_str()) + name, false, path);
 }
 
 }  // namespace qv

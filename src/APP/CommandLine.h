@@ -53,6 +53,10 @@ struct CommandLine {
                                      const std::vector<std::string>& demoDirs, std::string& out,
                                      std::string& error);
 
+// Whether the game holds the script --start names, looked up as the engine will: the entry of
+// Script.pak, else the file in the folder Script (either in any letter case).
+[[nodiscard]] bool HoldsScript(const std::string& gameDir, int32_t number);
+
 const char* UsageText();
 
 }  // namespace qv

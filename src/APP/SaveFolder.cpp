@@ -9,22 +9,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "APP/UserPlaces.h"
 #include "CLASS/SYSTEM/AsciiText.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
 namespace qv {
 
 namespace {
-
-// An environment variable that names an absolute path; relative ones are ignored, as the XDG
-// rules ask.
-bool AbsoluteFromEnvironment(const char* name, fs::path& out) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || value[0] == '\0' || !fs::path(value).is_absolute()) return false;
-  out = value;
-  return true;
-}
 
 bool IsKeptFile(const std::string& name) {
   const std::string lower = [&] {
@@ -46,7 +39,7 @@ bool MakeUniqueFolder(std::string& name) {
     std::string digits = std::to_string(n);
     name.replace(stem, 6, std::string(6 - digits.size(), '0') + digits);
     std::error_code ec;
-    if (fs::create_directory(name, ec)) return true;
+    if (fs::create_directory(Utf8Path(name), ec)) return true;
     if (ec) return false;
   }
   errno = EEXIST;
@@ -65,7 +58,7 @@ bool MakeFolders(const fs::path& folder, std::string& error) {
     return false;
   }
   if (!fs::create_directory(folder, ec) && !fs::is_directory(folder)) {
-    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    error = "cannot create the folder " + Utf8(folder) + ": " + ec.message();
     return false;
   }
   fs::permissions(folder, fs::perms::owner_all, ec);
@@ -80,68 +73,47 @@ bool FillFromGameFolder(const fs::path& gameDir, const fs::path& folder,
   std::error_code ec;
   for (fs::directory_iterator it(gameDir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code kind;
-    if (it->is_regular_file(kind) && IsKeptFile(it->path().filename().string())) {
+    if (it->is_regular_file(kind) && IsKeptFile(Utf8(it->path().filename()))) {
       sources.push_back(it->path());
     }
   }
   if (sources.empty()) return MakeFolders(folder, error);
   if (!MakeFolders(folder.parent_path(), error)) return false;
   std::string staging =
-      (folder.parent_path() / ("." + folder.filename().string() + "-XXXXXX")).string();
+      Utf8(folder.parent_path() / Utf8Path("." + Utf8(folder.filename()) + "-XXXXXX"));
   if (!MakeUniqueFolder(staging)) {
-    error =
-        "cannot create a folder in " + folder.parent_path().string() + ": " + std::strerror(errno);
+    error = "cannot create a folder in " + Utf8(folder.parent_path()) + ": " + std::strerror(errno);
     return false;
   }
   for (const fs::path& source : sources) {
-    if (!fs::copy_file(source, fs::path(staging) / source.filename(), ec)) {
-      error = "cannot copy " + source.string() + " to " + staging + ": " + ec.message();
-      fs::remove_all(staging, ec);
+    if (!fs::copy_file(source, Utf8Path(staging) / source.filename(), ec)) {
+      error = "cannot copy " + Utf8(source) + " to " + staging + ": " + ec.message();
+      fs::remove_all(Utf8Path(staging), ec);
       return false;
     }
   }
-  fs::rename(staging, folder, ec);
+  fs::rename(Utf8Path(staging), folder, ec);
   if (ec) {
     std::error_code ignored;
-    fs::remove_all(staging, ignored);
+    fs::remove_all(Utf8Path(staging), ignored);
     // Another copy of the player may have made the folder meanwhile; its content wins.
     if (fs::is_directory(folder, ignored)) return true;
-    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    error = "cannot create the folder " + Utf8(folder) + ": " + ec.message();
     return false;
   }
-  for (const fs::path& source : sources) copied.push_back(source.filename().string());
+  for (const fs::path& source : sources) copied.push_back(Utf8(source.filename()));
   return true;
 }
 
 }  // namespace
-
-bool UserDataRoot(std::string& root, std::string& error) {
-  fs::path base;
-#if defined(_WIN32)
-  if (!AbsoluteFromEnvironment("APPDATA", base)) {
-    error = "APPDATA names no folder; name one with --save-dir";
-    return false;
-  }
-#else
-  if (!AbsoluteFromEnvironment("XDG_DATA_HOME", base)) {
-    if (!AbsoluteFromEnvironment("HOME", base)) {
-      error = "neither XDG_DATA_HOME nor HOME names a folder; name one with --save-dir";
-      return false;
-    }
-    base = base / ".local" / "share";
-  }
-#endif
-  root = (base / "qvplay").string();
-  return true;
-}
 
 bool PrepareSaveFolder(const std::string& named, const std::string& gameDir, SaveFolder& out,
                        std::string& error) {
   out = SaveFolder{};
   std::error_code ec;
   if (!named.empty()) {
-    fs::create_directories(named, ec);
-    if (!fs::is_directory(named, ec)) {
+    fs::create_directories(Utf8Path(named), ec);
+    if (!fs::is_directory(Utf8Path(named), ec)) {
       error = "the save folder '" + named + "' is not a directory";
       return false;
     }
@@ -150,19 +122,19 @@ bool PrepareSaveFolder(const std::string& named, const std::string& gameDir, Sav
   }
   std::string root;
   if (!UserDataRoot(root, error)) return false;
-  fs::path game = fs::weakly_canonical(fs::absolute(gameDir, ec), ec);
+  fs::path game = fs::weakly_canonical(fs::absolute(Utf8Path(gameDir), ec), ec);
   if (game.filename().empty()) game = game.parent_path();
-  const std::string name = game.filename().string();
+  const std::string name = Utf8(game.filename());
   if (name.empty() || name == "..") {
     error = "the game folder '" + gameDir + "' has no name to keep its saves under; name a " +
             "folder with --save-dir";
     return false;
   }
-  const fs::path folder = fs::path(root) / name;
-  out.path = folder.string();
+  const fs::path folder = Utf8Path(root) / Utf8Path(name);
+  out.path = Utf8(folder);
   if (fs::is_directory(folder, ec)) return true;
   if (fs::exists(folder, ec)) {
-    error = "the save folder " + folder.string() + " is not a directory";
+    error = "the save folder " + Utf8(folder) + " is not a directory";
     return false;
   }
   return FillFromGameFolder(game, folder, out.copied, error);

@@ -7,10 +7,6 @@
 
 namespace qv {
 
-// The folder the player keeps its data in: $XDG_DATA_HOME/qvplay, else ~/.local/share/qvplay (on
-// Windows %APPDATA%\qvplay). False with a message when the environment names no such place.
-[[nodiscard]] bool UserDataRoot(std::string& root, std::string& error);
-
 // What PrepareSaveFolder settled on.
 struct SaveFolder {
   std::string path;

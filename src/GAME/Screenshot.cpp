@@ -7,6 +7,7 @@
 
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/PngFile.h"
 #include "PLATFORM/Trace.h"
@@ -30,8 +31,7 @@ bool TakeScreenshot() {
   std::tm local{};
   if (!LocalTimeNow(local)) return false;
   const std::filesystem::path folder =
-      std::filesystem::path(
-          resources.saveDirectory.CStr() != nullptr ? resources.saveDirectory.CStr() : "") /
+      Utf8Path(resources.saveDirectory.CStr() != nullptr ? resources.saveDirectory.CStr() : "") /
       "screenshots";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -40,7 +40,7 @@ bool TakeScreenshot() {
     const std::filesystem::path path = folder / name;
     if (std::filesystem::exists(path, error)) continue;
     const QVDIB16& screen = screenSurface();
-    if (!WriteRgb565Png(path.string(), screen.Pixels(), screen.PitchPixels(), screen.GetWidth(),
+    if (!WriteRgb565Png(Utf8(path), screen.Pixels(), screen.PitchPixels(), screen.GetWidth(),
                         screen.GetHeight())) {
       return false;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "APP/CommandLine.h"
+#include "SYSTEM/PakFixture.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -118,6 +119,107 @@ TEST(CommandLine, ScriptsAreFoundInAnyLetterCase) {
     EXPECT_EQ(FindGameDirectory("", {}, out, error), c.game) << c.name << " in the current folder";
     std::filesystem::current_path(before);
   }
+}
+
+// --start's script is looked up as the engine loads it: the archive's entry, else the folder's
+// file, each in any letter case, in a game folder named in Japanese as well.
+TEST(CommandLine, TheStartScriptIsFoundAsTheEngineFindsIt) {
+  const std::string one = qvtest::PakEntry("0001.vns", 1, "script");
+  const struct {
+    std::vector<std::pair<std::string, std::string>> files;  // a name ending in '/' is a folder
+    bool holdsOne;
+  } cases[] = {
+      {{{"Script.pak", one}}, true},
+      {{{"SCRIPT.PAK", one}}, true},
+      {{{"script.Pak", qvtest::PakEntry("0002.vns", 1, "")}}, false},
+      {{{"script.pak", qvtest::PakEntry("0002.vns", 1, "")}, {"SCRIPT/0001.vns", ""}}, true},
+      {{{"script/0001.VNS", ""}}, true},
+      {{{"Script/0002.vns", ""}}, false},
+      {{{"Script.pak/", ""}, {"Scripts/0001.vns", ""}}, false},
+      {{{"Script.pak.bak", one}}, false},
+  };
+  for (const char* game : {"game", "ゲーム"}) {
+    for (const auto& c : cases) {
+      qvtest::TempDir dir;
+      std::string line = game;
+      for (const auto& [name, bytes] : c.files) {
+        line += " " + name;
+        if (name.back() == '/') {
+          std::filesystem::create_directories(dir / (std::string(game) + "/" + name));
+        } else {
+          qvtest::WriteFile(dir / (std::string(game) + "/" + name), bytes);
+        }
+      }
+      EXPECT_EQ(HoldsScript(qvtest::Utf8(dir / game), 1), c.holdsOne) << line;
+    }
+  }
+}
+
+// The help names the host's own places for the save folders and the font, and nothing of the
+// other host's.
+TEST(CommandLine, TheHelpNamesTheHostsOwnPlaces) {
+  const std::string help = UsageText();
+#ifndef _WIN32
+  EXPECT_EQ(help, R"(usage: qvplay [options] [GAME_DIR]
+Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the
+current directory when it is a game, else the bundled demo game.
+
+options:
+  --help                 show this text
+  --version              show the version
+  --save-dir DIR         keep saves and System.ini in DIR (default:
+                         $XDG_DATA_HOME/qvplay/<game folder name>, where saves found in
+                         the game folder are copied on first use)
+  --font FILE            draw text with this font file (default: the installed
+                         Japanese Gothic that fontconfig finds)
+  --start FILE:SCENE     start a new game at that scene of that script (0001:3 is
+                         scene 3 of 0001.vns), without the title; while a game runs,
+                         Shift+F5 reads its script again and restarts the scene
+  --headless             run without a window on a virtual clock
+headless options:
+  --events FILE          timed input, one 'MS ACTION [ARGS]' per line:
+                           move X Y, click X Y, press X Y, rclick X Y,
+                           wheel up|down,
+                           key NAME, hold NAME, release NAME (left right up down
+                           space enter ctrl esc f1 shift+f5 pageup pagedown, or
+                           pad a|b|x|y|up|down|left|right), menu ID, close,
+                           answer ok|cancel, screenshot FILE.png, quit
+  --run-ms N             end the run at this virtual time (default 600000)
+  --screenshot FILE      write the back buffer as PNG when the run ends
+  --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)
+  --screenshot-dir DIR   folder for the event file's screenshots (default: current
+                         directory)
+  --trace FILE           write the trace as JSON lines
+  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo
+  --desktop WxH          the desktop size (default 1920x1080)
+
+environment:
+  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given
+  QV_FONT=FILE           the font file when --font is not given
+  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest
+                         this processor has)
+  XDG_DATA_HOME=DIR      where the default save folders are (default: ~/.local/share)
+
+SIGINT, SIGTERM and SIGHUP close the game as its exit item does, without asking;
+a second one ends the player at once.
+
+exit status: 0 when the game ended or another copy already plays it, 1 when the
+settings, the global save data or a headless output could not be written, 2 for a
+bad command line, event file or a folder that is not a game, 3 when a headless run
+has not ended a minute after --run-ms, 4 when no font with Japanese characters is
+installed, 128 + N after signal N.
+)");
+#else
+  for (const char* part :
+       {"(default:\n                         %APPDATA%\\qvplay\\<game folder name>\\, where",
+        "Japanese Gothic face that GDI offers)", "APPDATA=DIR",
+        "Ctrl+C in its console closes the game"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+  }
+  for (const char* other : {"XDG", "fontconfig", "SIGHUP", "~/"}) {
+    EXPECT_EQ(help.find(other), std::string::npos) << other << "\n" << help;
+  }
+#endif
 }
 
 }  // namespace

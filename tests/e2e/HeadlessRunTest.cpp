@@ -208,5 +208,23 @@ TEST(QvplayCommandLine, HelpDescribesTheOptions) {
   }
 }
 
+// Every path of a run named in Japanese, whatever the host's narrow code page.
+TEST(QvplayPaths, AGameAndItsFilesNamedInJapanese) {
+  qvtest::TempDir dir;
+  qvtest::WriteFile(dir / "ゲーム/script/0000.vns", "\r\n");
+  qvtest::WriteFile(dir / "予定.txt", "50 screenshot 途中.png\n100 quit\n");
+  auto p = [&](const std::string& name) { return qvtest::Utf8(dir / name); };
+  const qvtest::ProcessResult r = qvtest::RunProcess(
+      QVPLAY_PATH, {"--headless", "--events", p("予定.txt"), "--trace", p("記録.jsonl"),
+                    "--screenshot-dir", p("画面"), "--screenshot", p("最後.png"), "--audio-out",
+                    p("音.wav"), "--save-dir", p("セーブ"), "--start", "0000:0", p("ゲーム")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* file :
+       {"記録.jsonl", "画面/途中.png", "最後.png", "音.wav", "セーブ/save000.dat"}) {
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(dir / file, ec), 0u) << file;
+  }
+}
+
 }  // namespace
 }  // namespace qv

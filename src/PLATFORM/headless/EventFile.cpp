@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "CLASS/SYSTEM/AsciiText.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 
 namespace qv {
 namespace {
@@ -204,7 +205,7 @@ bool ParseEventFile(const std::string& text, std::vector<HeadlessEvent>& out, st
 }
 
 bool LoadEventFile(const std::string& path, std::vector<HeadlessEvent>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) {
     error = path + ": cannot read the event file";
     return false;

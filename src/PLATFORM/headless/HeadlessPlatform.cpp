@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "CLASS/SYSTEM/HostFileSystem.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "PLATFORM/PngFile.h"
 #include "PLATFORM/Trace.h"
 
@@ -30,7 +32,7 @@ bool HeadlessPlatform::Open(HeadlessOptions options, std::string& error) {
   std::stable_sort(options_.events.begin(), options_.events.end(),
                    [](const HeadlessEvent& a, const HeadlessEvent& b) { return a.at < b.at; });
   if (!options_.tracePath.empty()) {
-    traceFile_ = std::fopen(options_.tracePath.c_str(), "wb");  // the same bytes on every host
+    traceFile_ = OpenResolvedPath(options_.tracePath, "wb");  // the same bytes on every host
     if (traceFile_ == nullptr) {
       error = options_.tracePath + ": cannot create the trace file";
       return false;
@@ -156,10 +158,8 @@ void HeadlessPlatform::DeliverPad(const HeadlessEvent& event) {
 }
 
 void HeadlessPlatform::TakeScreenshot(const std::string& name) {
-  const std::filesystem::path dir = options_.screenshotDir.empty()
-                                        ? std::filesystem::path(".")
-                                        : std::filesystem::path(options_.screenshotDir);
-  const std::filesystem::path path = dir / name;
+  const std::filesystem::path path =
+      Utf8Path(options_.screenshotDir.empty() ? "." : options_.screenshotDir) / Utf8Path(name);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   int pitch = WindowPicture::kWidth;
@@ -168,9 +168,8 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
     pixels = picture_.Pixels().data();
     pitch = WindowPicture::kWidth;
   }
-  if (!WriteRgb565Png(path.string(), pixels, pitch, WindowPicture::kWidth,
-                      WindowPicture::kHeight)) {
-    std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", path.string().c_str());
+  if (!WriteRgb565Png(Utf8(path), pixels, pitch, WindowPicture::kWidth, WindowPicture::kHeight)) {
+    std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", Utf8(path).c_str());
     failed_ = true;
   }
 }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "CLASS/SYSTEM/HostFileSystem.h"
+
 namespace qv {
 namespace {
 
@@ -46,7 +48,7 @@ WavFile::~WavFile() {
 }
 
 bool WavFile::Create(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OpenResolvedPath(path, "wb");
   if (file_ == nullptr) return false;
   const std::vector<uint8_t> header = Header(0);
   failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
