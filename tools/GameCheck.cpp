@@ -34,9 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a save keeps of a choice item's text and of a caption (bytes, Shift-JIS).
-constexpr size_t kChoiceTextBytes = 40;
-constexpr size_t kCaptionBytes = 46;
 // A choice item's text starts 8 pixels into its 420-pixel frame.
 constexpr int kChoiceTextWidth = 404;
 
@@ -52,6 +49,11 @@ constexpr MusicArgument kMusicArguments[] = {
 };
 
 std::string Utf8(const std::string& sjis) { return qv::SjisToUtf8(sjis); }
+
+// A byte limit in full-width characters, two bytes each in Shift-JIS.
+std::string FullWidth(int32_t bytes) {
+  return std::to_string(bytes / 2) + " full-width characters";
+}
 
 // One script as the engine compiles it, with the source line of each record.
 struct Script {
@@ -267,8 +269,9 @@ class Checker {
   }
 
   void CheckChoiceText(const std::string& where, const qv::QVString& item) {
-    if (static_cast<size_t>(item.Length()) > kChoiceTextBytes) {
-      Report(where, "a save keeps only 20 full-width characters of this choice item");
+    if (item.Length() > qv::command::kChoiceTextBytes) {
+      Report(where, "a save keeps only " + FullWidth(qv::command::kChoiceTextBytes) +
+                        " of this choice item");
     }
     if (qv::mainText().TextWidth(item) > kChoiceTextWidth) {
       Report(where, "the choice item is wider than its frame");
@@ -335,8 +338,9 @@ class Checker {
         if (qv::Is(group, code, m.row) && has(m.index)) NeedMusic(where, text.ArgInt(m.index));
       }
       if (qv::Is(group, code, qv::command::kSceneNumber) && has(1) &&
-          static_cast<size_t>(text.ArgString(1).Length()) > kCaptionBytes) {
-        Report(where, "a save keeps only 23 full-width characters of this caption");
+          text.ArgString(1).Length() > qv::command::kCaptionBytes) {
+        Report(where,
+               "a save keeps only " + FullWidth(qv::command::kCaptionBytes) + " of this caption");
       }
       if (qv::Is(group, code, qv::command::kChoiceItem) && has(1)) {
         CheckChoiceText(where, text.ArgString(0));

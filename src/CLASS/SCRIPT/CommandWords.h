@@ -66,6 +66,9 @@ inline constexpr CommandRow kChoiceIf{.word = {"\x89\x42\x95\xc1", 0, 4},  // �
                                       .minArgs = 3,
                                       .scene = {2, SceneUse::Jump},
                                       .condition = 0};
+// What a save keeps of a choice item's text (an item's first argument, 隠蔽's second), in
+// Shift-JIS bytes; the rest is cut.
+inline constexpr int32_t kChoiceTextBytes = 40;
 
 // Sprites, the background and the screen.
 inline constexpr CommandRow kSpriteLoad{
@@ -177,6 +180,9 @@ inline constexpr CommandRow kScriptChange{
     .file = {0, FileKind::Script}};
 inline constexpr CommandRow kChoice{
     .word = {"\x91\x49\x91\xf0\x95\xaa\x8a\xf2", 4, 10}};  // 選択分岐
+// What a save keeps of the caption, the place in the story that 場面番号's second argument and
+// 選択分岐's first set, in Shift-JIS bytes; the rest is cut.
+inline constexpr int32_t kCaptionBytes = 46;
 inline constexpr CommandRow kConditionalJump{
     .word = {"\x8f\xf0\x8c\x8f\x95\xaa\x8a\xf2", 4, 11},  // 条件分岐
     .minArgs = 2,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CLASS/SCREEN/QVSpriteRecord.h"
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/ScriptStatus.h"
 #include "CLASS/SYSTEM/QVString.h"
 
@@ -21,11 +22,11 @@ class QVFlag {
   static constexpr int32_t kFlagBytes = kFlagCount / 8;
   static constexpr int32_t kStringCount = 100;
   static constexpr int32_t kStringSize = 65;
-  static constexpr int32_t kTitleSize = 47;
+  static constexpr int32_t kTitleSize = command::kCaptionBytes + 1;
   static constexpr int32_t kPageTextSize = 1024;
   static constexpr int32_t kSpeakerNameSize = 49;
   static constexpr int32_t kChoiceCount = 5;
-  static constexpr int32_t kChoiceTextSize = 41;
+  static constexpr int32_t kChoiceTextSize = command::kChoiceTextBytes + 1;
   static constexpr int32_t kSpriteCount = 32;
   static constexpr int32_t kSpriteRecordSize = sizeof(QVSpriteRecord);
   static constexpr int32_t kLoopSeNameSize = 16;
@@ -64,7 +65,7 @@ class QVFlag {
   int32_t GetSceneNumber() const { return game_.sceneNumber; }
   void SetSceneNumber(int32_t n) { game_.sceneNumber = n; }
   QVString GetTitle() const;
-  void SetTitle(const QVString& text);  // at most 46 bytes
+  void SetTitle(const QVString& text);  // at most command::kCaptionBytes
   QVString GetPageText() const;
   void SetPageText(const QVString& text);  // at most 1023 bytes
   QVString GetSpeakerName() const;
