@@ -1,7 +1,9 @@
 // qvtool save: prints a slot file or the global data file as one JSON object.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -143,6 +145,56 @@ int Dump(const std::string& path) {
   return 0;
 }
 
+// The fields a dump shows, by name in file order: zeros left out, an array field named once.
+std::string FieldNames(const qv::SaveLayout& layout) {
+  std::vector<std::string> names;
+  for (const qv::FieldPlace& place : layout.fields) {
+    if (place.field.kind == qv::FieldKind::Zeros ||
+        std::find(names.begin(), names.end(), place.field.name) != names.end()) {
+      continue;
+    }
+    names.emplace_back(place.field.name);
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return text;
+}
+
+// The words in lines of at most 90 columns.
+std::string Filled(const std::string& text) {
+  std::istringstream words(text);
+  std::string out;
+  std::string line;
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > 90) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line + "\n";
+}
+
+// The help names the fields and the sizes from the layouts themselves.
+const std::string& Usage() {
+  static const std::string text =
+      "usage: qvtool save dump FILE\n\n" +
+      Filled(
+          "Unscrambles FILE (- for standard input) and prints it as one JSON object on one "
+          "line. A file of " +
+          std::to_string(qv::GlobalLayout().size) + " bytes is read as the global data file (" +
+          qv::kGlobalFileName + "): " + FieldNames(qv::GlobalLayout()) +
+          ". Otherwise a slot file (save001.dat to save120.dat, " +
+          std::to_string(qv::SlotLayout().size) +
+          " bytes) is expected: " + FieldNames(qv::SlotLayout()) +
+          ". An array field is a JSON array of its items; sprites has one object per slot "
+          "record, and readScenes lists the scenes read, by script. Texts are converted from "
+          "Shift-JIS to UTF-8; bit fields are listed as the numbers of their set bits.");
+  return text;
+}
+
 int Run(const std::vector<std::string>& args) {
   if (args.size() != 2 || args[0] != "dump") return Misuse(V(), "expected dump FILE");
   return Dump(args[1]);
@@ -150,17 +202,7 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Verb kSaveVerb = {
-    "save", "print a slot file or the global data file as JSON",
-    "usage: qvtool save dump FILE\n\n"
-    "Unscrambles FILE (- for standard input) and prints it as one JSON object on one line.\n"
-    "A file of 36256 bytes is read as the global data file (save000.dat): magic, globalInts,\n"
-    "globalFlags, readScenes (the scenes read, by script), reserved and imagesSeen. Otherwise\n"
-    "a slot file (save001.dat to save120.dat, 22267 bytes) is expected: magic, date, title,\n"
-    "status, scriptNumber, bytecodePosition, sceneNumber, pageText, speakerName,\n"
-    "textPosition, newPage, choiceTarget, choiceText, choiceCount, sprites (one object per\n"
-    "slot record), ints, flags, strings, bgmNumber and loopSeName. Texts are converted from\n"
-    "Shift-JIS to UTF-8; bit fields are listed as the numbers of their set bits.\n",
-    Run};
+extern const Verb kSaveVerb = {"save", "print a slot file or the global data file as JSON",
+                               Usage().c_str(), Run};
 
 }  // namespace qvtool

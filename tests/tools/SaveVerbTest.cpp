@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,25 @@ TEST_F(SaveVerbTest, FilesThatAreNotSavesAreRefused) {
   const auto help = RunProcess(QVTOOL_PATH, {"save", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: qvtool save dump FILE"), std::string::npos);
+  // The help names each file's size and every field the dump shows, as the layouts have them.
+  std::set<std::string> words;
+  std::string word;
+  for (const char c : help.out + "\n") {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+      word += c;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  for (const qv::SaveLayout* layout : {&qv::SlotLayout(), &qv::GlobalLayout()}) {
+    EXPECT_EQ(words.count(std::to_string(layout->size)), 1u) << help.out;
+    for (const qv::FieldPlace& place : layout->fields) {
+      EXPECT_EQ(words.count(place.field.name), place.field.kind == qv::FieldKind::Zeros ? 0u : 1u)
+          << place.field.name << "\n"
+          << help.out;
+    }
+  }
 }
 
 // The bit numbers set in a field, as the dump lists them.
