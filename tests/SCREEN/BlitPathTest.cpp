@@ -109,6 +109,17 @@ TEST_P(BlitPaths, EffectsMatchForEveryPixel) {
   }
 }
 
+// The path's frame and the table path's, each drawn over a copy of start, are the same.
+bool SameFrame(const qv::BlitKernels& fast, qv::CheckerFrame frame,
+               const std::vector<uint16_t>& start) {
+  std::vector<uint16_t> expected = start, actual = start;
+  frame.out = expected.data();
+  qv::TableCheckerFrame(frame);
+  frame.out = actual.data();
+  fast.checkerFrame(frame);
+  return expected == actual;
+}
+
 // Checkerboard frames of odd sizes, so rows start on both parities and end inside a step: the
 // rule's values run through 0 .. 255 along each row, so at every level every weight occurs.
 TEST_P(BlitPaths, TransitionFramesMatchAtEveryLevelParityAndWeight) {
@@ -126,13 +137,41 @@ TEST_P(BlitPaths, TransitionFramesMatchAtEveryLevelParityAndWeight) {
   for (const uint8_t* r : {static_cast<const uint8_t*>(nullptr), std::as_const(rule).data()}) {
     for (int level = 0; level < 256; ++level) {
       for (int parity = 0; parity < 2; ++parity) {
-        std::vector<uint16_t> expected = start, actual = start;
         const auto l = static_cast<uint8_t>(level);
-        qv::TableCheckerFrame(
-            {from.data(), to.data(), r, expected.data(), kFrameW, kFrameH, parity, l});
-        fast.checkerFrame({from.data(), to.data(), r, actual.data(), kFrameW, kFrameH, parity, l});
-        ASSERT_EQ(expected, actual) << GetParam().name << (r ? " rule" : " fade") << " level "
-                                    << level << " parity " << parity;
+        ASSERT_TRUE(SameFrame(
+            fast, {from.data(), to.data(), r, nullptr, kFrameW, kFrameH, parity, l}, start))
+            << GetParam().name << (r ? " rule" : " fade") << " level " << level << " parity "
+            << parity;
+      }
+    }
+  }
+}
+
+// Rows of every length around the step of each path, so each row ends inside a step, just before
+// or after one, or holds only the padded end; both parities, fades and wipes, several levels.
+TEST_P(BlitPaths, TransitionFramesMatchAtRowLengthsAroundTheStep) {
+  constexpr int32_t kFrameH = 3;
+  std::mt19937 rng(23);
+  const qv::BlitKernels& fast = GetParam().kernels();
+  for (int32_t width = 1; width <= 70; ++width) {
+    const int32_t pixels = width * kFrameH;
+    std::vector<uint16_t> from(pixels), to(pixels), start(pixels);
+    std::vector<uint8_t> rule(pixels);
+    for (int32_t i = 0; i < pixels; ++i) {
+      from[i] = static_cast<uint16_t>(rng());
+      to[i] = static_cast<uint16_t>(rng());
+      start[i] = static_cast<uint16_t>(rng());
+      rule[i] = static_cast<uint8_t>(rng());
+    }
+    for (const uint8_t* r : {static_cast<const uint8_t*>(nullptr), std::as_const(rule).data()}) {
+      for (int level : {0, 1, 100, 200, 254, 255}) {
+        for (int parity = 0; parity < 2; ++parity) {
+          const auto l = static_cast<uint8_t>(level);
+          ASSERT_TRUE(SameFrame(
+              fast, {from.data(), to.data(), r, nullptr, width, kFrameH, parity, l}, start))
+              << GetParam().name << (r ? " rule" : " fade") << " width " << width << " level "
+              << level << " parity " << parity;
+        }
       }
     }
   }
@@ -152,12 +191,10 @@ TEST_P(BlitPaths, TransitionFramesMatchForEveryPixelValue) {
   for (const uint8_t* r : {static_cast<const uint8_t*>(nullptr), std::as_const(rule).data()}) {
     for (int level : {1, 37, 128, 200, 254}) {
       // Pixels of both parities take each value: from[2k] = from[2k + 1].
-      std::vector<uint16_t> expected = start, actual = start;
       const auto l = static_cast<uint8_t>(level);
-      qv::TableCheckerFrame({from.data(), to.data(), r, expected.data(), kFrameW, kFrameH, 0, l});
-      fast.checkerFrame({from.data(), to.data(), r, actual.data(), kFrameW, kFrameH, 0, l});
-      ASSERT_EQ(expected, actual) << GetParam().name << (r ? " rule" : " fade") << " level "
-                                  << level;
+      ASSERT_TRUE(
+          SameFrame(fast, {from.data(), to.data(), r, nullptr, kFrameW, kFrameH, 0, l}, start))
+          << GetParam().name << (r ? " rule" : " fade") << " level " << level;
     }
   }
 }

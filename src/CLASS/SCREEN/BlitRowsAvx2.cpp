@@ -37,6 +37,7 @@ struct Avx2 {
   QV_SIMD_INLINE static V Sll(V a) {
     return _mm256_slli_epi16(a, n);
   }
+  QV_SIMD_INLINE static V SubSaturated(V a, V b) { return _mm256_subs_epu16(a, b); }
   QV_SIMD_INLINE static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
   QV_SIMD_INLINE static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
   QV_SIMD_INLINE static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
@@ -47,19 +48,8 @@ struct Avx2 {
     return _mm256_blendv_epi8(ifClear, ifSet, mask);
   }
   QV_SIMD_INLINE static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
-  // Packing works within each 128-bit half, and unpacking undoes it there.
-  template <bool kOdd>
-  QV_SIMD_INLINE static V Half(V a, V b) {
-    if constexpr (kOdd)
-      return _mm256_packus_epi32(_mm256_srli_epi32(a, 16), _mm256_srli_epi32(b, 16));
-    const V low = _mm256_set1_epi32(0xFFFF);
-    return _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
-  }
-  template <bool kOdd, bool kHigh>
-  QV_SIMD_INLINE static V Merge(V r, V o) {
-    const V both = kHigh ? _mm256_unpackhi_epi16(r, r) : _mm256_unpacklo_epi16(r, r);
-    return _mm256_blend_epi16(o, both, kOdd ? 0xAA : 0x55);
-  }
+  QV_SIMD_INLINE static bool Any(V mask) { return _mm256_movemask_epi8(mask) != 0; }
+  QV_SIMD_INLINE static V Interleave(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
   // Eight samples at a time from a window of eight pixels when they lie in one (enlarging),
   // picked by byte shuffles; wider spreads one by one.
   QV_SIMD_TARGET static void Gather(const uint16_t* s, const uint8_t* a, const int32_t* columns,

@@ -9,10 +9,9 @@
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// Eq, Less (signed), Select(mask, ifSet, ifClear) and All(mask), all on 16-bit lanes; the
-// path's Gather kernel; Half<odd>(a, b), the even or odd lanes of a and b in one vector, and
-// Merge<odd, high>(r, o), o with its even or odd lanes taken from the low or high half of r in
-// the order Half gave them (so Half then Merge of both halves puts every lane back).
+// SubSaturated (unsigned, down to 0), Eq, Less (signed), Select(mask, ifSet, ifClear), All(mask)
+// and Any(mask), Interleave(a, b) (the even lanes of a with the odd lanes of b), all on 16-bit
+// lanes; and the path's Gather kernel.
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
@@ -41,10 +40,11 @@ QV_SIMD_INLINE Rgb<S> Unpack(typename S::V p) {
           S::MulHi(S::template Sll<11>(p), five)};
 }
 
+// Shifting before masking takes the masks Unpack uses, which leaves more registers free.
 template <class S>
 QV_SIMD_INLINE typename S::V Pack(const Rgb<S>& c) {
-  return S::Or(S::Or(S::template Sll<8>(S::And(c.r, S::Set1(0xF8))),
-                     S::template Sll<3>(S::And(c.g, S::Set1(0xFC)))),
+  return S::Or(S::Or(S::And(S::template Sll<8>(c.r), S::Set1(0xF800)),
+                     S::And(S::template Sll<3>(c.g), S::Set1(0x07E0))),
                S::template Srl<3>(c.b));
 }
 
@@ -233,21 +233,32 @@ QV_SIMD_TARGET void ColourEffectRow(uint16_t* p, int32_t n) {
   if (i < n) TableKernels().colourEffect(p + i, n - i, kType);
 }
 
-// One step of a checkerboard row: the 2 * kLanes pixels at f, t and o, of which the even or odd
-// ones are blended. Half the lanes are picked before blending, so no work is spent on the other
-// half; a wipe's lanes that are all not yet begun or all done take the short cut of a copy.
-template <class S, bool kOdd, bool kRule>
+// What a checkerboard step puts in its pixels: a copy of either frame (the ends of a fade, and of
+// a wipe, whose weights are then all 0 or all 255), a fade at one level or a wipe.
+enum class CheckerMode { From, To, Fade, Rule };
+
+// One step of a checkerboard row: of the 2 * kLanes - 1 pixels at f, t and o, the even ones are
+// blended. A second load one pixel short of a vector puts the next kLanes even pixels in its odd
+// lanes, so one interleave gathers them all and two put them back, with no work spent on the
+// other half; a wipe's lanes that are all not yet begun or all done take the short cut of a copy.
+template <class S, CheckerMode kMode>
 QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
                                 uint16_t* o, const Level<S>& fade) {
-  constexpr int32_t n = S::kLanes;
-  const auto from = S::template Half<kOdd>(S::Load(f), S::Load(f + n));
-  const auto to = S::template Half<kOdd>(S::Load(t), S::Load(t + n));
+  constexpr int32_t n = S::kLanes - 1;
+  const auto from = S::Interleave(S::Load(f), S::Load(f + n));
+  const auto to = S::Interleave(S::Load(t), S::Load(t + n));
   typename S::V r;
-  if constexpr (kRule) {
+  if constexpr (kMode == CheckerMode::From) {
+    r = from;
+  } else if constexpr (kMode == CheckerMode::To) {
+    r = to;
+  } else if constexpr (kMode == CheckerMode::Fade) {
+    r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), fade.k));
+  } else {
+    // clamp(2 * level - value, 0, 255), with 2 * level in fade.v.
     const auto full = S::Set1(255);
-    const auto values = S::template Half<kOdd>(S::LoadAlpha(rule), S::LoadAlpha(rule + n));
-    const auto twice = S::Set1(static_cast<uint16_t>(2 * fade.value));
-    const auto w = S::Min(S::Max(S::Sub(twice, values), S::Set1(0)), full);
+    const auto values = S::Interleave(S::LoadAlpha(rule), S::LoadAlpha(rule + n));
+    const auto w = S::Min(S::SubSaturated(fade.v, values), full);
     const auto waiting = S::Eq(w, S::Set1(0)), done = S::Eq(w, full);
     if (S::All(waiting)) {
       r = from;
@@ -255,29 +266,26 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
       r = to;
     } else {
       r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), FactorsOf<S>(w)));
-      r = S::Select(done, to, S::Select(waiting, from, r));
+      if (S::Any(S::Or(waiting, done))) r = S::Select(done, to, S::Select(waiting, from, r));
     }
-  } else if (fade.value == 0) {
-    r = from;
-  } else if (fade.value == 255) {
-    r = to;
-  } else {
-    r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), fade.k));
   }
-  S::Store(o, S::template Merge<kOdd, false>(r, S::Load(o)));
-  S::Store(o + n, S::template Merge<kOdd, true>(r, S::Load(o + n)));
+  // Both loads come before both stores: the stores share pixel n, which neither changes.
+  const auto low = S::Load(o), high = S::Load(o + n);
+  S::Store(o, S::Interleave(r, low));
+  S::Store(o + n, S::Interleave(high, r));
 }
 
-// A row whose first blended pixel is at 0 (kOdd false) or 1; its end goes through a padded copy.
-template <class S, bool kOdd, bool kRule>
+// The pixels start, start + 2, .. of a row of n; its end goes through a padded copy.
+template <class S, CheckerMode kMode>
 QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
-                               uint16_t* o, int32_t n, const Level<S>& level) {
+                               uint16_t* o, int32_t start, int32_t n, const Level<S>& level) {
+  constexpr bool kRule = kMode == CheckerMode::Rule;
   constexpr int32_t kStep = 2 * S::kLanes;
-  int32_t i = 0;
-  for (; i + kStep <= n; i += kStep) {
-    CheckerStep<S, kOdd, kRule>(f + i, t + i, kRule ? rule + i : nullptr, o + i, level);
+  int32_t i = start;
+  for (; i + kStep - 1 <= n; i += kStep) {
+    CheckerStep<S, kMode>(f + i, t + i, kRule ? rule + i : nullptr, o + i, level);
   }
-  if (i == n) return;
+  if (i >= n) return;
   const auto left = static_cast<size_t>(n - i);
   uint16_t pf[kStep] = {}, pt[kStep] = {}, po[kStep] = {};
   uint8_t pr[kStep] = {};
@@ -285,22 +293,16 @@ QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8
   std::memcpy(pt, t + i, left * 2);
   std::memcpy(po, o + i, left * 2);
   if constexpr (kRule) std::memcpy(pr, rule + i, left);
-  CheckerStep<S, kOdd, kRule>(pf, pt, pr, po, level);
+  CheckerStep<S, kMode>(pf, pt, pr, po, level);
   std::memcpy(o + i, po, left * 2);
 }
 
-template <class S, bool kRule>
-QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c) {
-  const auto v = S::Set1(c.level);
-  const Level<S> level = {v, FactorsOf<S>(v), c.level};
+template <class S, CheckerMode kMode>
+QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c, const Level<S>& level) {
   for (int32_t y = 0; y < c.height; ++y) {
     const int32_t at = y * c.width;
-    const uint8_t* rule = kRule ? c.rule + at : nullptr;
-    if (((c.parity + y) & 1) != 0) {
-      CheckerRow<S, true, kRule>(c.from + at, c.to + at, rule, c.out + at, c.width, level);
-    } else {
-      CheckerRow<S, false, kRule>(c.from + at, c.to + at, rule, c.out + at, c.width, level);
-    }
+    CheckerRow<S, kMode>(c.from + at, c.to + at, c.rule != nullptr ? c.rule + at : nullptr,
+                         c.out + at, (c.parity + y) & 1, c.width, level);
   }
 }
 
@@ -355,11 +357,13 @@ struct Kernels {
     }
   }
   QV_SIMD_TARGET static void Checker(const CheckerFrame& c) {
-    if (c.rule != nullptr) {
-      CheckerRows<S, true>(c);
-    } else {
-      CheckerRows<S, false>(c);
-    }
+    const auto v = S::Set1(c.level);
+    const Level<S> level = {v, FactorsOf<S>(v), c.level};
+    if (c.level == 0) return CheckerRows<S, CheckerMode::From>(c, level);
+    if (c.level == 255) return CheckerRows<S, CheckerMode::To>(c, level);
+    if (c.rule == nullptr) return CheckerRows<S, CheckerMode::Fade>(c, level);
+    const Level<S> twice = {S::Set1(static_cast<uint16_t>(2 * c.level)), level.k, c.level};
+    CheckerRows<S, CheckerMode::Rule>(c, twice);
   }
   // clang-format off
   static constexpr BlitKernels kTable = {

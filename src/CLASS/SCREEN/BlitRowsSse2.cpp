@@ -38,6 +38,7 @@ struct Sse2 {
   QV_SIMD_INLINE static V Sll(V a) {
     return _mm_slli_epi16(a, n);
   }
+  QV_SIMD_INLINE static V SubSaturated(V a, V b) { return _mm_subs_epu16(a, b); }
   QV_SIMD_INLINE static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
   QV_SIMD_INLINE static V MulHi(V a, V b) { return _mm_mulhi_epu16(a, b); }
   QV_SIMD_INLINE static V Min(V a, V b) { return _mm_min_epi16(a, b); }
@@ -48,18 +49,8 @@ struct Sse2 {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
   }
   QV_SIMD_INLINE static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
-  // SSE2 packs only with signed saturation, so the lanes are sign-extended first.
-  template <bool kOdd>
-  QV_SIMD_INLINE static V Half(V a, V b) {
-    if constexpr (kOdd) return _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
-                           _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
-  }
-  template <bool kOdd, bool kHigh>
-  QV_SIMD_INLINE static V Merge(V r, V o) {
-    const V both = kHigh ? _mm_unpackhi_epi16(r, r) : _mm_unpacklo_epi16(r, r);
-    return Select(_mm_set1_epi32(kOdd ? static_cast<int>(0xFFFF0000u) : 0xFFFF), both, o);
-  }
+  QV_SIMD_INLINE static bool Any(V mask) { return _mm_movemask_epi8(mask) != 0; }
+  QV_SIMD_INLINE static V Interleave(V a, V b) { return Select(_mm_set1_epi32(0xFFFF), a, b); }
   // SSE2 has no gather.
   static void Gather(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
                      uint8_t* alpha, int32_t n) {

@@ -9,7 +9,8 @@ void QVDIBBuf16::Create(int32_t width, int32_t height, uint8_t alphaFlag) {
   if (!SetGeometry(width, height, alphaFlag)) return;
   if (pixelCapacity_ < SizeBytes()) {
     pixelBlock_.reset();
-    pixelBlock_ = std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(SizePixels()));
+    pixelBlock_.reset(static_cast<uint16_t*>(
+        ::operator new[](static_cast<size_t>(SizeBytes()), kPixelAlignment)));
     pixelCapacity_ = SizeBytes();
   }
   std::memset(pixelBlock_.get(), 0, static_cast<size_t>(SizeBytes()));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "CLASS/SCREEN/QVDIB16.h"
 
@@ -18,8 +19,15 @@ class QVDIBBuf16 : public QVDIB16 {
   int32_t PixelCapacity() const { return pixelCapacity_; }
   int32_t AlphaCapacity() const { return alphaCapacity_; }
 
+  // Pixel blocks start on a cache line, so that the vector loads of the SIMD kernels split as few
+  // lines as the rows' pitch allows (none for frame-wide rows).
+  static constexpr std::align_val_t kPixelAlignment{64};
+
  private:
-  std::unique_ptr<uint16_t[]> pixelBlock_;
+  struct PixelFree {
+    void operator()(uint16_t* p) const { ::operator delete[](p, kPixelAlignment); }
+  };
+  std::unique_ptr<uint16_t[], PixelFree> pixelBlock_;
   std::unique_ptr<uint8_t[]> alphaBlock_;
   int32_t pixelCapacity_ = 0;
   int32_t alphaCapacity_ = 0;
