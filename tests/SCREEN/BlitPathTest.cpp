@@ -79,6 +79,34 @@ TEST_P(BlitPaths, RowKernelsMatchForEveryPixelAndTransparency) {
   }
 }
 
+// The levelled kernels at every level, over rows whose pixels and transparencies vary together.
+TEST_P(BlitPaths, LevelledRowKernelsMatchAtEveryLevel) {
+  constexpr int32_t kRow = 4096 + 9;
+  std::mt19937 rng(29);
+  std::vector<uint16_t> s(kRow), d0(kRow);
+  std::vector<uint8_t> t(kRow);
+  for (int32_t i = 0; i < kRow; ++i) {
+    s[i] = static_cast<uint16_t>(rng());
+    d0[i] = static_cast<uint16_t>(rng());
+    // Runs of opaque and invisible pixels among partial ones, as sprite edges have.
+    const int run = (i / 37) % 4;
+    t[i] = run == 0 ? 0 : run == 1 ? 255 : static_cast<uint8_t>(rng());
+  }
+  const qv::BlitKernels& table = qv::TableKernels();
+  const qv::BlitKernels& fast = GetParam().kernels();
+  for (const qv::BlendOp op : {qv::BlendOp::Blend, qv::BlendOp::AlphaLevel, qv::BlendOp::AddLevel,
+                               qv::BlendOp::SubLevel}) {
+    for (int level = 0; level < 256; ++level) {
+      std::vector<uint16_t> expected = d0, actual = d0;
+      const auto l = static_cast<uint8_t>(level);
+      table.rows[static_cast<int>(op)](s.data(), t.data(), expected.data(), kRow, l);
+      fast.rows[static_cast<int>(op)](s.data(), t.data(), actual.data(), kRow, l);
+      ASSERT_EQ(expected, actual) << GetParam().name << " op " << static_cast<int>(op) << " level "
+                                  << level;
+    }
+  }
+}
+
 TEST_P(BlitPaths, EffectsMatchForEveryPixel) {
   constexpr int32_t kRow = 65536 + 7;
   std::vector<uint16_t> pixels(kRow), mask(kRow);

@@ -93,29 +93,24 @@ struct Level {
   uint8_t value;
 };
 
-// min(255, d + mul(k, s)) and max(0, d - (255 - mul(k, s))).
+// min(255, d + s) and max(0, d - (255 - s)) per channel, for a source channel s already weighted.
 template <class S>
 struct AddStep {
-  QV_SIMD_INLINE static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
-    return Whole(d, Mul<S>(k, s));
-  }
   QV_SIMD_INLINE static typename S::V Whole(typename S::V d, typename S::V s) {
     return S::Min(S::Add(d, s), S::Set1(255));
   }
 };
 template <class S>
 struct SubStep {
-  QV_SIMD_INLINE static typename S::V Channel(typename S::V d, typename S::V s, typename S::V k) {
-    return Whole(d, Mul<S>(k, s));
-  }
+  // d + s is at most 510, so subtracting 255 with saturation stops at 0.
   QV_SIMD_INLINE static typename S::V Whole(typename S::V d, typename S::V s) {
-    return S::Max(S::Sub(d, S::Sub(S::Set1(255), s)), S::Set1(0));
+    return S::SubSaturated(S::Add(d, s), S::Set1(255));
   }
 };
 
 template <class S, class Step>
-QV_SIMD_INLINE Rgb<S> Scaled(const Rgb<S>& s, const Rgb<S>& d, typename S::V k) {
-  return {Step::Channel(d.r, s.r, k), Step::Channel(d.g, s.g, k), Step::Channel(d.b, s.b, k)};
+QV_SIMD_INLINE Rgb<S> Stepped(const Rgb<S>& d, const Rgb<S>& s) {
+  return {Step::Whole(d.r, s.r), Step::Whole(d.g, s.g), Step::Whole(d.b, s.b)};
 }
 
 // Each op maps (source pixels, their transparencies, destination pixels, level) to the new
@@ -169,18 +164,17 @@ struct ScaledOpV {
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
                                             const Level<S>& level) {
     if (kLevel && level.value == 255) return d;
-    const auto full = S::Set1(255);
-    const Rgb<S> dc = Unpack<S>(d);
-    const auto out = Levelled(dc, Scaled<S, Step>(Unpack<S>(s), dc, S::Sub(full, t)), level);
-    return S::Select(S::Eq(t, full), d, out);
+    const auto full = S::Set1(255), k = S::Sub(full, t);
+    const Rgb<S> dc = Unpack<S>(d), sc = Unpack<S>(s);
+    const Rgb<S> weighted = {Mul<S>(k, sc.r), Mul<S>(k, sc.g), Mul<S>(k, sc.b)};
+    return S::Select(S::Eq(t, full), d, Levelled(dc, Stepped<S, Step>(dc, weighted), level));
   }
   // Every pixel opaque: the weight is 255 and mul(255, s) = s.
   QV_SIMD_INLINE static typename S::V ApplyOpaque(typename S::V s, typename S::V d,
                                                   const Level<S>& level) {
     if (kLevel && level.value == 255) return d;
-    const Rgb<S> dc = Unpack<S>(d), sc = Unpack<S>(s);
-    return Levelled(dc, {Step::Whole(dc.r, sc.r), Step::Whole(dc.g, sc.g), Step::Whole(dc.b, sc.b)},
-                    level);
+    const Rgb<S> dc = Unpack<S>(d);
+    return Levelled(dc, Stepped<S, Step>(dc, Unpack<S>(s)), level);
   }
 };
 
@@ -265,6 +259,7 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
     } else if (S::All(done)) {
       r = to;
     } else {
+      // Most steps of a wipe lie wholly inside or outside its edge, where no lane needs a copy.
       r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), FactorsOf<S>(w)));
       if (S::Any(S::Or(waiting, done))) r = S::Select(done, to, S::Select(waiting, from, r));
     }
