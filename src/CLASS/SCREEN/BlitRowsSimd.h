@@ -164,10 +164,15 @@ struct ScaledOpV {
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
                                             const Level<S>& level) {
     if (kLevel && level.value == 255) return d;
-    const auto full = S::Set1(255), k = S::Sub(full, t);
     const Rgb<S> dc = Unpack<S>(d), sc = Unpack<S>(s);
-    const Rgb<S> weighted = {Mul<S>(k, sc.r), Mul<S>(k, sc.g), Mul<S>(k, sc.b)};
-    return S::Select(S::Eq(t, full), d, Levelled(dc, Stepped<S, Step>(dc, weighted), level));
+    // mul(255 - t, x) as one high product by the factor of 255 - t, which is 65536 at t = 0:
+    // there the factor 65535 and x + 1 give x.
+    const auto opaque = S::Eq(t, S::Set1(0));
+    const auto f = S::Add(FactorsOf<S>(t).rest, opaque);
+    const Rgb<S> weighted = {S::MulHi(S::Sub(sc.r, opaque), f), S::MulHi(S::Sub(sc.g, opaque), f),
+                             S::MulHi(S::Sub(sc.b, opaque), f)};
+    return S::Select(S::Eq(t, S::Set1(255)), d,
+                     Levelled(dc, Stepped<S, Step>(dc, weighted), level));
   }
   // Every pixel opaque: the weight is 255 and mul(255, s) = s.
   QV_SIMD_INLINE static typename S::V ApplyOpaque(typename S::V s, typename S::V d,
