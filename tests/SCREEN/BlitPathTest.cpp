@@ -2,6 +2,8 @@
 // every pixel, and every member on random surfaces with odd, clipped rectangles.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -224,6 +226,52 @@ TEST_P(BlitPaths, TransitionFramesMatchForEveryPixelValue) {
           SameFrame(fast, {from.data(), to.data(), r, nullptr, kFrameW, kFrameH, 0, l}, start))
           << GetParam().name << (r ? " rule" : " fade") << " level " << level;
     }
+  }
+}
+
+// Column tables of enlargements, copies, reductions and uneven walks, of lengths that end inside
+// a group: the path's planned gather picks what the table path picks.
+TEST_P(BlitPaths, GatherMatchesForEveryKindOfStep) {
+  constexpr int32_t kSource = 8192;
+  std::mt19937 rng(31);
+  std::vector<uint16_t> s(kSource + qv::kGatherSlack);
+  std::vector<uint8_t> a(kSource + qv::kGatherSlack);
+  for (uint16_t& p : s) p = static_cast<uint16_t>(rng());
+  for (uint8_t& t : a) t = static_cast<uint8_t>(rng());
+  struct Walk {
+    int64_t start, step;  // 16.16
+    int32_t n;
+  };
+  const Walk walks[] = {{0, 32768, 2048},     {0, 21845, 1999},    {12345, 43690, 1603},
+                        {0, 65536, 1001},     {0, 131072, 599},    {70000, 49152, 777},
+                        {65535, 65535, 2047}, {3 << 16, 8192, 13}, {0, 32768, 7}};
+  const qv::BlitKernels& fast = GetParam().kernels();
+  constexpr int kWalks = static_cast<int>(std::size(walks));
+  auto plan = std::make_unique<qv::GatherPlan>();
+  for (int round = 0; round < kWalks + 4; ++round) {
+    if (round < kWalks) {
+      const Walk& w = walks[round];
+      plan->n = w.n;
+      for (int32_t i = 0; i < w.n; ++i)
+        plan->columns[i] = static_cast<int32_t>((w.start + i * w.step) >> 16);
+    } else {
+      // Uneven steps, now within a group's window and now past it.
+      plan->n = 2000 + round;
+      int32_t column = 0;
+      for (int32_t i = 0; i < plan->n; ++i) {
+        plan->columns[i] = column;
+        column += static_cast<int32_t>(rng() % (round == kWalks ? 2 : 4));
+      }
+    }
+    ASSERT_LT(plan->columns[plan->n - 1], kSource);
+    fast.planGather(*plan);
+    std::vector<uint16_t> expectedPixels(plan->n), pixels(plan->n);
+    std::vector<uint8_t> expectedAlpha(plan->n), alpha(plan->n);
+    qv::TableKernels().gather(s.data(), a.data(), *plan, expectedPixels.data(),
+                              expectedAlpha.data());
+    fast.gather(s.data(), a.data(), *plan, pixels.data(), alpha.data());
+    ASSERT_EQ(expectedPixels, pixels) << GetParam().name << " walk " << round;
+    ASSERT_EQ(expectedAlpha, alpha) << GetParam().name << " walk " << round;
   }
 }
 

@@ -18,6 +18,25 @@ using RowKernel = void (*)(const uint16_t* s, const uint8_t* a, uint16_t* d, int
 
 constexpr int32_t kGatherSlack = 16;
 
+// The sampling of a zoomed row, made once for every row of a blit: pixel i takes source column
+// columns[i], the columns not decreasing. A path that gathers by byte shuffles keeps beside them,
+// for each group of kGroup pixels, the first column of the window of kGroup source pixels the
+// group samples (-1 when it spreads wider) and the shuffle controls that pick its pixels and
+// transparencies out of that window.
+struct GatherPlan {
+  static constexpr int32_t kPixels = 2048;
+  static constexpr int32_t kGroup = 8;
+  int32_t n = 0;
+  int32_t columns[kPixels];
+  int32_t window[kPixels / kGroup];
+  alignas(16) uint8_t pixelPick[kPixels / kGroup][2 * kGroup];
+  uint8_t alphaPick[kPixels / kGroup][kGroup];
+};
+
+// pixels[i] = s[columns[i]] and alpha[i] = a[columns[i]] for n columns, one by one.
+void GatherColumns(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
+                   uint8_t* alpha, int32_t n);
+
 // One checkerboard half of a transition frame of width x height pixels without row padding: the
 // pixels with (x + y) % 2 == parity of out become, per channel, mul(255 - w, from) + mul(w, to),
 // where w is the level, or with a rule clamp(2 * level - the pixel's rule value). The other
@@ -45,11 +64,13 @@ struct BlitKernels {
   // pixel has a red level below threshold change.
   void (*tint)(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep, uint8_t addRed,
                uint8_t addGreen, uint8_t addBlue, uint8_t threshold);
-  // pixels[i] = s[columns[i]] and alpha[i] = a[columns[i]] for n non-decreasing columns. A path
-  // may read up to kGatherSlack bytes past the last addressed pixel and byte, so callers pass
-  // rows that have them inside their surface.
-  void (*gather)(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
-                 uint8_t* alpha, int32_t n);
+  // Completes a plan whose n and columns are set, for this path's gather.
+  void (*planGather)(GatherPlan& plan);
+  // pixels[i] = s[columns[i]] and alpha[i] = a[columns[i]] for the plan's n pixels. A path may
+  // read up to kGatherSlack bytes past the last addressed pixel and byte, so callers pass rows
+  // that have them inside their surface.
+  void (*gather)(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
+                 uint8_t* alpha);
   // out[i] = floor(a[i] * b[i] / 255) as the path computes it inside its kernels, so that its
   // identity with MulTable can be checked for every pair.
   void (*mul)(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n);

@@ -50,31 +50,40 @@ struct Avx2 {
   QV_SIMD_INLINE static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
   QV_SIMD_INLINE static bool Any(V mask) { return _mm256_movemask_epi8(mask) != 0; }
   QV_SIMD_INLINE static V Interleave(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
-  // Eight samples at a time from a window of eight pixels when they lie in one (enlarging),
-  // picked by byte shuffles; wider spreads one by one.
-  QV_SIMD_TARGET static void Gather(const uint16_t* s, const uint8_t* a, const int32_t* columns,
-                                    uint16_t* pixels, uint8_t* alpha, int32_t n) {
+  // Each group that samples a window of eight pixels (enlarging) is one byte shuffle of the
+  // window's pixels and one of its transparencies; wider groups go one by one.
+  static void PlanGather(GatherPlan& p) {
+    constexpr int32_t g = GatherPlan::kGroup;
+    for (int32_t i = 0, k = 0; i + g <= p.n; i += g, ++k) {
+      const int32_t base = p.columns[i];
+      p.window[k] = p.columns[i + g - 1] - base < g ? base : -1;
+      for (int32_t j = 0; j < g; ++j) {
+        const auto at = static_cast<uint8_t>(p.columns[i + j] - base);
+        p.pixelPick[k][2 * j] = static_cast<uint8_t>(2 * at);
+        p.pixelPick[k][2 * j + 1] = static_cast<uint8_t>(2 * at + 1);
+        p.alphaPick[k][j] = at;
+      }
+    }
+  }
+  QV_SIMD_TARGET static void Gather(const uint16_t* s, const uint8_t* a, const GatherPlan& p,
+                                    uint16_t* pixels, uint8_t* alpha) {
+    constexpr int32_t g = GatherPlan::kGroup;
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      const int32_t base = columns[i];
-      if (columns[i + 7] - base > 7) {
-        TableKernels().gather(s, a, columns + i, pixels + i, alpha + i, 8);
+    for (int32_t k = 0; i + g <= p.n; i += g, ++k) {
+      const int32_t base = p.window[k];
+      if (base < 0) {
+        GatherColumns(s, a, p.columns + i, pixels + i, alpha + i, g);
         continue;
       }
-      const __m128i b = _mm_set1_epi32(base);
-      const __m128i offsets = _mm_packs_epi32(
-          _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i)), b),
-          _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i + 4)), b));
-      // Pixel k takes bytes 2 o and 2 o + 1 of the window.
-      const __m128i pixelPick =
-          _mm_add_epi16(_mm_mullo_epi16(offsets, _mm_set1_epi16(0x0202)), _mm_set1_epi16(0x0100));
       const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_shuffle_epi8(window, pixelPick));
+      const __m128i pick = _mm_load_si128(reinterpret_cast<const __m128i*>(p.pixelPick[k]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_shuffle_epi8(window, pick));
       const __m128i alphaWindow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + base));
+      const __m128i alphaPick = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.alphaPick[k]));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i),
-                       _mm_shuffle_epi8(alphaWindow, _mm_packus_epi16(offsets, offsets)));
+                       _mm_shuffle_epi8(alphaWindow, alphaPick));
     }
-    if (i < n) TableKernels().gather(s, a, columns + i, pixels + i, alpha + i, n - i);
+    GatherColumns(s, a, p.columns + i, pixels + i, alpha + i, p.n - i);
   }
 };
 

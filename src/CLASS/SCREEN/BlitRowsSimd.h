@@ -11,7 +11,7 @@
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
 // SubSaturated (unsigned, down to 0), Eq, Less (signed), Select(mask, ifSet, ifClear), All(mask)
 // and Any(mask), Interleave(a, b) (the even lanes of a with the odd lanes of b), all on 16-bit
-// lanes; and the path's Gather kernel.
+// lanes; and the path's PlanGather and Gather kernels.
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
@@ -376,6 +376,7 @@ struct Kernels {
        Run<ScaledOpV<S, SubStep<S>, true>, BlendOp::SubLevel>},
       ColourEffects,
       Tint,
+      S::PlanGather,
       S::Gather,
       MulRow,
       Checker};

@@ -51,10 +51,11 @@ struct Sse2 {
   QV_SIMD_INLINE static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
   QV_SIMD_INLINE static bool Any(V mask) { return _mm_movemask_epi8(mask) != 0; }
   QV_SIMD_INLINE static V Interleave(V a, V b) { return Select(_mm_set1_epi32(0xFFFF), a, b); }
-  // SSE2 has no gather.
-  static void Gather(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
-                     uint8_t* alpha, int32_t n) {
-    TableKernels().gather(s, a, columns, pixels, alpha, n);
+  // SSE2 has no byte shuffle: its gather is the table path's.
+  static void PlanGather(GatherPlan& plan) { TableKernels().planGather(plan); }
+  static void Gather(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
+                     uint8_t* alpha) {
+    TableKernels().gather(s, a, plan, pixels, alpha);
   }
 };
 

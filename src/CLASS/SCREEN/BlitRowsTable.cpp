@@ -129,12 +129,12 @@ void TintRow(uint16_t* p, const uint16_t* mask, int32_t n, uint8_t keep, uint8_t
   }
 }
 
-void GatherRow(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
-               uint8_t* alpha, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    pixels[i] = s[columns[i]];
-    alpha[i] = a[columns[i]];
-  }
+// The columns alone are the plan.
+void PlanGather(GatherPlan&) {}
+
+void GatherRow(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
+               uint8_t* alpha) {
+  GatherColumns(s, a, plan.columns, pixels, alpha, plan.n);
 }
 
 void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
@@ -146,11 +146,20 @@ constexpr BlitKernels kTable = {
      RowScaled<SubScaled>, RowScaledLevel<SubScaled>},
     ColourEffectRow,
     TintRow,
+    PlanGather,
     GatherRow,
     MulRow,
     TableCheckerFrame};
 
 }  // namespace
+
+void GatherColumns(const uint16_t* s, const uint8_t* a, const int32_t* columns, uint16_t* pixels,
+                   uint8_t* alpha, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    pixels[i] = s[columns[i]];
+    alpha[i] = a[columns[i]];
+  }
+}
 
 const BlitKernels& TableKernels() { return kTable; }
 

@@ -136,11 +136,11 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
   }
   const BlitKernels& kernels = ActiveKernels();
   const RowKernel kernel = kernels.rows[static_cast<int>(op)];
-  constexpr int32_t kBuffer = 2048;
+  constexpr int32_t kBuffer = GatherPlan::kPixels;
   uint16_t pixels[kBuffer];
   uint8_t alpha[kBuffer];
-  int32_t columns[kBuffer];
-  int64_t columnsFrom = -1;  // the first destination column of the column table
+  GatherPlan plan;
+  int64_t columnsFrom = -1;  // the first destination column of the plan
   int gatheredSy = -1;
   // Bytes from the start of each plane to its end, for the gather's slack.
   const int64_t pixelBytes = src.SizeBytes();
@@ -157,15 +157,19 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
       }
       if (columnsFrom != done) {
         int64_t fx = z.startX + done * z.stepX;
-        for (int32_t i = 0; i < n; ++i, fx += z.stepX) columns[i] = static_cast<int32_t>(fx >> 16);
+        for (int32_t i = 0; i < n; ++i, fx += z.stepX) {
+          plan.columns[i] = static_cast<int32_t>(fx >> 16);
+        }
+        plan.n = n;
+        kernels.planGather(plan);
         columnsFrom = done;
       }
-      const int32_t last = columns[n - 1];
+      const int32_t last = plan.columns[n - 1];
       const int64_t at = int64_t{sy} * src.PitchPixels() + last;
       const int64_t alphaAt = int64_t{sy} * src.GetWidth() + last;
       const bool roomy =
           2 * at + 2 + kGatherSlack <= pixelBytes && alphaAt + 1 + kGatherSlack <= alphaBytes;
-      (roomy ? kernels.gather : TableKernels().gather)(s, a, columns, pixels, alpha, n);
+      (roomy ? kernels.gather : TableKernels().gather)(s, a, plan, pixels, alpha);
       gatheredSy = run > kBuffer ? -1 : sy;
       kernel(pixels, alpha, d + done, n, level);
     }
