@@ -22,6 +22,8 @@ struct WindowLayout {
   int menuWidth = 0, menuHeight = 0;  // room for the strip and its drop-downs, picture pixels
   int clientTop = 0;                  // picture rows hidden under a shown strip (full screen)
 
+  bool operator==(const WindowLayout&) const = default;
+
   // Lays out a window of width x height; menuBarHeight in picture pixels.
   static WindowLayout Compute(int width, int height, bool fullScreen, bool menuShown,
                               int menuBarHeight, bool freeScale);

@@ -17,8 +17,8 @@ class WindowPicture {
   };
 
   // Copies a w x h rectangle of the pixels (pitch in pixels) from (srcX, srcY) to (dstX, dstY),
-  // clipped to the picture. Returns the part of the picture that changed: w or h is 0 when none
-  // did (no pixels, or nothing left after clipping).
+  // clipped to the picture. Returns the smallest rectangle that holds every pixel that changed:
+  // w or h is 0 when none did (no pixels, nothing left after clipping, or the same pixels).
   Rect Copy(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h, int dstX,
             int dstY);
   const std::vector<uint16_t>& Pixels() const { return pixels_; }

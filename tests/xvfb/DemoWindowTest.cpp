@@ -149,7 +149,35 @@ TEST_F(DemoWindow, ShowsTheTitleAndAnswersAClickOnTheStartButtonAsHeadlessDoes) 
   ASSERT_TRUE(tools.Do({"click", "--window", window, "1"}));
 
   const std::string messageShown = WaitForPicture(window, message, 60);
-  EXPECT_EQ(messageShown, "") << "the window never showed the headless first message";
+  ASSERT_EQ(messageShown, "") << "the window never showed the headless first message";
+
+  // The blinking icon redraws only its own pixels: every picture as the window keeps it is one
+  // of the headless frames, and the icon is seen both shown and hidden.
+  std::vector<bool> seen(kBlinkSamples, false);
+  const auto distinct = [&] {
+    std::vector<const qv::RgbaImage*> kinds;
+    for (int k = 0; k < kBlinkSamples; ++k) {
+      if (!seen[k]) continue;
+      bool known = false;
+      for (const qv::RgbaImage* kind : kinds)
+        known = known || !qvtest::FirstDifference(*kind, message[k], true);
+      if (!known) kinds.push_back(&message[k]);
+    }
+    return kinds.size();
+  };
+  for (int grab = 0; grab < 40 && distinct() < 2; ++grab) {
+    qv::RgbaImage picture;
+    ASSERT_TRUE(Grab(window, picture));
+    int match = -1;
+    for (int k = 0; k < kBlinkSamples && match < 0; ++k) {
+      if (!qvtest::FirstDifference(picture, message[k], true)) match = k;
+    }
+    ASSERT_GE(match, 0) << "the window showed a picture no headless frame has: "
+                        << qvtest::Describe(*qvtest::FirstDifference(picture, message[0], true));
+    seen[match] = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  EXPECT_EQ(distinct(), 2u) << "the icon was not seen both shown and hidden";
 }
 
 }  // namespace

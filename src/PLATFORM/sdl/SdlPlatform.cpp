@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -97,6 +98,11 @@ struct SdlPlatform::State {
   bool altAlone = false;   // no other key since Alt went down
   bool menuPress = false;  // the button went down on the menu: its release is the menu's too
   WindowLayout layout;
+  // The software renderer draws into the window's own surface, which keeps what was drawn
+  // between presents: a change of the picture then needs only its own pixels drawn again.
+  bool keepsDrawing = false;
+  bool drawn = false;        // a whole render since the window was made
+  WindowLayout drawnLayout;  // the layout of that render
   SdlAudio audio;
   static constexpr uint32_t kPumpMs = 4;
   bool pumped = false;
@@ -120,6 +126,8 @@ struct SdlPlatform::State {
   bool MenuKey(const SDL_Keysym& key);
   void ResizeToScale();
   void Render();
+  // Draws the picture's changed rectangle again, or everything where that is not enough.
+  void RenderChanged(const WindowPicture::Rect& changed);
   void Pump();
   void Translate(const SDL_Event& event);
   void OpenStick(int index);
@@ -169,6 +177,34 @@ void SdlPlatform::State::Render() {
                         layout.pictureY + layout.pictureHeight - top};
   SDL_RenderCopy(renderer, texture, &source, &target);
   if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
+  SDL_RenderPresent(renderer);
+  drawn = true;
+  drawnLayout = layout;
+}
+
+// Only at whole steps, where each picture pixel covers whole window pixels of its own, and with
+// no drop-down open over the picture; the copy is the whole render's, clipped.
+void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
+  if (renderer == nullptr) return;
+  Relayout();
+  if (!keepsDrawing || !drawn || layout != drawnLayout ||
+      layout.scale != std::floor(layout.scale) || menuBar.Active()) {
+    Render();
+    return;
+  }
+  const int step = static_cast<int>(layout.scale);
+  const int hidden = layout.clientTop;
+  const int rows = std::min(changed.y + changed.h, kHeight - hidden) - changed.y;
+  if (rows <= 0) return;  // the change lies under the strip's hidden rows
+  const int top = layout.pictureY + hidden * step;
+  const SDL_Rect clip{layout.pictureX + changed.x * step, top + changed.y * step, changed.w * step,
+                      rows * step};
+  const SDL_Rect source{0, 0, kWidth, kHeight - hidden};
+  const SDL_Rect target{layout.pictureX, top, layout.pictureWidth,
+                        layout.pictureY + layout.pictureHeight - top};
+  SDL_RenderSetClipRect(renderer, &clip);
+  SDL_RenderCopy(renderer, texture, &source, &target);
+  SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderPresent(renderer);
 }
 
@@ -327,7 +363,12 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
           menuBar.Close();
           Post(MessageId::Close);
           break;
-        case SDL_WINDOWEVENT_EXPOSED: Post(MessageId::Paint); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Drawn again at once from the kept picture, since presenting the same picture draws
+          // nothing; the game still gets its Paint.
+          Render();
+          Post(MessageId::Paint);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The steps the window returns to, and the ones written to the settings.
           if (!fullScreen) {
@@ -431,6 +472,10 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
     DestroyMainWindow();
     return false;
   }
+  SDL_RendererInfo info;
+  s.keepsDrawing =
+      SDL_GetRendererInfo(s.renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  s.drawn = false;
   SDL_UpdateTexture(s.texture, nullptr, s.picture.Pixels().data(), kWidth * 2);
   return true;
 }
@@ -469,7 +514,7 @@ void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY,
   const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
   SDL_UpdateTexture(s.texture, &rect, s.picture.Pixels().data() + changed.y * kWidth + changed.x,
                     kWidth * 2);
-  s.Render();
+  s.RenderChanged(changed);
 }
 
 // --- messages and input --------------------------------------------------------------------------
