@@ -14,7 +14,9 @@ bool SdlAudio::Open(std::function<void()> onBufferDone) {
   want.freq = AudioDevice::kRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 93 ms a callback: with 500 ms of the engine's buffers queued ahead, a larger device buffer
+  // delays no sound that the engine has not already delayed, and SDL's thread wakes less often.
+  want.samples = 4096;
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "PLATFORM/WindowLayout.h"
 #include "PLATFORM/WindowPicture.h"
 #include "PLATFORM/sdl/SdlAudio.h"
+#include "PLATFORM/sdl/SdlDisplayWait.h"
 #include "PLATFORM/sdl/SdlMenuPainter.h"
 
 namespace qv {
@@ -107,6 +109,17 @@ struct SdlPlatform::State {
   static constexpr uint32_t kPumpMs = 4;
   bool pumped = false;
   uint32_t lastPump = 0;  // SDL_GetTicks of the last look at the display's events
+  int displayFd = -1;     // the X connection that waits sleep on; -1: SDL's own wait
+  // SDL holds nothing the server sent and has nothing left to send it, so a sleep on the
+  // connection sees whatever comes next. Drawing and window calls talk to the server, and what
+  // they read on the way stays in SDL's hands.
+  bool quiet = false;
+  // SDL also does timed work of its own when it looks (focus changes it holds back a moment, the
+  // screen saver): it looks at least this often even while nothing comes.
+  static constexpr uint32_t kSdlPumpMs = 250;
+  uint32_t lastSdlPump = 0;
+  static constexpr uint32_t kStickLookMs = 250;  // without a stick open, how often to look for one
+  uint32_t lastStickLook = 0;
 
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
     messages.push_back(Message{id, x, y, value});
@@ -129,6 +142,11 @@ struct SdlPlatform::State {
   // Draws the picture's changed rectangle again, or everything where that is not enough.
   void RenderChanged(const WindowPicture::Rect& changed);
   void Pump();
+  // SDL's own look at the display and the devices.
+  void PumpSdl(uint32_t now);
+  // Translates the events SDL holds.
+  void TakeEvents();
+  void WaitDisplay(uint32_t deadlineMs);
   void Translate(const SDL_Event& event);
   void OpenStick(int index);
   void CloseStick();
@@ -178,6 +196,7 @@ void SdlPlatform::State::Render() {
   SDL_RenderCopy(renderer, texture, &source, &target);
   if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
   SDL_RenderPresent(renderer);
+  quiet = false;
   drawn = true;
   drawnLayout = layout;
 }
@@ -206,25 +225,60 @@ void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
   SDL_RenderCopy(renderer, texture, &source, &target);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderPresent(renderer);
+  quiet = false;
 }
 
 void SdlPlatform::State::Pump() {
   // Each look at the display's connection costs several system calls, and a tick asks for every
   // key: a few milliseconds apart is fresh enough. Events SDL already holds are taken at once.
   const uint32_t now = SDL_GetTicks();
-  if (!pumped || now - lastPump >= kPumpMs) {
-    SDL_PumpEvents();
-    pumped = true;
-    lastPump = now;
+  if (!pumped || now - lastPump >= kPumpMs) PumpSdl(now);
+  TakeEvents();
+  // While the player uses the menu the game waits, as it does under a desktop's modal menu; a
+  // stop signal ends the wait so that the game can close.
+  SDL_Event event;
+  while (menuBar.Active() && window != nullptr && !StopSignalPending()) {
+    if (SDL_WaitEventTimeout(&event, 100) != 0) Translate(event);
   }
+}
+
+void SdlPlatform::State::PumpSdl(uint32_t now) {
+  SDL_PumpEvents();
+  quiet = true;
+  pumped = true;
+  lastPump = now;
+  lastSdlPump = now;
+}
+
+void SdlPlatform::State::TakeEvents() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     Translate(event);
   }
-  // While the player uses the menu the game waits, as it does under a desktop's modal menu; a
-  // stop signal ends the wait so that the game can close.
-  while (menuBar.Active() && window != nullptr && !StopSignalPending()) {
-    if (SDL_WaitEventTimeout(&event, 100) != 0) Translate(event);
+}
+
+// SDL's own wait looks at the connection several times around its sleep. Once SDL has taken in
+// all the server sent, a sleep on the connection needs no look before it, and one that times out
+// brings nothing: an idle frame costs one sleep.
+void SdlPlatform::State::WaitDisplay(uint32_t deadlineMs) {
+  for (;;) {
+    const uint32_t now = SDL_GetTicks();
+    if (!quiet || now - lastSdlPump >= kSdlPumpMs) PumpSdl(now);
+    TakeEvents();
+    if (!messages.empty()) return;
+    if (!quiet) continue;  // what the events drew talked to the server: look again first
+    const auto left = static_cast<int32_t>(deadlineMs - SDL_GetTicks());
+    if (left <= 0) return;
+    const int ready = WaitReadable(displayFd, left);
+    if (ready > 0) {
+      quiet = false;
+      continue;
+    }
+    // Nothing came while it slept; a signal is the caller's to look at; a descriptor that fails
+    // leaves the waits to SDL from now on.
+    if (ready == 0) lastPump = SDL_GetTicks();
+    if (ready < 0 && errno != EINTR) displayFd = -1;
+    return;
   }
 }
 
@@ -441,6 +495,7 @@ bool SdlPlatform::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");  // ReadJoystick updates them
   // A 640x480 picture needs no GPU: the software renderer starts in a millisecond where a GL
   // context takes a hundred or more. SDL_RENDER_DRIVER in the environment still chooses another.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -473,6 +528,8 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
     return false;
   }
   SDL_RendererInfo info;
+  s.displayFd = DisplayConnection(s.window);
+  s.quiet = false;
   s.keepsDrawing =
       SDL_GetRendererInfo(s.renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
   s.drawn = false;
@@ -482,6 +539,7 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
 
 void SdlPlatform::SetWindowTitle(const std::string& titleUtf8) {
   if (state_->window != nullptr) SDL_SetWindowTitle(state_->window, titleUtf8.c_str());
+  state_->quiet = false;
 }
 
 void SdlPlatform::ShowMainWindow() {
@@ -503,6 +561,7 @@ void SdlPlatform::DestroyMainWindow() {
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
+  s.displayFd = -1;
 }
 
 void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
@@ -538,6 +597,10 @@ void SdlPlatform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code)
 // goes on.
 void SdlPlatform::WaitMessage(uint32_t deadlineMs) {
   State& s = *state_;
+  if (s.displayFd >= 0) {
+    s.WaitDisplay(deadlineMs);
+    return;
+  }
   s.Pump();
   while (s.messages.empty()) {
     const auto left = static_cast<int32_t>(deadlineMs - SDL_GetTicks());
@@ -557,6 +620,13 @@ int SdlPlatform::AsyncKeyState(Key key) {
 
 bool SdlPlatform::ReadJoystick(JoystickReading& out) {
   State& s = *state_;
+  // SDL updates the sticks only here: otherwise every look at the events would read the device
+  // monitor too, and with a stick connected SDL's event wait would poll every millisecond.
+  const uint32_t now = SDL_GetTicks();
+  if (s.controller != nullptr || s.joystick != nullptr || now - s.lastStickLook >= s.kStickLookMs) {
+    SDL_JoystickUpdate();
+    s.lastStickLook = now;
+  }
   s.Pump();  // device changes and button presses first
   if (s.controller == nullptr && s.joystick == nullptr) {
     if (SDL_NumJoysticks() > 0) s.OpenStick(0);
@@ -614,6 +684,7 @@ bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string&
                                 withCancel ? okCancel : ok,
                                 nullptr};
   int answer = 0;
+  state_->quiet = false;
   // A box that cannot be shown answers OK, so that closing the window still works; the text goes
   // to stderr so that it is not lost (X11 draws the box with the server's core fonts).
   if (SDL_ShowMessageBox(&data, &answer) != 0) {
