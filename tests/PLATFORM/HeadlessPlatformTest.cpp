@@ -371,6 +371,45 @@ TEST_F(HeadlessTest, CapturesQueuedBuffersInVirtualTimeWaitingForEachRefill) {
   }
 }
 
+// A wait for a message stands for rounds of a 1 ms sleep: it sleeps at least 1 ms and stops at
+// its deadline, at an event, and where the sound buffer playing ends, whose refill may change what
+// the caller waits for.
+TEST_F(HeadlessTest, AWaitForAMessageStopsAtItsDeadlineAnEventOrABuffersEnd) {
+  Start("700 move 1 1\n1000 key Space\n");
+  const auto wait = [&](uint32_t deadline) {
+    platform_.WaitMessage(deadline);
+    return platform_.NowMs();
+  };
+  EXPECT_EQ(wait(50), 50u) << "no device: the deadline";
+  EXPECT_EQ(wait(50), 51u) << "a deadline passed: one round";
+  platform_.SleepMs(49);
+  SlowStreamer streamer(platform_);
+  ASSERT_TRUE(platform_.OpenAudio([&] { streamer.Notice(); }));
+  streamer.QueueNext();
+  streamer.QueueNext();  // from 100 ms on: buffers end at 350, 600, 850 ...
+  Message message;
+  const struct {
+    const char* what;
+    uint32_t deadline, endsAt;
+    bool takeMessages;  // before the wait
+  } cases[] = {
+      {"the deadline before the buffer's end", 300, 300, false},
+      {"the buffer's end", 1000, 350, false},
+      {"the next buffer's end", 1000, 600, false},
+      {"the event that queues a message", 1000, 700, false},
+      {"a message waiting: one round", 1000, 701, false},
+      {"the message taken: the next buffer's end", 1200, 850, true},
+      {"an event that queues nothing stops only the clock", 1090, 1090, false},
+  };
+  for (const auto& c : cases) {
+    while (c.takeMessages && platform_.TakeMessage(message)) {
+    }
+    EXPECT_EQ(wait(c.deadline), c.endsAt) << c.what;
+  }
+  platform_.ResetAudio();
+  platform_.CloseAudio();
+}
+
 TEST_F(HeadlessTest, AStreamThatStopsAnsweringGivesSilenceAndTheRunGoesOn) {
   qvtest::TempDir dir;
   HeadlessOptions options;

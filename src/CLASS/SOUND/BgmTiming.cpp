@@ -1,6 +1,8 @@
 // Music loops: one window message per round; fades take their step from the time passed.
 #include "CLASS/SOUND/BgmTiming.h"
 
+#include <algorithm>
+
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Platform.h"
 #include "RUNTIME/FrameTiming.h"
@@ -40,14 +42,18 @@ bool FadeOutBgmOver(int32_t ms) {
       ms, [](int step) { SetBgmVolume(255 - step); }, [] { StopBgm(); });
 }
 
+// The position runs with the clock, so a round sleeps until it is due; the streaming thread may
+// end or restart the music at any refill, so a round sleeps no longer than a frame.
 bool WaitBgmPlayed(int32_t ms) {
+  constexpr uint32_t kRoundMs = 16;
   for (;;) {
     if (!PumpOneMessage()) return false;
     const int position = GetBgmPosition();
     if (position == -1 || static_cast<uint32_t>(position) >= static_cast<uint32_t>(ms)) {
       return true;
     }
-    Host().SleepMs(1);
+    const uint32_t due = static_cast<uint32_t>(ms) - static_cast<uint32_t>(position);
+    Host().WaitMessage(NowMs() + std::min(due, kRoundMs));
   }
 }
 

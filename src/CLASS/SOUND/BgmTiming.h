@@ -12,9 +12,9 @@ bool CrossFadeBgmOver(int number, int32_t ms);
 // Lowers the music's volume over ms milliseconds, then stops it; false as above. A time of 0 or
 // less stops at once.
 bool FadeOutBgmOver(int32_t ms);
-// Waits, sleeping 1 ms per round, until the current music has played ms milliseconds (compared
-// as unsigned, so a negative time waits for the music to stop) or no music plays; false when
-// the program is quitting.
+// Waits, handling one window message per round and sleeping between rounds, until the current
+// music has played ms milliseconds (compared as unsigned, so a negative time waits for the music
+// to stop) or no music plays; false when the program is quitting.
 bool WaitBgmPlayed(int32_t ms);
 
 }  // namespace qv

@@ -189,14 +189,16 @@ void HeadlessPlatform::SleepMs(uint32_t ms) {
 }
 
 // The same virtual times as the rounds of a 1 ms sleep and a look at the queue it stands for:
-// the clock stops at each event (which may queue a message), at the deadline and where a run
-// that does not end is stopped.
+// the clock stops at each event (which may queue a message), at the deadline, where a run that
+// does not end is stopped, and where the sound buffer playing now ends (its refill may change
+// what the caller waits for, as the music's end does).
 void HeadlessPlatform::WaitMessage(uint32_t deadlineMs) {
+  const uint32_t until = std::min(deadlineMs, audio_.NextBufferEnd());
   SleepMs(1);
   const uint32_t stop =
       options_.runMs > UINT32_MAX - kGraceMs ? UINT32_MAX : options_.runMs + kGraceMs;
-  while (messages_.empty() && now_ < deadlineMs) {
-    uint32_t step = std::min(deadlineMs, now_ < stop ? stop : UINT32_MAX);
+  while (messages_.empty() && now_ < until) {
+    uint32_t step = std::min(until, now_ < stop ? stop : UINT32_MAX);
     if (nextEvent_ < options_.events.size()) step = std::min(step, options_.events[nextEvent_].at);
     SleepMs(std::max<uint32_t>(step - now_, 1));
   }
