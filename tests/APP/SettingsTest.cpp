@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "APP/QVApp.h"
 #include "APP/Settings.h"
@@ -262,9 +261,8 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_EQ(Flags(), "11110") << "the defaults";
   EXPECT_EQ(qvtest::ReadFile(IniPath()), large);
   EXPECT_TRUE(Traced(R"("ev":"write","file":"System.ini","ok":0)"));
-  const std::string quoted = nlohmann::json(IniPath().string()).dump();  // backslashes escaped
   EXPECT_TRUE(
-      Traced(R"("ev":"warning","text":"cannot read )" + quoted.substr(1, quoted.size() - 2)));
+      Traced(R"("ev":"warning","text":"cannot read )" + qvtest::AsInJson(IniPath().string())));
 }
 
 TEST_F(SettingsTest, AWindowThatScalesKeepsItsScaleInASectionOfItsOwn) {

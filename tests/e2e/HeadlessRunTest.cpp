@@ -7,6 +7,7 @@
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/PngFile.h"
 #include "support/FixtureGame.h"
+#include "support/TestSupport.h"
 
 namespace qv {
 namespace {
@@ -70,7 +71,8 @@ TEST_F(HeadlessRun, ScreenshotsAtTimesAndAtTheEndShowTheWhiteStartUpScreen) {
       return b == 255;
     })) << path;
   }
-  EXPECT_TRUE(Traced(R"x("event":"screenshot )x" + early + R"x( (--screenshot-at)")x"));
+  EXPECT_TRUE(
+      Traced(R"x("event":"screenshot )x" + qvtest::AsInJson(early) + R"x( (--screenshot-at)")x"));
   EXPECT_TRUE(Traced(R"x({"t":1000,"ev":"event","event":"quit (--run-ms)","line":0})x"));
 }
 

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace qvtest {
@@ -42,6 +43,11 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::istringstream in(ReadFile(path));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::string AsInJson(const std::string& text) {
+  const std::string quoted = nlohmann::json(text).dump();
+  return quoted.substr(1, quoted.size() - 2);
 }
 
 }  // namespace qvtest

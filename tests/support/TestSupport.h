@@ -35,6 +35,9 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::string ReadFile(const std::filesystem::path& path);
 // The file's lines without their line ends; none when it cannot be read.
 std::vector<std::string> ReadLines(const std::filesystem::path& path);
+// Text as a JSON string holds it, without the quotes: a path with its backslashes escaped, as
+// the trace writes it on Windows.
+std::string AsInJson(const std::string& text);
 
 // Section "QV" of System.ini as a run writes it with the player's settings at their built-in
 // values, each line ended by eol.
