@@ -11,6 +11,8 @@
 #include "APP/QVApp.h"
 #include "APP/SaveFolder.h"
 #include "CLASS/SCREEN/BlitRows.h"
+#include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/TextCells.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
@@ -119,6 +121,15 @@ int RunHeadless(const qv::CommandLine& commandLine, const Plan& plan) {
     pitch = buffer.pitch;
     return buffer.pixels;
   };
+  if (commandLine.headlessRequest.textCells) {
+    qv::RecordTextCells(true);
+    options.besideScreenshot = [](const std::string& picturePath) {
+      const std::vector<qv::CellRect> none;
+      const bool screen = qv::CurrentBackBuffer().pixels != nullptr;
+      return qv::WriteTextCellsFile(qv::TextCellsPathFor(picturePath),
+                                    screen ? qv::screenSurface().Cells().Rects() : none);
+    };
+  }
   std::string error;
   if (!commandLine.eventsPath.empty() &&
       !qv::LoadEventFile(commandLine.eventsPath, options.events, error)) {

@@ -107,6 +107,8 @@ const char* UsageText() {
       "  --trace FILE           write the trace as JSON lines\n"
       "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
       "  --desktop WxH          the desktop size (default 1920x1080)\n"
+      "  --text-cells           beside each screenshot FILE.png write FILE.cells.txt, the\n"
+      "                         rectangles text was drawn into, one 'X Y W H' a line\n"
       "\n"
       "environment:\n"
       "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
@@ -147,6 +149,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (arg == "--headless") {
       out.headless = true;
+      continue;
+    }
+    if (arg == "--text-cells") {
+      out.headlessRequest.textCells = true;
+      headlessOptionSeen = true;
+      headlessOption = arg;
       continue;
     }
     if (arg.empty() || arg[0] != '-' || arg == "-") {

@@ -27,6 +27,7 @@ struct HeadlessRequest {
   std::optional<int> desktopHeight;
   std::string finalScreenshot;  // absolute
   std::vector<TimedScreenshot> screenshotsAt;
+  bool textCells = false;  // --text-cells: each screenshot's text cells beside it
 };
 
 struct CommandLine {

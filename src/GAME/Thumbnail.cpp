@@ -1,6 +1,7 @@
 // Shrinking the screen to a thumbnail, and the thumbnail files.
 #include "GAME/Thumbnail.h"
 
+#include <algorithm>
 #include <string>
 
 #include "CLASS/SCREEN/QVDIB16.h"
@@ -72,6 +73,10 @@ bool DrawThumbnail(const QVString& saveName, int x, int y) {
     return false;
   }
   QVDIB16& screen = screenSurface();
+  // A picture of an earlier frame and its text, made by the same glyphs: all of it counts as text.
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  screen.Cells().Add({left, top, std::min(x + kThumbnailWidth / 2, screen.GetWidth()) - left,
+                      std::min(y + kThumbnailHeight / 2, screen.GetHeight()) - top});
   for (int ty = 0; ty < kThumbnailHeight / 2; ++ty) {
     const int sy = y + ty;
     if (sy < 0 || sy >= screen.GetHeight()) continue;

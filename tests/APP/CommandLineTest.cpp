@@ -14,7 +14,7 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   ASSERT_TRUE(
       ParseCommandLine({"--headless", "--events", "e.txt", "--screenshot-dir=shots", "--trace",
                         "t.jsonl", "--audio-out=a.wav", "--run-ms", "4294967295", "--desktop",
-                        "800x600", "--save-dir", "saves", "--font=f.ttf", "game"},
+                        "800x600", "--save-dir", "saves", "--font=f.ttf", "--text-cells", "game"},
                        c, error))
       << error;
   EXPECT_TRUE(c.headless);
@@ -29,12 +29,14 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(c.headlessRequest.runMs, 4294967295u);
   EXPECT_EQ(c.headlessRequest.desktopWidth, 800);
   EXPECT_EQ(c.headlessRequest.desktopHeight, 600);
+  EXPECT_TRUE(c.headlessRequest.textCells);
 
   ASSERT_TRUE(ParseCommandLine({}, c, error));
   EXPECT_FALSE(c.headless);
   EXPECT_TRUE(c.gameDir.empty());
   EXPECT_FALSE(c.headlessRequest.runMs.has_value()) << "the backend's default holds";
   EXPECT_FALSE(c.headlessRequest.desktopWidth.has_value());
+  EXPECT_FALSE(c.headlessRequest.textCells);
   ASSERT_TRUE(ParseCommandLine({"-h", "--trace", "t"}, c, error)) << "help wins";
   EXPECT_TRUE(c.help);
 }
@@ -192,6 +194,8 @@ headless options:
   --trace FILE           write the trace as JSON lines
   --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo
   --desktop WxH          the desktop size (default 1920x1080)
+  --text-cells           beside each screenshot FILE.png write FILE.cells.txt, the
+                         rectangles text was drawn into, one 'X Y W H' a line
 
 environment:
   QV_SAVE_DIR=DIR        the save folder when --save-dir is not given

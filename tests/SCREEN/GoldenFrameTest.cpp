@@ -1,14 +1,15 @@
-// A whole frame composed from sprites of every mode, text and effects, against a PNG golden.
+// A whole frame composed from sprites of every mode, text and effects, against a PNG golden, and
+// the comparison around the text cells that a build with other glyphs passes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "CLASS/SCREEN/QVScreen.h"
 #include "PLATFORM/PngFile.h"
-#include "RUNTIME/Present.h"
+#include "support/GlyphGolden.h"
 #include "support/ScreenFixtures.h"
 #include "support/TestHost.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -85,35 +86,62 @@ void ComposeFrame() {
   qv::DrawCountdown(120);
 }
 
+// The text cells are recorded as the frame is drawn, which leaves its pixels as they are.
 TEST(GoldenFrame, ComposedFrameMatchesTheGolden) {
   qvtest::TestHost host;
+  qv::RecordTextCells(true);
   qv::InitScreen();
   ComposeFrame();
   const qv::QVDC16& s = qv::screenSurface();
-  const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/SCREEN/golden/frame.png";
-  if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(qv::WriteRgb565Png(golden, s.Pixels(), s.PitchPixels(), 640, 480));
-  }
-  qv::RgbaImage expected;
-  ASSERT_TRUE(qv::ReadPng(golden, expected)) << golden;
-  ASSERT_EQ(expected.width, 640);
-  ASSERT_EQ(expected.height, 480);
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const uint16_t p = *s.PixelPtr(x, y);
-      const uint8_t* e = &expected.pixels[(static_cast<size_t>(y) * 640 + x) * 4];
-      if (qv::Red8(p) == e[0] && qv::Green8(p) == e[1] && qv::Blue8(p) == e[2]) continue;
-      const std::filesystem::path out = std::filesystem::path(QV_BINARY_DIR) / "test-output";
-      std::filesystem::create_directories(out);
-      const std::string actual = (out / "frame.actual.png").string();
-      EXPECT_TRUE(qv::WriteRgb565Png(actual, s.Pixels(), s.PitchPixels(), 640, 480));
-      FAIL() << "first differing pixel (" << x << ", " << y << "): got (" << int{qv::Red8(p)}
-             << ", " << int{qv::Green8(p)} << ", " << int{qv::Blue8(p)} << "), golden ("
-             << int{e[0]} << ", " << int{e[1]} << ", " << int{e[2]} << "); actual frame in "
-             << actual << ", golden " << golden;
+  const qvtest::TempDir dir;
+  const std::string actual = (dir / "frame.png").string();
+  ASSERT_TRUE(qv::WriteRgb565Png(actual, s.Pixels(), s.PitchPixels(), 640, 480));
+  ASSERT_TRUE(qv::WriteTextCellsFile(qv::TextCellsPathFor(actual), s.Cells().Rects()));
+  qv::ExitScreen();
+  qv::RecordTextCells(false);
+  EXPECT_TRUE(qvtest::MatchesGoldenAroundText(
+      actual, std::string(QV_SOURCE_DIR) + "/tests/SCREEN/golden/frame.png",
+      qvtest::TestOutputFolder()));
+}
+
+// Where the glyphs are not the goldens', a frame passes with differences inside its text cells
+// only; the report's picture shows each difference by where it lies.
+TEST(GoldenFrame, OtherGlyphsMayDifferInsideTheTextCellsOnly) {
+  qv::RgbaImage want{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+  const std::vector<qv::CellRect> cells = {{1, 1, 3, 2}, {6, 0, 5, 9}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;
+    int64_t inside, outside;
+  };
+  const Case cases[] = {
+      {"the same", {}, 0, 0},
+      {"inside both cells", {{1, 1}, {3, 2}, {7, 3}}, 3, 0},
+      {"beside a cell", {{4, 1}, {2, 2}}, 1, 1},
+      {"outside only", {{0, 0}, {5, 3}}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    qv::RgbaImage got = want;
+    for (const auto& [x, y] : c.changed) got.pixels[(y * 8 + x) * 4 + 1] = 7;
+    const qvtest::CellComparison r = qvtest::CompareAroundCells(got, want, cells);
+    EXPECT_EQ(r.cellPixels, 6 + 8) << c.what;
+    EXPECT_EQ(r.inside, c.inside) << c.what;
+    EXPECT_EQ(r.outside, c.outside) << c.what;
+    EXPECT_EQ(r.firstOutside.has_value(), c.outside != 0) << c.what;
+    const qv::RgbaImage shown = qvtest::DifferencePicture(got, want, cells);
+    for (const auto& [x, y] : c.changed) {
+      const uint8_t* p = &shown.pixels[(y * 8 + x) * 4];
+      const bool inCell = (x >= 1 && x < 4 && y >= 1 && y < 3) || x >= 6;
+      EXPECT_EQ(p[1], inCell ? 255 : 0) << c.what << " (" << x << ", " << y << ")";
+      EXPECT_EQ(p[0], 255) << c.what;
     }
   }
-  qv::ExitScreen();
+  qv::RgbaImage got = want;
+  got.pixels[(3 * 8 + 5) * 4] = 0;
+  const qvtest::CellComparison r = qvtest::CompareAroundCells(got, want, cells);
+  ASSERT_TRUE(r.firstOutside.has_value());
+  EXPECT_EQ(r.firstOutside->x, 5);
+  EXPECT_EQ(r.firstOutside->y, 3);
 }
 
 }  // namespace

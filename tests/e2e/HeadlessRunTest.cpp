@@ -166,6 +166,7 @@ TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
       {{"--headless", game, "--events"}, "--events needs a value"},
       {{"--headless", "--trace=", game}, "--trace needs a value"},
       {{"--trace", "t.jsonl", game}, "--trace is only for --headless runs"},
+      {{"--text-cells", game}, "--text-cells is only for --headless runs"},
       {{"--headless", game, game}, "more than one game directory"},
       {{"--headless", (dir / "file").string()}, "is not a directory"},
       {{"--headless", (dir / "notagame").string()}, "is not a game folder"},

@@ -1,12 +1,15 @@
 // The message window through qvplay --headless: a name and a voice, the typewriter's timing,
 // page and message waits with the blinking icon, a click and Ctrl during the typewriter, ruby,
-// emphasis dots and the hanging full stop.
+// emphasis dots, the hanging full stop and the text cells beside the screenshots.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CLASS/SCREEN/BlendTables.h"
+#include "CLASS/SCREEN/TextCells.h"
 #include "support/FixtureGame.h"
 
 namespace {
@@ -104,6 +107,46 @@ TEST_F(MessageWindow, ANameAVoiceAndTheTypewriter) {
     }
   }
   EXPECT_TRUE(Icon("waiting.png", 164, 373)) << "the icon after the last character";
+}
+
+// --text-cells writes beside each screenshot the cells of the name and of the characters shown
+// so far, and leaves the pictures and the trace as they are without it.
+TEST_F(MessageWindow, TheTextCellsBesideTheScreenshotsLeaveTheRunAsItWas) {
+  Story({"[台詞表示](灯子,t01.ogg)", "■■■■>#", "[/]"});
+  Play("", 9000);
+  ASSERT_EQ(Stops().size(), 1u);
+  const int64_t first = Stops()[0] - 160;
+  const std::string events = std::string(kStart) + At(first - 20, "screenshot name.png") +
+                             At(first + 60, "screenshot two.png") +
+                             At(first + 400, "screenshot waiting.png");
+  ASSERT_EQ(game.Play(events, 9000).exitCode, 0);
+  const std::vector<std::string> trace = game.TraceLines();
+  std::map<std::string, std::string> pictures;
+  for (const char* shot : {"name.png", "two.png", "waiting.png"}) {
+    pictures[shot] = qvtest::ReadFile(game.ScreenshotPath(shot));
+    EXPECT_FALSE(std::filesystem::exists(qv::TextCellsPathFor(game.ScreenshotPath(shot).string())))
+        << "written without being asked";
+  }
+  const auto r = game.Play(events, 9000, {"--text-cells"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(game.TraceLines(), trace);
+  // The name in its brackets on the top line, the characters on the next.
+  const std::vector<qv::CellRect> name = {
+      {64, 343, 20, 20}, {84, 343, 20, 20}, {104, 343, 20, 20}, {124, 343, 20, 20}};
+  const struct {
+    const char* shot;
+    int characters;
+  } cases[] = {{"name.png", 0}, {"two.png", 2}, {"waiting.png", 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(qvtest::ReadFile(game.ScreenshotPath(c.shot)), pictures[c.shot]) << c.shot;
+    std::vector<qv::CellRect> cells;
+    ASSERT_TRUE(
+        qv::ReadTextCellsFile(qv::TextCellsPathFor(game.ScreenshotPath(c.shot).string()), cells))
+        << c.shot;
+    std::vector<qv::CellRect> expected = name;
+    for (int i = 0; i < c.characters; ++i) expected.push_back({84 + 20 * i, 373, 20, 20});
+    EXPECT_EQ(cells, expected) << c.shot;
+  }
 }
 
 TEST_F(MessageWindow, PageAndMessageWaitsBlinkTheIconUntilAClick) {

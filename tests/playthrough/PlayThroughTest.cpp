@@ -1,6 +1,7 @@
 // The demo game played through `qvplay --headless` to each of its four endings, one run per event
 // file in events/, on a copy of the built game with a private save folder: frames at chosen
-// virtual times against the PNG goldens in golden/, the music heard in the captured sound, the
+// virtual times against the PNG goldens in golden/ (around the frames' text cells where this
+// build's glyphs are not the goldens'), the music heard in the captured sound, the
 // road taken in the trace, and the save files. The first night is saved in one run and loaded in
 // the next. QV_UPDATE_GOLDENS=1 in the environment writes the goldens anew from the runs' frames.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "MusicMatch.h"
 #include "support/DemoGame.h"
+#include "support/GlyphGolden.h"
 #include "support/TestSupport.h"
 #include "support/WavSamples.h"
 
@@ -76,7 +78,8 @@ class PlayThrough : public testing::Test {
         "--audio-out",
         (out / "sound.wav").string(),
         "--run-ms",
-        std::to_string(run.runMs)};
+        std::to_string(run.runMs),
+        "--text-cells"};
     for (const Shot& s : run.shots) {
       args.push_back("--screenshot-at");
       args.push_back(std::to_string(s.ms) + ":" + (out / s.golden).string() + ".png");
@@ -87,8 +90,8 @@ class PlayThrough : public testing::Test {
 
     for (const Shot& s : run.shots) {
       const std::string png = std::string(s.golden) + ".png";
-      EXPECT_TRUE(
-          qvtest::MatchesGolden(out / png, kHere / "golden" / png, qvtest::TestOutputFolder()))
+      EXPECT_TRUE(qvtest::MatchesGoldenAroundText(out / png, kHere / "golden" / png,
+                                                  qvtest::TestOutputFolder()))
           << run.events << " at " << s.ms << " ms";
     }
     trace_ = qvtest::ReadLines(out / "trace.jsonl");

@@ -128,15 +128,19 @@ int64_t FixtureGame::TimeOf(const std::string& part) const {
   return std::stoll(lines.front().substr(lines.front().find(':') + 1));
 }
 
+std::filesystem::path FixtureGame::ScreenshotPath(const std::string& screenshot) const {
+  return dir_ / "shots" / screenshot;
+}
+
 bool FixtureGame::HasScreenshot(const std::string& screenshot) const {
-  return std::filesystem::exists(dir_ / "shots" / screenshot);
+  return std::filesystem::exists(ScreenshotPath(screenshot));
 }
 
 const qv::RgbaImage& FixtureGame::Screenshot(const std::string& name) {
   auto it = shots_.find(name);
   if (it == shots_.end()) {
     qv::RgbaImage image;
-    EXPECT_TRUE(qv::ReadPng((dir_ / "shots" / name).string(), image)) << name;
+    EXPECT_TRUE(qv::ReadPng(ScreenshotPath(name).string(), image)) << name;
     it = shots_.emplace(name, std::move(image)).first;
   }
   return it->second;

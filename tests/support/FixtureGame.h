@@ -74,6 +74,8 @@ class FixtureGame {
   int64_t TimeOf(const std::string& part) const;
   // A pixel of a screenshot of the last run; fails the test when the file is missing.
   Rgb Pixel(const std::string& screenshot, int x, int y);
+  // Where a screenshot of the event file goes.
+  std::filesystem::path ScreenshotPath(const std::string& screenshot) const;
   bool HasScreenshot(const std::string& screenshot) const;
   // Whether some pixel of the w x h rectangle at (x, y) is that colour.
   bool Holds(const std::string& screenshot, int x, int y, int w, int h, Rgb colour);

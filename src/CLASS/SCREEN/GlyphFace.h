@@ -18,6 +18,10 @@ void SetFontFile(const std::string& path);
 // kanji; false when there is none.
 [[nodiscard]] bool FindJapaneseFontFile(std::string& path);
 
+// The rasteriser behind every face of this build: "FreeType" or "GDI". Their glyphs differ, so
+// pictures with text match only pictures drawn by the same one.
+const char* GlyphSource();
+
 class GlyphFace {
  public:
   GlyphFace() = default;

@@ -80,6 +80,8 @@ struct GlyphFace::Host {
   int ascent = 0;
 };
 
+const char* GlyphSource() { return "FreeType"; }
+
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
 bool CanOpenFontFile(const std::string& path) {

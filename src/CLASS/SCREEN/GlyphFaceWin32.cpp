@@ -81,6 +81,8 @@ struct GlyphFace::Host {
   int ascent = 0;
 };
 
+const char* GlyphSource() { return "GDI"; }
+
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
 bool CanOpenFontFile(const std::string& path) {

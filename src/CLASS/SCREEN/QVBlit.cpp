@@ -38,8 +38,16 @@ bool ClipUnit(const QVDIB16& src, const QVDIB16& dst, Rect& r) {
   return r.w > 0 && r.h > 0;
 }
 
+// The source's text cells follow its pixels; replaced: the destination's own pixels are gone.
+void CarryCells(const QVDIB16& src, QVDIB16& dst, const Rect& r, bool replaced) {
+  dst.Cells().CarryCopy(src.Cells(), static_cast<int>(r.sx), static_cast<int>(r.sy),
+                        static_cast<int>(r.w), static_cast<int>(r.h), static_cast<int>(r.dx),
+                        static_cast<int>(r.dy), replaced);
+}
+
 void BlendRect(const QVDIB16& src, QVDIB16& dst, Rect r, BlendOp op, uint8_t level) {
   if (!ClipUnit(src, dst, r)) return;
+  CarryCells(src, dst, r, false);
   const RowKernel kernel = ActiveRowKernel(op);
   const auto n = static_cast<int32_t>(r.w);
   for (int64_t row = 0; row < r.h; ++row) {
@@ -56,6 +64,14 @@ struct ZoomWalk {
   int64_t dx, dy, w, h;
   int64_t startX, startY, stepX, stepY;
 };
+
+void CarryZoomCells(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
+                    const ZoomWalk& z, bool replaced) {
+  dst.Cells().CarryZoom(src.Cells(), src.GetWidth(), src.GetHeight(), {dx, dy, dw, dh},
+                        {static_cast<int>(z.dx), static_cast<int>(z.dy), static_cast<int>(z.w),
+                         static_cast<int>(z.h)},
+                        replaced);
+}
 
 // Only the destination is clipped; the sampler skips source positions outside the image.
 bool ClipAxisZoom(int64_t& d, int64_t& len, int64_t dstLen, int64_t srcLen, int64_t& start,
@@ -130,6 +146,7 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
                uint8_t level) {
   ZoomWalk z;
   if (!PrepareZoom(src, dst, dx, dy, dw, dh, z)) return;
+  CarryZoomCells(src, dst, dx, dy, dw, dh, z, !src.HasAlpha());
   if (!src.HasAlpha()) {
     ZoomCopy(src, dst, z);
     return;
@@ -181,6 +198,7 @@ void ZoomBlend(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh,
 void BltCopy(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int w, int h, int sx, int sy) {
   Rect r{dx, dy, w, h, sx, sy};
   if (!ClipUnit(src, dst, r)) return;
+  CarryCells(src, dst, r, true);
   const bool withAlpha = src.HasAlpha() && dst.HasAlpha();
   for (int64_t row = 0; row < r.h; ++row) {
     const auto sxi = static_cast<int>(r.sx);
@@ -230,7 +248,9 @@ void BltSubLevel(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int w, int h,
 
 void BltZoom(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh) {
   ZoomWalk z;
-  if (PrepareZoom(src, dst, dx, dy, dw, dh, z)) ZoomCopy(src, dst, z);
+  if (!PrepareZoom(src, dst, dx, dy, dw, dh, z)) return;
+  CarryZoomCells(src, dst, dx, dy, dw, dh, z, true);
+  ZoomCopy(src, dst, z);
 }
 
 void BltZoomAlpha(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, int dh) {
@@ -261,6 +281,7 @@ void BltZoomSubLevel(const QVDIB16& src, QVDIB16& dst, int dx, int dy, int dw, i
 }
 
 void FillColour(QVDIB16& surface, uint8_t r, uint8_t g, uint8_t b) {
+  surface.Cells().Clear();
   std::fill_n(surface.Pixels(), surface.SizePixels(), PackRGB565(r, g, b));
 }
 

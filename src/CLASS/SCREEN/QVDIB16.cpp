@@ -11,6 +11,7 @@ bool QVDIB16::SetGeometry(int32_t width, int32_t height, uint8_t alphaFlag) {
   pixels_ = nullptr;
   alpha_ = nullptr;
   alphaSize_ = 0;
+  cells_.Clear();
   // Sizes past the largest picture (which no image, text or fill of a game reaches) would
   // overflow the byte counts, so they make the surface empty too.
   if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxImagePixels) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "CLASS/SCREEN/TextCells.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 
 namespace qv {
@@ -75,6 +76,10 @@ class QVDIB16 {
   uint8_t* AlphaPtr(int x, int y) { return alpha_ + Index(x, y, width_); }
   const uint8_t* AlphaPtr(int x, int y) const { return alpha_ + Index(x, y, width_); }
 
+  // Where text was drawn into the surface, while the record is on; every Create empties it.
+  TextCells& Cells() { return cells_; }
+  const TextCells& Cells() const { return cells_; }
+
  protected:
   // The geometry step shared by both kinds; false when the surface ends up empty.
   bool SetGeometry(int32_t width, int32_t height, uint8_t alphaFlag);
@@ -96,6 +101,7 @@ class QVDIB16 {
   uint8_t hasAlpha_ = 0;
   int32_t alphaSize_ = 0;
   uint8_t* alpha_ = nullptr;
+  TextCells cells_;
 };
 
 }  // namespace qv

@@ -23,13 +23,21 @@ bool EndFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out, uint8_t leve
   return level == 0 || level == 255;
 }
 
+// A frame between the two pictures holds text of both, and the half it kept of the one before.
+void MixCells(const QVDIB16& from, const QVDIB16& to, QVDIB16& out) {
+  out.Cells().AddAll(from.Cells());
+  out.Cells().AddAll(to.Cells());
+}
+
 }  // namespace
 
 QVEffect16::QVEffect16() : rule_(new uint8_t[kPixels]()) {}
 
 void QVEffect16::CopyFrame(const QVDIB16& source, QVDIB16& destination) {
   const int32_t bytes = std::min(source.SizeBytes(), destination.SizeBytes());
-  if (bytes > 0) std::memcpy(destination.Pixels(), source.Pixels(), static_cast<size_t>(bytes));
+  if (bytes <= 0) return;
+  std::memcpy(destination.Pixels(), source.Pixels(), static_cast<size_t>(bytes));
+  if (&source != &destination) destination.Cells() = source.Cells();
 }
 
 void QVEffect16::LoadRule(const QVMemoryStream& stream) {
@@ -45,15 +53,17 @@ void QVEffect16::LoadRule(const QVMemoryStream& stream) {
 void QVEffect16::CrossFadeFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out,
                                 uint8_t level) {
   if (EndFrame(from, to, out, level)) return;
-  ActiveKernels().checkerFrame(
-      {from.Pixels(), to.Pixels(), nullptr, out.Pixels(), kWidth, kHeight, screenState.crossFadeParity, level});
+  MixCells(from, to, out);
+  ActiveKernels().checkerFrame({from.Pixels(), to.Pixels(), nullptr, out.Pixels(), kWidth, kHeight,
+                                screenState.crossFadeParity, level});
   screenState.crossFadeParity ^= 1;
 }
 
 void QVEffect16::RuleFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out, uint8_t level) {
   if (EndFrame(from, to, out, level)) return;
-  ActiveKernels().checkerFrame(
-      {from.Pixels(), to.Pixels(), rule_.get(), out.Pixels(), kWidth, kHeight, screenState.ruleParity, level});
+  MixCells(from, to, out);
+  ActiveKernels().checkerFrame({from.Pixels(), to.Pixels(), rule_.get(), out.Pixels(), kWidth,
+                                kHeight, screenState.ruleParity, level});
   screenState.ruleParity ^= 1;
 }
 

@@ -202,7 +202,25 @@ int QVTextOut16::DrawWithEdges(QVDIB16& surface, int x, int y, uint16_t code, co
   const Glyph glyph = FetchGlyph(code);
   for (const EdgeOffset& e : edges) (this->*draw)(surface, glyph, x + e.dx, y + e.dy, kEdge);
   (this->*draw)(surface, glyph, x, y, ink);
+  if (RecordingTextCells()) RecordCell(surface, glyph, x, y, edges);
   return glyph.advance;
+}
+
+void QVTextOut16::RecordCell(QVDIB16& surface, const Glyph& glyph, int x, int y,
+                             std::span<const EdgeOffset> edges) const {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (const EdgeOffset& e : edges) {
+    left = std::min(left, e.dx);
+    top = std::min(top, e.dy);
+    right = std::max(right, e.dx);
+    bottom = std::max(bottom, e.dy);
+  }
+  GlyphClip c;
+  const int w = std::min(glyph.advance, cellWidth_);
+  if (w <= 0) return;
+  if (ClipGlyph(surface, x + left, y + top, w + right - left, fontSize_ + bottom - top, c)) {
+    surface.Cells().Add({c.x0, c.y0, c.w, c.h});
+  }
 }
 
 int QVTextOut16::DrawChar(QVDIB16& surface, int x, int y, uint16_t code, uint8_t r, uint8_t g,

@@ -87,6 +87,9 @@ class QVTextOut16 {
   // The edge passes in black, then the glyph in its ink; returns the advance.
   int DrawWithEdges(QVDIB16& surface, int x, int y, uint16_t code, const Ink& ink,
                     std::span<const EdgeOffset> edges, GlyphDraw draw);
+  // The cell of one character with its edge passes, in the surface's text cells.
+  void RecordCell(QVDIB16& surface, const Glyph& glyph, int x, int y,
+                  std::span<const EdgeOffset> edges) const;
   template <typename DrawFn>
   int DrawText(const QVString& text, DrawFn&& draw);
 

@@ -171,6 +171,12 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
   if (!WriteRgb565Png(Utf8(path), pixels, pitch, WindowPicture::kWidth, WindowPicture::kHeight)) {
     std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", Utf8(path).c_str());
     failed_ = true;
+    return;
+  }
+  if (options_.besideScreenshot && !options_.besideScreenshot(Utf8(path))) {
+    std::fprintf(stderr, "qvplay: %s: cannot write the file beside the screenshot\n",
+                 Utf8(path).c_str());
+    failed_ = true;
   }
 }
 

@@ -29,6 +29,9 @@ struct HeadlessOptions {
   std::string finalScreenshot;               // --screenshot: written when the window is destroyed
   // The back buffer that screenshots show; null, or a null result: the window's picture.
   std::function<const uint16_t*(int& pitch)> backBuffer;
+  // Called after each screenshot with its UTF-8 path, to write a file beside it; false: it could
+  // not.
+  std::function<bool(const std::string& picturePath)> besideScreenshot;
   uint32_t runMs = 600000;      // the run is ended like "quit" at this virtual time
   uint32_t audioWaitMs = 5000;  // real time the device waits for the streaming thread
   int desktopWidth = 1920;
