@@ -65,8 +65,9 @@ struct Factors {
 };
 template <class S>
 QV_SIMD_INLINE Factors<S> FactorsOf(typename S::V k) {
+  // Adding 1 as subtracting all ones spares a register: all ones cost one compare to make.
   const auto k257 = S::MulLo(k, S::Set1(257));
-  return {S::Add(k257, S::Set1(1)), S::Sub(S::Set1(0), k257)};
+  return {S::Sub(k257, S::Set1(0xFFFF)), S::Sub(S::Set1(0), k257)};
 }
 
 // mul(k, a) + mul(255 - k, b) per channel, for 0 < k < 255.
