@@ -38,6 +38,12 @@ struct Avx2 {
     return _mm256_slli_epi16(a, n);
   }
   QV_SIMD_INLINE static V SubSaturated(V a, V b) { return _mm256_subs_epu16(a, b); }
+  // One byte shuffle, where a multiplication by 257 would become a shift and an add.
+  QV_SIMD_INLINE static V Repeat(V k) {
+    return _mm256_shuffle_epi8(
+        k, _mm256_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14, 0, 0, 2, 2, 4, 4,
+                            6, 6, 8, 8, 10, 10, 12, 12, 14, 14));
+  }
   QV_SIMD_INLINE static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
   QV_SIMD_INLINE static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
   QV_SIMD_INLINE static V Min(V a, V b) { return _mm256_min_epi16(a, b); }

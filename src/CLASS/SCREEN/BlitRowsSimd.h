@@ -9,10 +9,10 @@
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// SubSaturated (unsigned, down to 0), Eq, Less (signed), Select(mask, ifSet, ifClear), All(mask)
-// and Any(mask), Interleave(a, b) (the even lanes of a with the odd lanes of b), all on 16-bit
-// lanes; and the path's PlanGather and Gather kernels.
-// Helpers are forced inline: vectors passed to out-of-line calls go through memory.
+// SubSaturated (unsigned, down to 0), Repeat(k) (257 k for k <= 255: the low byte in both), Eq,
+// Less (signed), Select(mask, ifSet, ifClear), All(mask) and Any(mask), Interleave(a, b) (the even
+// lanes of a with the odd lanes of b), all on 16-bit lanes; and the path's PlanGather and Gather
+// kernels. Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
 namespace qv::simd {
@@ -66,7 +66,7 @@ struct Factors {
 template <class S>
 QV_SIMD_INLINE Factors<S> FactorsOf(typename S::V k) {
   // Adding 1 as subtracting all ones spares a register: all ones cost one compare to make.
-  const auto k257 = S::MulLo(k, S::Set1(257));
+  const auto k257 = S::Repeat(k);
   return {S::Sub(k257, S::Set1(0xFFFF)), S::Sub(S::Set1(0), k257)};
 }
 
@@ -145,10 +145,12 @@ template <class S>
 struct AlphaLevelOpV {
   static constexpr bool kSkipsInvisible = true;
   static constexpr bool kCopiesOpaque = false;
+  // mul(255 - L, 255 - t) as one high product by the row's factor of 255 - L, which wraps at
+  // level 0, where the weight is 255 - t itself.
   QV_SIMD_INLINE static typename S::V Apply(typename S::V s, typename S::V t, typename S::V d,
                                             const Level<S>& level) {
-    const auto full = S::Set1(255);
-    return MixPixels<S>(s, d, Mul<S>(S::Sub(full, level.v), S::Sub(full, t)));
+    const auto opacity = S::Sub(S::Set1(255), t);
+    return MixPixels<S>(s, d, level.value == 0 ? opacity : S::MulHi(opacity, level.k.rest));
   }
 };
 
