@@ -37,6 +37,7 @@ struct Avx2 {
   QV_SIMD_INLINE static V Sll(V a) {
     return _mm256_slli_epi16(a, n);
   }
+  QV_SIMD_INLINE static V AddSaturatedBytes(V a, V b) { return _mm256_adds_epu8(a, b); }
   QV_SIMD_INLINE static V SubSaturated(V a, V b) { return _mm256_subs_epu16(a, b); }
   // One byte shuffle, where a multiplication by 257 would become a shift and an add.
   QV_SIMD_INLINE static V Repeat(V k) {

@@ -9,10 +9,12 @@
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
-// SubSaturated (unsigned, down to 0), Repeat(k) (257 k for k <= 255: the low byte in both), Eq,
-// Less (signed), Select(mask, ifSet, ifClear), All(mask) and Any(mask), Interleave(a, b) (the even
-// lanes of a with the odd lanes of b), all on 16-bit lanes; and the path's PlanGather and Gather
-// kernels. Helpers are forced inline: vectors passed to out-of-line calls go through memory.
+// SubSaturated (unsigned, down to 0), AddSaturatedBytes (unsigned, per byte), Repeat(k) (257 k
+// for k <= 255: the low byte in both), Eq, Less (signed), Select(mask, ifSet, ifClear),
+// All(mask), Any(mask) and Interleave(a, b) (the even lanes of a with the odd lanes of b), all on
+// 16-bit lanes; and the path's PlanGather and Gather kernels.
+//
+// Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
 
 namespace qv::simd {
@@ -97,8 +99,9 @@ struct Level {
 // min(255, d + s) and max(0, d - (255 - s)) per channel, for a source channel s already weighted.
 template <class S>
 struct AddStep {
+  // Channels fill only their lanes' low bytes, so a saturating byte add is the clamped sum.
   QV_SIMD_INLINE static typename S::V Whole(typename S::V d, typename S::V s) {
-    return S::Min(S::Add(d, s), S::Set1(255));
+    return S::AddSaturatedBytes(d, s);
   }
 };
 template <class S>

@@ -38,6 +38,7 @@ struct Sse2 {
   QV_SIMD_INLINE static V Sll(V a) {
     return _mm_slli_epi16(a, n);
   }
+  QV_SIMD_INLINE static V AddSaturatedBytes(V a, V b) { return _mm_adds_epu8(a, b); }
   QV_SIMD_INLINE static V SubSaturated(V a, V b) { return _mm_subs_epu16(a, b); }
   QV_SIMD_INLINE static V Repeat(V k) { return _mm_mullo_epi16(k, _mm_set1_epi16(257)); }
   QV_SIMD_INLINE static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
