@@ -623,13 +623,13 @@ bool SdlPlatform::ReadJoystick(JoystickReading& out) {
   // SDL updates the sticks only here: otherwise every look at the events would read the device
   // monitor too, and with a stick connected SDL's event wait would poll every millisecond.
   const uint32_t now = SDL_GetTicks();
-  if (s.controller != nullptr || s.joystick != nullptr || now - s.lastStickLook >= s.kStickLookMs) {
-    SDL_JoystickUpdate();
-    s.lastStickLook = now;
-  }
+  const bool open = s.controller != nullptr || s.joystick != nullptr;
+  const bool look = !open && now - s.lastStickLook >= s.kStickLookMs;
+  if (open || look) SDL_JoystickUpdate();
+  if (look) s.lastStickLook = now;
   s.Pump();  // device changes and button presses first
   if (s.controller == nullptr && s.joystick == nullptr) {
-    if (SDL_NumJoysticks() > 0) s.OpenStick(0);
+    if (look && SDL_NumJoysticks() > 0) s.OpenStick(0);
     if (s.controller == nullptr && s.joystick == nullptr) return false;
   }
   out.buttons = s.buttonsPressed;
