@@ -1,6 +1,5 @@
 // qvplay: the player's command line, windowed over SDL or headless on a virtual clock.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,10 +9,12 @@
 #include "APP/FontChoice.h"
 #include "APP/QVApp.h"
 #include "APP/SaveFolder.h"
+#include "APP/UserPlaces.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/TextCells.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
+#include "CLASS/SYSTEM/Environment.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/Platform.h"
@@ -22,9 +23,6 @@
 #include "PLATFORM/Trace.h"
 #include "PLATFORM/headless/HeadlessPlatform.h"
 #if defined(_WIN32)
-#include <windows.h>
-
-#include "CLASS/SYSTEM/WideText.h"
 #include "PLATFORM/win32/Win32Platform.h"
 #else
 #include "PLATFORM/sdl/SdlPlatform.h"
@@ -68,27 +66,11 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   return app.Run(kWindowTitle);
 }
 
-// The installed demo beside the program (bin/../share/qvplay/demo), then the one of the build.
+// The installed demo, then the one of the build.
 std::vector<std::string> DemoDirectories() {
   std::vector<std::string> dirs;
-#if defined(_WIN32)
-  // On Windows the demo travels beside the program, in games\demo.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return dirs;
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  path.resize(path.find_last_of(L"\\/") + 1);
-  dirs.push_back(qv::WideToUtf8(path) + "games\\demo");
-#else
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) dirs.push_back((self.parent_path().parent_path() / "share/qvplay/demo").string());
+  if (std::string installed; qv::InstalledDemoFolder(installed)) dirs.push_back(installed);
+#if defined(QV_DEMO_DIR)
   dirs.emplace_back(QV_DEMO_DIR);
 #endif
   return dirs;
@@ -194,8 +176,7 @@ int main(int argc, char** argv) {
   Plan plan;
   plan.start = commandLine.start;
   std::string fontPath = commandLine.fontPath;
-  const char* fontEnv = std::getenv("QV_FONT");
-  if (fontPath.empty() && fontEnv != nullptr) fontPath = fontEnv;
+  if (fontPath.empty()) fontPath = qv::EnvironmentVariable("QV_FONT");
   std::string warning;
   plan.noFont = !qv::ChooseFont(fontPath, warning);
   if (!warning.empty()) std::fprintf(stderr, "qvplay: %s\n", warning.c_str());
@@ -203,8 +184,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qvplay: %s\n", qv::NoJapaneseFontText());
   } else {
     std::string named = commandLine.saveDir;
-    const char* saveEnv = std::getenv("QV_SAVE_DIR");
-    if (named.empty() && saveEnv != nullptr) named = saveEnv;
+    if (named.empty()) named = qv::EnvironmentVariable("QV_SAVE_DIR");
     std::string saveDir;
     if (!SetUpSaveFolder(named, gameDir, saveDir, error)) {
       // A named folder that cannot serve is a bad command line; the default one, a failed write.
@@ -213,7 +193,7 @@ int main(int argc, char** argv) {
     qv::SetBaseDirectory(gameDir.c_str());
     qv::SetSaveDirectory(saveDir.c_str());
   }
-  if (const char* path = std::getenv("QV_BLIT_PATH"); path != nullptr && *path != '\0') {
+  if (const std::string path = qv::EnvironmentVariable("QV_BLIT_PATH"); !path.empty()) {
     std::string note;
     qv::ChooseBlitPath(path, note);
     if (!note.empty()) std::fprintf(stderr, "qvplay: QV_BLIT_PATH=%s\n", note.c_str());

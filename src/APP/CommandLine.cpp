@@ -115,14 +115,14 @@ const char* UsageText() {
       "  QV_FONT=FILE           the font file when --font is not given\n"
       "  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest\n"
       "                         this processor has)\n" +
-      kHostHelp.environment + "\n" + kHostHelp.signals +
-      "a second one ends the player at once.\n"
+      kHostHelp.environment + "\n" + kHostHelp.stopping +
       "\n"
       "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"
       "settings, the global save data or a headless output could not be written, 2 for a\n"
       "bad command line, event file or a folder that is not a game, 3 when a headless run\n"
       "has not ended a minute after --run-ms, 4 when no font with Japanese characters is\n"
-      "installed, 128 + N after signal N.\n";
+      "installed" +
+      kHostHelp.exitAfterStop;
   return text.c_str();
 }
 

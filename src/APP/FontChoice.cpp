@@ -20,10 +20,4 @@ bool ChooseFont(const std::string& named, std::string& warning) {
   return FindJapaneseFontFile(installed);
 }
 
-const char* NoJapaneseFontText() {
-  return "No installed font has Japanese characters, so the game's text could not be shown.\n"
-         "Install one, for example with the Debian package fonts-ipafont-gothic (or\n"
-         "fonts-noto-cjk), or name a font file with --font.";
-}
-
 }  // namespace qv

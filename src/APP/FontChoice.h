@@ -11,7 +11,4 @@ namespace qv {
 // Gothic is used. False when it comes to the lookup and no installed face has Japanese glyphs.
 [[nodiscard]] bool ChooseFont(const std::string& named, std::string& warning);
 
-// Why the player cannot play without such a face, and where to get one.
-const char* NoJapaneseFontText();
-
 }  // namespace qv

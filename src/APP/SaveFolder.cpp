@@ -1,16 +1,14 @@
 // Choosing, creating and first filling the save folder.
 #include "APP/SaveFolder.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "APP/UserPlaces.h"
 #include "CLASS/SYSTEM/AsciiText.h"
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 
 namespace fs = std::filesystem;
@@ -27,26 +25,6 @@ bool IsKeptFile(const std::string& name) {
   }();
   return lower == "system.ini" || (lower.size() > 8 && lower.rfind("save", 0) == 0 &&
                                    lower.compare(lower.size() - 4, 4, ".dat") == 0);
-}
-
-// Makes a new folder named by the template with its trailing XXXXXX replaced, as mkdtemp does.
-bool MakeUniqueFolder(std::string& name) {
-#if defined(_WIN32)
-  static unsigned counter = 0;
-  const size_t stem = name.size() - 6;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const unsigned n = (static_cast<unsigned>(std::rand()) * 7919u + counter++) % 1000000u;
-    std::string digits = std::to_string(n);
-    name.replace(stem, 6, std::string(6 - digits.size(), '0') + digits);
-    std::error_code ec;
-    if (fs::create_directory(Utf8Path(name), ec)) return true;
-    if (ec) return false;
-  }
-  errno = EEXIST;
-  return false;
-#else
-  return mkdtemp(name.data()) != nullptr;
-#endif
 }
 
 // Creates the folder and its missing parents, private to the user.

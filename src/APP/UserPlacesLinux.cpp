@@ -1,8 +1,9 @@
-// The player's places on Linux: the XDG data folder and the fonts fontconfig finds.
-#include <cstdlib>
+// The player's places on Linux: the XDG data folder, the installed demo and the fonts fontconfig
+// finds.
 #include <filesystem>
 
 #include "APP/UserPlaces.h"
+#include "CLASS/SYSTEM/Environment.h"
 
 namespace qv {
 
@@ -11,10 +12,8 @@ namespace {
 // An environment variable that names an absolute path; relative ones are ignored, as the XDG
 // rules ask.
 bool AbsoluteFromEnvironment(const char* name, std::filesystem::path& out) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || value[0] == '\0' || !std::filesystem::path(value).is_absolute()) {
-    return false;
-  }
+  const std::filesystem::path value = EnvironmentVariable(name);
+  if (value.empty() || !value.is_absolute()) return false;
   out = value;
   return true;
 }
@@ -34,11 +33,27 @@ bool UserDataRoot(std::string& root, std::string& error) {
   return true;
 }
 
+bool InstalledDemoFolder(std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return false;
+  folder = (self.parent_path().parent_path() / "share/qvplay/demo").string();
+  return true;
+}
+
+const char* NoJapaneseFontText() {
+  return "No installed font has Japanese characters, so the game's text could not be shown.\n"
+         "Install one, for example with the Debian package fonts-ipafont-gothic (or\n"
+         "fonts-noto-cjk), or name a font file with --font.";
+}
+
 extern const HostHelp kHostHelp = {
     "                         $XDG_DATA_HOME/qvplay/<game folder name>, where saves found in\n",
     "                         Japanese Gothic that fontconfig finds)\n",
     "  XDG_DATA_HOME=DIR      where the default save folders are (default: ~/.local/share)\n",
-    "SIGINT, SIGTERM and SIGHUP close the game as its exit item does, without asking;\n",
+    "SIGINT, SIGTERM and SIGHUP close the game as its exit item does, without asking;\n"
+    "a second one ends the player at once.\n",
+    ", 128 + N after signal N.\n",
 };
 
 }  // namespace qv

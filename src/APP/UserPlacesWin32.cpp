@@ -1,16 +1,17 @@
-// The player's places on Windows: the roaming application data folder and the faces GDI has.
-#include <cstdlib>
+// The player's places on Windows: the roaming application data folder, the demo beside the
+// program and the faces GDI has.
+#include <windows.h>
+
 #include <filesystem>
 
 #include "APP/UserPlaces.h"
+#include "CLASS/SYSTEM/Environment.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 
 namespace qv {
 
 bool UserDataRoot(std::string& root, std::string& error) {
-  // The wide environment: the narrow one loses every character outside the ANSI code page.
-  const wchar_t* value = _wgetenv(L"APPDATA");
-  const std::filesystem::path base = value == nullptr ? std::filesystem::path() : value;
+  const std::filesystem::path base = Utf8Path(EnvironmentVariable("APPDATA"));
   if (base.empty() || !base.is_absolute()) {
     error = "APPDATA names no folder; name one with --save-dir";
     return false;
@@ -19,11 +20,36 @@ bool UserDataRoot(std::string& root, std::string& error) {
   return true;
 }
 
+bool InstalledDemoFolder(std::string& folder) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return false;
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  folder = Utf8(std::filesystem::path(path).parent_path() / "games" / "demo");
+  return true;
+}
+
+const char* NoJapaneseFontText() {
+  return "No installed font has Japanese characters, so the game's text could not be shown.\n"
+         "Add the optional feature Japanese Supplemental Fonts (Settings, Apps, Optional\n"
+         "features), or name a font file with --font.";
+}
+
 extern const HostHelp kHostHelp = {
     "                         %APPDATA%\\qvplay\\<game folder name>\\, where saves found in\n",
     "                         Japanese Gothic face that GDI offers)\n",
     "  APPDATA=DIR            where the default save folders are (Windows sets it)\n",
-    "Ctrl+C in its console closes the game as its exit item does, without asking;\n",
+    // qvplay is a windowed program: it has no console, and no console's Ctrl+C or closing
+    // reaches it.
+    "Closing its window asks as the exit item does; it has no console, so Ctrl+C in the\n"
+    "one it was started from does not reach it.\n",
+    ".\n",
 };
 
 }  // namespace qv

@@ -217,10 +217,11 @@ installed, 128 + N after signal N.
   for (const char* part :
        {"(default:\n                         %APPDATA%\\qvplay\\<game folder name>\\, where",
         "Japanese Gothic face that GDI offers)", "APPDATA=DIR",
-        "Ctrl+C in its console closes the game"}) {
+        "Closing its window asks as the exit item does; it has no console,",
+        "4 when no font with Japanese characters is\ninstalled.\n"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
   }
-  for (const char* other : {"XDG", "fontconfig", "SIGHUP", "~/"}) {
+  for (const char* other : {"XDG", "fontconfig", "SIGHUP", "SIGINT", "128 + N", "~/"}) {
     EXPECT_EQ(help.find(other), std::string::npos) << other << "\n" << help;
   }
 #endif

@@ -229,5 +229,26 @@ TEST(QvplayPaths, AGameAndItsFilesNamedInJapanese) {
   }
 }
 
+// The save folder and the font named in Japanese through the environment, which Windows keeps
+// wide.
+TEST(QvplayPaths, TheEnvironmentNamesTheSaveFolderAndTheFontInJapanese) {
+  qvtest::TempDir dir;
+  qvtest::WriteFile(dir / "ゲーム/script/0000.vns", "\r\n");
+  qvtest::WriteFile(dir / "予定.txt", "100 quit\n");
+  auto p = [&](const std::string& name) { return qvtest::Utf8(dir / name); };
+  qvtest::SetEnvironment("QV_SAVE_DIR", p("セーブ").c_str());
+  qvtest::SetEnvironment("QV_FONT", p("書体.ttf").c_str());
+  const qvtest::ProcessResult r = qvtest::RunProcess(
+      QVPLAY_PATH, {"--headless", "--events", p("予定.txt"), "--start", "0000:0", p("ゲーム")});
+  qvtest::SetEnvironment("QV_SAVE_DIR", nullptr);
+  qvtest::SetEnvironment("QV_FONT", nullptr);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "qvplay: cannot open the font file '" + p("書体.ttf") +
+                       "' (missing or not a scalable font); using the installed Japanese Gothic\n");
+  std::error_code ec;
+  EXPECT_GT(std::filesystem::file_size(dir / "セーブ/save000.dat", ec), 0u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "セーブ/System.ini", ec));
+}
+
 }  // namespace
 }  // namespace qv

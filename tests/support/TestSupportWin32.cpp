@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "CLASS/SYSTEM/WideText.h"
 #include "support/TestSupport.h"
 
 namespace qvtest {
@@ -27,7 +28,8 @@ TempDir::TempDir() {
 }
 
 void SetEnvironment(const char* name, const char* value) {
-  _putenv_s(name, value == nullptr ? "" : value);
+  // Wide, as the engine reads it: the narrow call loses what the ANSI code page cannot hold.
+  _wputenv_s(qv::Utf8ToWide(name).c_str(), value == nullptr ? L"" : qv::Utf8ToWide(value).c_str());
 }
 
 namespace {
@@ -50,14 +52,6 @@ std::wstring Quoted(const std::wstring& arg) {
   return out + L"\"";
 }
 
-std::wstring Wide(const std::string& utf8) {
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
-
 HANDLE Inheritable(const std::filesystem::path& path) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
@@ -69,8 +63,8 @@ HANDLE Inheritable(const std::filesystem::path& path) {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
   TempDir scratch;
   ProcessResult result;
-  std::wstring commandLine = Quoted(Wide(program));
-  for (const std::string& a : args) commandLine += L" " + Quoted(Wide(a));
+  std::wstring commandLine = Quoted(qv::Utf8ToWide(program));
+  for (const std::string& a : args) commandLine += L" " + Quoted(qv::Utf8ToWide(a));
   HANDLE out = Inheritable(scratch / "out");
   HANDLE err = Inheritable(scratch / "err");
   STARTUPINFOW startup{};
@@ -80,8 +74,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr,
-                                      TRUE, 0, nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(qv::Utf8ToWide(program).c_str(), commandLine.data(), nullptr,
+                                      nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   CloseHandle(out);
   CloseHandle(err);
   if (started) {

@@ -22,5 +22,8 @@ std::FILE* OpenResolvedPath(const std::string& path, const char* mode);
 // (Windows, where making one takes an administrator, opens it as fopen would); null when it cannot
 // be opened.
 std::FILE* CreateFileNotThroughLink(const std::string& path);
+// Makes a new folder, private to the user, named by the template (a host path ending in XXXXXX)
+// with those six characters replaced, as mkdtemp does; false with errno set when it cannot.
+[[nodiscard]] bool MakeUniqueFolder(std::string& name);
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "CLASS/SYSTEM/HostFileSystem.h"
 
 namespace qv {
@@ -42,5 +44,7 @@ std::FILE* CreateFileNotThroughLink(const std::string& path) {
   if (file == nullptr) close(fd);
   return file;
 }
+
+bool MakeUniqueFolder(std::string& name) { return mkdtemp(name.data()) != nullptr; }
 
 }  // namespace qv

@@ -52,4 +52,28 @@ std::FILE* CreateFileNotThroughLink(const std::string& path) {
   return OpenResolvedPath(path, "wb");
 }
 
+bool MakeUniqueFolder(std::string& name) {
+  if (name.size() < 6 || name.compare(name.size() - 6, 6, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return false;
+  }
+  // The folder takes the rights of its parent, in the user's data folder the user's own.
+  static unsigned counter = 0;
+  const size_t stem = name.size() - 6;
+  const unsigned seed = GetCurrentProcessId() * 7919u + GetTickCount();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string digits = std::to_string((seed + 104729u * counter++) % 1000000u);
+    name.replace(stem, 6, std::string(6 - digits.size(), '0') + digits);
+    const std::wstring wide = Utf8ToWide(name);
+    if (wide.empty()) {
+      errno = ENOENT;
+      return false;
+    }
+    if (_wmkdir(wide.c_str()) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 }  // namespace qv
