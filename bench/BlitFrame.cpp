@@ -187,7 +187,8 @@ void DrawPage(benchmark::State& state, qv::BlitPath path) {
 #define QV_PATHS(fn)                                 \
   BENCHMARK_CAPTURE(fn, plain, qv::BlitPath::Table); \
   BENCHMARK_CAPTURE(fn, sse2, qv::BlitPath::Sse2);   \
-  BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2)
+  BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2);   \
+  BENCHMARK_CAPTURE(fn, avx512, qv::BlitPath::Avx512)
 
 QV_PATHS(BltAlpha);
 QV_PATHS(BltAlphaLevel);
@@ -284,13 +285,16 @@ double PeerMismatch(bool sdl) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The goals are the fastest path's this CPU has, which is the one a game draws on.
+  const qv::BlitPath fastest = qv::ActiveBlitPath();
   qvbench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // The goals: the levelled blends and the zoom at most 7x memcpy and 0.3x pixman, the plain
   // alpha blends well under 0.3x pixman.
   std::vector<qvbench::Comparison> rows;
-  for (const char* path : {"plain", "sse2", "avx2"}) {
-    const bool fast = std::string(path) == "avx2";
+  for (qv::BlitPath blitPath : qv::kBlitPaths) {
+    const std::string path = qv::BlitPathName(blitPath);
+    const bool fast = blitPath == fastest;
     for (const char* blit : {"BltAddLevel", "BltSubLevel", "BltZoomAlpha2x"}) {
       rows.push_back({std::string(blit) + "/" + path, "Memcpy", fast ? 7.0 : 0});
       rows.push_back({std::string(blit) + "/" + path, "PixmanOver", fast ? 0.3 : 0});

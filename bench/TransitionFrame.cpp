@@ -173,7 +173,8 @@ void BM_CheckFramesMatchTheFormula(benchmark::State& state, qv::BlitPath path) {
 #define QV_PATHS(fn, ...)                                        \
   BENCHMARK_CAPTURE(fn, plain, qv::BlitPath::Table) __VA_ARGS__; \
   BENCHMARK_CAPTURE(fn, sse2, qv::BlitPath::Sse2) __VA_ARGS__;   \
-  BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2) __VA_ARGS__
+  BENCHMARK_CAPTURE(fn, avx2, qv::BlitPath::Avx2) __VA_ARGS__;   \
+  BENCHMARK_CAPTURE(fn, avx512, qv::BlitPath::Avx512) __VA_ARGS__
 
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_PixmanOverFrame);
@@ -186,11 +187,13 @@ QV_PATHS(BM_CheckFramesMatchTheFormula, ->Iterations(1));
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The goals are the fastest path's this CPU has, which is the one a game draws on.
+  const qv::BlitPath fastest = qv::ActiveBlitPath();
   std::vector<qvbench::Comparison> rows;
   for (const char* frame : {"BM_CrossFadeFrame", "BM_RuleFrame"}) {
-    for (const char* path : {"plain", "sse2", "avx2"}) {
-      const std::string figure = std::string(frame) + "/" + path;
-      const bool goal = std::string(path) == "avx2";
+    for (qv::BlitPath path : qv::kBlitPaths) {
+      const std::string figure = std::string(frame) + "/" + qv::BlitPathName(path);
+      const bool goal = path == fastest;
       rows.push_back({figure, "BM_MemcpyFrame", goal ? 3.0 : 0});
       rows.push_back({figure, "BM_PixmanOverFrame", goal ? 0.2 : 0});
     }

@@ -113,8 +113,8 @@ const char* UsageText() {
       "environment:\n"
       "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
       "  QV_FONT=FILE           the font file when --font is not given\n"
-      "  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest\n"
-      "                         this processor has)\n" +
+      "  QV_BLIT_PATH=NAME      draw on the plain, sse2, avx2 or avx512 path (default:\n"
+      "                         the fastest this processor has)\n" +
       kHostHelp.environment + "\n" + kHostHelp.stopping +
       "\n"
       "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"

@@ -200,8 +200,8 @@ headless options:
 environment:
   QV_SAVE_DIR=DIR        the save folder when --save-dir is not given
   QV_FONT=FILE           the font file when --font is not given
-  QV_BLIT_PATH=NAME      draw on the plain, sse2 or avx2 path (default: the fastest
-                         this processor has)
+  QV_BLIT_PATH=NAME      draw on the plain, sse2, avx2 or avx512 path (default:
+                         the fastest this processor has)
   XDG_DATA_HOME=DIR      where the default save folders are (default: ~/.local/share)
 
 SIGINT, SIGTERM and SIGHUP close the game as its exit item does, without asking;

@@ -24,7 +24,8 @@ struct Path {
   const qv::BlitKernels& (*kernels)();
 };
 const Path kPaths[] = {{BlitPath::Sse2, "SSE2", qv::Sse2Kernels},
-                       {BlitPath::Avx2, "AVX2", qv::Avx2Kernels}};
+                       {BlitPath::Avx2, "AVX2", qv::Avx2Kernels},
+                       {BlitPath::Avx512, "AVX512", qv::Avx512Kernels}};
 
 class BlitPaths : public testing::TestWithParam<Path> {
  protected:
@@ -49,7 +50,9 @@ TEST_P(BlitPaths, MultiplyMatchesTheTableForEveryPair) {
 // Every source pixel under sixteen transparencies, every transparency over 4096 pixels, over
 // varied destinations, for each row kernel at levels that cover the ends and the middle.
 TEST_P(BlitPaths, RowKernelsMatchForEveryPixelAndTransparency) {
-  constexpr int32_t kRow = 65536 + 13;  // an odd length leaves a tail for the table path
+  // An odd length leaves a tail for the narrower paths: 29 pixels are, on AVX-512, one AVX2 step
+  // and 13 for the table path.
+  constexpr int32_t kRow = 65536 + 29;
   std::vector<uint16_t> s(kRow), d0(kRow), expected, actual;
   std::vector<uint8_t> t(kRow);
   for (int32_t i = 0; i < kRow; ++i) {
@@ -83,7 +86,7 @@ TEST_P(BlitPaths, RowKernelsMatchForEveryPixelAndTransparency) {
 
 // The levelled kernels at every level, over rows whose pixels and transparencies vary together.
 TEST_P(BlitPaths, LevelledRowKernelsMatchAtEveryLevel) {
-  constexpr int32_t kRow = 4096 + 9;
+  constexpr int32_t kRow = 4096 + 25;
   std::mt19937 rng(29);
   std::vector<uint16_t> s(kRow), d0(kRow);
   std::vector<uint8_t> t(kRow);
@@ -177,13 +180,14 @@ TEST_P(BlitPaths, TransitionFramesMatchAtEveryLevelParityAndWeight) {
   }
 }
 
-// Rows of every length around the step of each path, so each row ends inside a step, just before
-// or after one, or holds only the padded end; both parities, fades and wipes, several levels.
+// Rows of every length up to past two steps of the widest path (64 pixels), so each row ends
+// inside a step, just before or after one, or holds only the padded end; both parities, fades
+// and wipes, several levels.
 TEST_P(BlitPaths, TransitionFramesMatchAtRowLengthsAroundTheStep) {
   constexpr int32_t kFrameH = 3;
   std::mt19937 rng(23);
   const qv::BlitKernels& fast = GetParam().kernels();
-  for (int32_t width = 1; width <= 70; ++width) {
+  for (int32_t width = 1; width <= 134; ++width) {
     const int32_t pixels = width * kFrameH;
     std::vector<uint16_t> from(pixels), to(pixels), start(pixels);
     std::vector<uint8_t> rule(pixels);
@@ -367,7 +371,9 @@ TEST(BlitPathChoice, FastestSupportedIsActiveAndTableAlwaysWorks) {
   EXPECT_TRUE(qv::BlitPathSupported(BlitPath::Table));
   const BlitPath active = qv::ActiveBlitPath();
   EXPECT_TRUE(qv::BlitPathSupported(active));
-  if (qv::BlitPathSupported(BlitPath::Avx2)) {
+  if (qv::BlitPathSupported(BlitPath::Avx512)) {
+    EXPECT_EQ(active, BlitPath::Avx512);
+  } else if (qv::BlitPathSupported(BlitPath::Avx2)) {
     EXPECT_EQ(active, BlitPath::Avx2);
   }
   EXPECT_TRUE(qv::SetBlitPath(BlitPath::Table));
@@ -380,11 +386,11 @@ TEST(BlitPathChoice, FastestSupportedIsActiveAndTableAlwaysWorks) {
 TEST(BlitPathChoice, NamesChooseTheirPathAndOthersFallBackWithANote) {
   const BlitPath saved = qv::ActiveBlitPath();
   BlitPath fastest = BlitPath::Table;
-  for (BlitPath path : {BlitPath::Sse2, BlitPath::Avx2}) {
+  for (BlitPath path : {BlitPath::Sse2, BlitPath::Avx2, BlitPath::Avx512}) {
     if (qv::BlitPathSupported(path)) fastest = path;
   }
   std::string note;
-  for (BlitPath path : {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2}) {
+  for (BlitPath path : {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2, BlitPath::Avx512}) {
     qv::ChooseBlitPath(qv::BlitPathName(path), note);
     if (qv::BlitPathSupported(path)) {
       EXPECT_EQ(qv::ActiveBlitPath(), path);
@@ -394,14 +400,15 @@ TEST(BlitPathChoice, NamesChooseTheirPathAndOthersFallBackWithANote) {
       EXPECT_NE(note.find("lacks"), std::string::npos) << note;
     }
   }
-  for (const char* name : {"AVX2", "table", "", "avx512"}) {
+  for (const char* name : {"AVX2", "table", "", "avx512bw", "avx"}) {
     ASSERT_TRUE(qv::SetBlitPath(BlitPath::Table));
     qv::ChooseBlitPath(name, note);
     EXPECT_EQ(qv::ActiveBlitPath(), fastest) << name;
-    EXPECT_EQ(note, std::string(name) + " is not plain, sse2 or avx2; the " +
+    EXPECT_EQ(note, std::string(name) + " is not plain, sse2, avx2 or avx512; the " +
                         qv::BlitPathName(fastest) + " path is used");
   }
   EXPECT_STREQ(qv::BlitPathName(BlitPath::Table), "plain");
+  EXPECT_STREQ(qv::BlitPathName(BlitPath::Avx512), "avx512");
   ASSERT_TRUE(qv::SetBlitPath(saved));
 }
 

@@ -231,7 +231,7 @@ TEST_F(Effect, FramesAreTheSameOnEveryBlitPath) {
   LoadRule([](int x, int y) { return static_cast<uint8_t>(x * 3 + y); });
   const qv::BlitPath saved = qv::ActiveBlitPath();
   std::vector<uint16_t> reference;
-  for (qv::BlitPath path : {qv::BlitPath::Table, qv::BlitPath::Sse2, qv::BlitPath::Avx2}) {
+  for (qv::BlitPath path : qv::kBlitPaths) {
     if (!qv::SetBlitPath(path)) continue;
     qv::screenState.crossFadeParity = 0;
     qv::screenState.ruleParity = 1;
@@ -241,7 +241,8 @@ TEST_F(Effect, FramesAreTheSameOnEveryBlitPath) {
       effect->RuleFrame(to, from, out, static_cast<uint8_t>(255 - level));
     }
     std::vector<uint16_t> picture(out.Pixels(), out.Pixels() + kW * kH);
-    picture.push_back(static_cast<uint16_t>(qv::screenState.crossFadeParity << 1 | qv::screenState.ruleParity));
+    picture.push_back(
+        static_cast<uint16_t>(qv::screenState.crossFadeParity << 1 | qv::screenState.ruleParity));
     if (reference.empty()) reference = picture;
     EXPECT_TRUE(picture == reference) << "path " << static_cast<int>(path);
   }

@@ -1,22 +1,53 @@
 // Choosing the row kernels for this CPU.
 #include "CLASS/SCREEN/BlitRows.h"
 
+#include <iterator>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace qv {
 
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// The system saves the opmask and all 512 bits of the 32 vector registers (XCR0 bits 5 to 7)
+// beside the SSE and AVX state (bits 1 and 2) across a switch of threads.
+bool SystemSavesZmm() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0) return false;
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (low & 0xE6) == 0xE6;
+}
+#endif
 
 const BlitKernels& KernelsOf(BlitPath path) {
   switch (path) {
     case BlitPath::Sse2: return Sse2Kernels();
     case BlitPath::Avx2: return Avx2Kernels();
+    case BlitPath::Avx512: return Avx512Kernels();
     default: return TableKernels();
   }
 }
 
 BlitPath Fastest() {
-  if (BlitPathSupported(BlitPath::Avx2)) return BlitPath::Avx2;
-  if (BlitPathSupported(BlitPath::Sse2)) return BlitPath::Sse2;
-  return BlitPath::Table;
+  BlitPath fastest = BlitPath::Table;
+  for (BlitPath path : kBlitPaths) {
+    if (BlitPathSupported(path)) fastest = path;
+  }
+  return fastest;
+}
+
+// "plain, sse2, avx2 or avx512".
+std::string PathNames() {
+  std::string names;
+  for (BlitPath path : kBlitPaths) {
+    if (!names.empty()) names += path == kBlitPaths[std::size(kBlitPaths) - 1] ? " or " : ", ";
+    names += BlitPathName(path);
+  }
+  return names;
 }
 
 // Chosen on first use, so blits during static initialisation find it too.
@@ -36,6 +67,11 @@ bool BlitPathSupported(BlitPath path) {
 #if defined(__x86_64__) || defined(__i386__)
     case BlitPath::Sse2: return __builtin_cpu_init(), __builtin_cpu_supports("sse2");
     case BlitPath::Avx2: return __builtin_cpu_init(), __builtin_cpu_supports("avx2");
+    case BlitPath::Avx512:
+      // Its rows' ends and the zoom's gather take the AVX2 kernels.
+      return __builtin_cpu_init(), __builtin_cpu_supports("avx2") &&
+                                       __builtin_cpu_supports("avx512bw") &&
+                                       __builtin_cpu_supports("avx512vl") && SystemSavesZmm();
 #endif
     case BlitPath::Table: return true;
     default: return false;
@@ -54,13 +90,14 @@ const char* BlitPathName(BlitPath path) {
   switch (path) {
     case BlitPath::Sse2: return "sse2";
     case BlitPath::Avx2: return "avx2";
+    case BlitPath::Avx512: return "avx512";
     default: return "plain";
   }
 }
 
 void ChooseBlitPath(std::string_view name, std::string& note) {
   note.clear();
-  for (BlitPath path : {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2}) {
+  for (BlitPath path : kBlitPaths) {
     if (name != BlitPathName(path)) continue;
     if (SetBlitPath(path)) return;
     (void)SetBlitPath(Fastest());
@@ -69,7 +106,7 @@ void ChooseBlitPath(std::string_view name, std::string& note) {
     return;
   }
   (void)SetBlitPath(Fastest());
-  note = std::string(name) + " is not plain, sse2 or avx2; the " + BlitPathName(Fastest()) +
+  note = std::string(name) + " is not " + PathNames() + "; the " + BlitPathName(Fastest()) +
          " path is used";
 }
 

@@ -53,7 +53,10 @@ struct CheckerFrame {
 };
 
 // The plain path is the reference; the others must give identical bytes.
-enum class BlitPath : uint8_t { Table, Sse2, Avx2 };
+enum class BlitPath : uint8_t { Table, Sse2, Avx2, Avx512 };
+// Every path, slowest first.
+constexpr BlitPath kBlitPaths[] = {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2,
+                                   BlitPath::Avx512};
 
 struct BlitKernels {
   RowKernel rows[kBlendOpCount];
@@ -84,13 +87,14 @@ const BlitKernels& TableKernels();
 // The SIMD paths' kernels; call them only where BlitPathSupported says so.
 const BlitKernels& Sse2Kernels();
 const BlitKernels& Avx2Kernels();
+const BlitKernels& Avx512Kernels();
 // False when this CPU cannot run the path.
 bool BlitPathSupported(BlitPath path);
 // Chooses the kernels every blit uses; false (and no change) for an unsupported path. At start
 // the fastest supported path is active.
 [[nodiscard]] bool SetBlitPath(BlitPath path);
 BlitPath ActiveBlitPath();
-// The paths' names for QV_BLIT_PATH and traces: "plain", "sse2", "avx2".
+// The paths' names for QV_BLIT_PATH and traces: "plain", "sse2", "avx2", "avx512".
 const char* BlitPathName(BlitPath path);
 // Makes the named path active; a name that is none of them, or a path this CPU lacks, leaves the
 // fastest supported one active and says so in note (empty otherwise).

@@ -56,7 +56,12 @@ struct Avx2 {
   }
   QV_SIMD_INLINE static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
   QV_SIMD_INLINE static bool Any(V mask) { return _mm256_movemask_epi8(mask) != 0; }
+  QV_SIMD_INLINE static V MaskOr(V a, V b) { return Or(a, b); }
+  // A mask's lanes are -1.
+  QV_SIMD_INLINE static V IncrementWhere(V mask, V v) { return Sub(v, mask); }
+  QV_SIMD_INLINE static V DecrementWhere(V mask, V v) { return Add(v, mask); }
   QV_SIMD_INLINE static V Interleave(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
+  static const BlitKernels& Tails() { return TableKernels(); }
   // Each group that samples a window of eight pixels (enlarging) is one byte shuffle of the
   // window's pixels and one of its transparencies; wider groups go one by one.
   static void PlanGather(GatherPlan& p) {

@@ -10,9 +10,11 @@
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
 // SubSaturated (unsigned, down to 0), AddSaturatedBytes (unsigned, per byte), Repeat(k) (257 k
-// for k <= 255: the low byte in both), Eq, Less (signed), Select(mask, ifSet, ifClear),
-// All(mask), Any(mask) and Interleave(a, b) (the even lanes of a with the odd lanes of b), all on
-// 16-bit lanes; and the path's PlanGather and Gather kernels.
+// for k <= 255: the low byte in both), Eq and Less (signed), which give masks (vectors of all-ones
+// lanes, or mask registers), Select(mask, ifSet, ifClear), All(mask), Any(mask), MaskOr,
+// IncrementWhere(mask, v) and DecrementWhere(mask, v) (v + 1 and v - 1 in the mask's lanes) and
+// Interleave(a, b) (the even lanes of a with the odd lanes of b), all on 16-bit lanes; the path's
+// PlanGather and Gather kernels; and Tails(), the kernels that finish rows shorter than a vector.
 //
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
@@ -174,9 +176,10 @@ struct ScaledOpV {
     // mul(255 - t, x) as one high product by the factor of 255 - t, which is 65536 at t = 0:
     // there the factor 65535 and x + 1 give x.
     const auto opaque = S::Eq(t, S::Set1(0));
-    const auto f = S::Add(FactorsOf<S>(t).rest, opaque);
-    const Rgb<S> weighted = {S::MulHi(S::Sub(sc.r, opaque), f), S::MulHi(S::Sub(sc.g, opaque), f),
-                             S::MulHi(S::Sub(sc.b, opaque), f)};
+    const auto f = S::DecrementWhere(opaque, FactorsOf<S>(t).rest);
+    const Rgb<S> weighted = {S::MulHi(S::IncrementWhere(opaque, sc.r), f),
+                             S::MulHi(S::IncrementWhere(opaque, sc.g), f),
+                             S::MulHi(S::IncrementWhere(opaque, sc.b), f)};
     return S::Select(S::Eq(t, S::Set1(255)), d,
                      Levelled(dc, Stepped<S, Step>(dc, weighted), level));
   }
@@ -235,7 +238,7 @@ QV_SIMD_TARGET void ColourEffectRow(uint16_t* p, int32_t n) {
   int32_t i = 0;
   for (; i + S::kLanes <= n; i += S::kLanes)
     S::Store(p + i, ColourEffect<S, kType>(S::Load(p + i)));
-  if (i < n) TableKernels().colourEffect(p + i, n - i, kType);
+  if (i < n) S::Tails().colourEffect(p + i, n - i, kType);
 }
 
 // What a checkerboard step puts in its pixels: a copy of either frame (the ends of a fade, and of
@@ -272,7 +275,7 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
     } else {
       // Most steps of a wipe lie wholly inside or outside its edge, where no lane needs a copy.
       r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), FactorsOf<S>(w)));
-      if (S::Any(S::Or(waiting, done))) r = S::Select(done, to, S::Select(waiting, from, r));
+      if (S::Any(S::MaskOr(waiting, done))) r = S::Select(done, to, S::Select(waiting, from, r));
     }
   }
   // Both loads come before both stores: the stores share pixel n, which neither changes.
@@ -312,13 +315,13 @@ QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c, const Level<S>& level) {
   }
 }
 
-// The kernel table of one instruction set, with the table path finishing each row's tail.
+// The kernel table of one instruction set, with the traits' tail kernels finishing each row.
 template <class S>
 struct Kernels {
   template <class Op, BlendOp kOp>
   QV_SIMD_TARGET static void Run(const uint16_t* s, const uint8_t* a, uint16_t* d, int32_t n,
                                  uint8_t level) {
-    Row<S, Op>(s, a, d, n, level, TableKernels().rows[static_cast<int>(kOp)]);
+    Row<S, Op>(s, a, d, n, level, S::Tails().rows[static_cast<int>(kOp)]);
   }
   QV_SIMD_TARGET static void MulRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
     uint16_t lanes[S::kLanes];
@@ -327,7 +330,7 @@ struct Kernels {
       S::Store(lanes, Mul<S>(S::LoadAlpha(a + i), S::LoadAlpha(b + i)));
       for (int k = 0; k < S::kLanes; ++k) out[i + k] = static_cast<uint8_t>(lanes[k]);
     }
-    if (i < n) TableKernels().mul(a + i, b + i, out + i, n - i);
+    if (i < n) S::Tails().mul(a + i, b + i, out + i, n - i);
   }
   QV_SIMD_TARGET static void ColourEffects(uint16_t* p, int32_t n, int type) {
     switch (type) {
@@ -358,8 +361,8 @@ struct Kernels {
       }
     }
     if (i < n) {
-      TableKernels().tint(p + i, mask != nullptr ? mask + i : nullptr, n - i, keep, addRed,
-                          addGreen, addBlue, threshold);
+      S::Tails().tint(p + i, mask != nullptr ? mask + i : nullptr, n - i, keep, addRed, addGreen,
+                      addBlue, threshold);
     }
   }
   QV_SIMD_TARGET static void Checker(const CheckerFrame& c) {

@@ -52,7 +52,12 @@ struct Sse2 {
   }
   QV_SIMD_INLINE static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
   QV_SIMD_INLINE static bool Any(V mask) { return _mm_movemask_epi8(mask) != 0; }
+  QV_SIMD_INLINE static V MaskOr(V a, V b) { return Or(a, b); }
+  // A mask's lanes are -1.
+  QV_SIMD_INLINE static V IncrementWhere(V mask, V v) { return Sub(v, mask); }
+  QV_SIMD_INLINE static V DecrementWhere(V mask, V v) { return Add(v, mask); }
   QV_SIMD_INLINE static V Interleave(V a, V b) { return Select(_mm_set1_epi32(0xFFFF), a, b); }
+  static const BlitKernels& Tails() { return TableKernels(); }
   // SSE2 has no byte shuffle: its gather is the table path's.
   static void PlanGather(GatherPlan& plan) { TableKernels().planGather(plan); }
   static void Gather(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
