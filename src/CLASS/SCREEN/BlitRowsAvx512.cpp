@@ -37,10 +37,11 @@ struct Avx512 {
   }
   QV_SIMD_INLINE static V AddSaturatedBytes(V a, V b) { return _mm512_adds_epu8(a, b); }
   QV_SIMD_INLINE static V SubSaturated(V a, V b) { return _mm512_subs_epu16(a, b); }
-  // One byte shuffle, as on AVX2: each 128-bit lane shuffles within itself.
+  // One byte shuffle, as on AVX2: each 128-bit lane takes its own bytes 0, 0, 2, 2, .. 14, 14,
+  // written here as four little-endian words.
   QV_SIMD_INLINE static V Repeat(V k) {
-    return _mm512_shuffle_epi8(k, _mm512_broadcast_i32x4(_mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8,
-                                                                       10, 10, 12, 12, 14, 14)));
+    return _mm512_shuffle_epi8(k,
+                               _mm512_set4_epi32(0x0E0E0C0C, 0x0A0A0808, 0x06060404, 0x02020000));
   }
   QV_SIMD_INLINE static V MulLo(V a, V b) { return _mm512_mullo_epi16(a, b); }
   QV_SIMD_INLINE static V MulHi(V a, V b) { return _mm512_mulhi_epu16(a, b); }
