@@ -17,6 +17,7 @@
 #include "CLASS/SYSTEM/Environment.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "PLATFORM/InstanceLock.h"
+#include "PLATFORM/ParentConsole.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/ProgramArguments.h"
 #include "PLATFORM/StopSignals.h"
@@ -43,8 +44,10 @@ constexpr int kCannotWrite = 1;
 constexpr int kBadCommandLine = 2;
 constexpr int kNoJapaneseFont = 4;
 
+// Ends the program with the message; on Windows it shows in the console the player was started
+// from.
 int Fail(const std::string& message, int code = kBadCommandLine) {
-  std::fprintf(stderr, "qvplay: %s\n", message.c_str());
+  std::fprintf(qv::ParentConsoleStream(stderr), "qvplay: %s\n", message.c_str());
   return code;
 }
 
@@ -157,11 +160,11 @@ int main(int argc, char** argv) {
     return Fail(error + " (see qvplay --help)");
   }
   if (commandLine.help) {
-    std::fputs(qv::UsageText(), stdout);
+    std::fputs(qv::UsageText(), qv::ParentConsoleStream(stdout));
     return 0;
   }
   if (commandLine.version) {
-    std::puts("qvplay " QV_VERSION);
+    std::fputs("qvplay " QV_VERSION "\n", qv::ParentConsoleStream(stdout));
     return 0;
   }
   // A folder that is not a game is refused before anything is written.

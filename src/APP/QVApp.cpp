@@ -53,11 +53,13 @@ int QVApp::Run(const char* title) {
   SetCloseRequestHandler(&CloseRequest);
   ComputeWindowSize();
   if (!Host().CreateMainWindow(HostText(title))) return 0;
+  Host().SetImmediateHandler(&WindowProcedure);
   OnCreate();
   SetUpMenu(*this);
   LoadSettings(*this);
   Host().ShowMainWindow();
   const int code = MessageLoop();
+  Host().SetImmediateHandler(nullptr);
   ReleaseEngine();
   return code;
 }
@@ -165,6 +167,8 @@ void QVApp::OnClose() {
 }
 
 void QVApp::CloseWindow(int exitCode) {
+  // The session may end while the close box's question is open: the box's answer comes after.
+  if (windowDestroyed_) return;
   OnDestroy(exitCode);
   Host().DestroyMainWindow();
   windowDestroyed_ = true;

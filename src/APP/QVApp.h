@@ -31,7 +31,7 @@ class QVApp {
   // Asks "終了しますか？"; on OK closes the window (CloseWindow with exit code 0).
   void OnClose();
   // The close without a question: OnDestroy, then destroys the window and sets
-  // timing.quitRequested.
+  // timing.quitRequested. Once the window is gone it does nothing.
   void CloseWindow(int exitCode);
   // Start-up, in order: paths with the load buffer and variable store, joypad, random seed,
   // screen, sound, timer resolution, the game's start-up.

@@ -45,10 +45,12 @@ extern const HostHelp kHostHelp = {
     "                         %APPDATA%\\qvplay\\<game folder name>\\, where saves found in\n",
     "                         Japanese Gothic face that GDI offers)\n",
     "  APPDATA=DIR            where the default save folders are (Windows sets it)\n",
-    // qvplay is a windowed program: it has no console, and no console's Ctrl+C or closing
-    // reaches it.
-    "Closing its window asks as the exit item does; it has no console, so Ctrl+C in the\n"
-    "one it was started from does not reach it.\n",
+    // qvplay is a windowed program: only its help and its refusals reach the console it was
+    // started from, and no console's Ctrl+C or closing reaches a running game.
+    "Closing its window asks as the exit item does; logging off or shutting Windows down\n"
+    "closes the game as that item does, without asking. Started from a console, it prints\n"
+    "this text, its version and a refused command line there, but a running game has no\n"
+    "console, so Ctrl+C in the one it was started from does not reach it.\n",
     ".\n",
 };
 

@@ -184,6 +184,25 @@ class Platform {
   virtual void CloseAudio() = 0;
   // Frames played so far since the device opened (waveOutGetPosition).
   virtual uint64_t AudioFramesPlayed() = 0;
+
+  // --- a message that cannot wait in the queue
+  // ---------------------------------------------------- The engine's window procedure for a
+  // message it must have handled before the backend answers the host: the session's end, after
+  // which the system may end the process at once. Set while the main window lives; null when none
+  // is.
+  using ImmediateHandler = void (*)(const Message& message);
+  void SetImmediateHandler(ImmediateHandler handler) { immediateHandler_ = handler; }
+
+ protected:
+  // Hands the message to that procedure now; false, and nothing done, when none is set.
+  bool HandleNow(const Message& message) {
+    if (immediateHandler_ == nullptr) return false;
+    immediateHandler_(message);
+    return true;
+  }
+
+ private:
+  ImmediateHandler immediateHandler_ = nullptr;
 };
 
 // The one platform of the process, set by the program entry before anything else runs.

@@ -217,7 +217,9 @@ installed, 128 + N after signal N.
   for (const char* part :
        {"(default:\n                         %APPDATA%\\qvplay\\<game folder name>\\, where",
         "Japanese Gothic face that GDI offers)", "APPDATA=DIR",
-        "Closing its window asks as the exit item does; it has no console,",
+        "Closing its window asks as the exit item does; logging off or shutting Windows down\n"
+        "closes the game as that item does, without asking. Started from a console, it prints\n"
+        "this text, its version and a refused command line there,",
         "4 when no font with Japanese characters is\ninstalled.\n"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
   }

@@ -89,6 +89,7 @@ RECT MonitorRect(HWND window, bool workArea) {
 }  // namespace
 
 struct Win32Platform::State {
+  Win32Platform* owner = nullptr;
   bool timerRaised = false;
   bool classRegistered = false;
   HWND window = nullptr;
@@ -218,6 +219,17 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       Post(MessageId::Activate, 0, 0, LOWORD(wParam) != WA_INACTIVE ? 1 : 0);
       return 0;
     case WM_CLOSE: Post(MessageId::Close); return 0;
+    case WM_QUERYENDSESSION: return TRUE;  // the player never holds up a logoff
+    case WM_ENDSESSION:
+      // The system may end the process as soon as this returns: what must be kept is written
+      // first, as a stop signal writes it, and the session's end is the user's, so exit code 0.
+      if (wParam != FALSE) {
+        const Message end{MessageId::EndSession, 0, 0, 0};
+        if (!owner->HandleNow(end)) messages.push_back(end);
+        // A box that was open on the window is gone with it; its loop sees so at its next message.
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+      }
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
@@ -300,7 +312,7 @@ LRESULT CALLBACK Win32Platform::State::Procedure(HWND window, UINT message, WPAR
   return state->Handle(message, wParam, lParam);
 }
 
-Win32Platform::Win32Platform() : state_(std::make_unique<State>()) {}
+Win32Platform::Win32Platform() : state_(std::make_unique<State>()) { state_->owner = this; }
 
 Win32Platform::~Win32Platform() {
   state_->audio.Close();
