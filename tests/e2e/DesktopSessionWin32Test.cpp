@@ -59,6 +59,12 @@ bool Send(HWND window, UINT message, WPARAM wParam, LRESULT& answer) {
 class DesktopSession : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One player at a time: a second copy finds the first one's instance guard and ends, and
+    // ctest runs these tests side by side.
+    turn_ = CreateMutexW(nullptr, FALSE, L"qvtest-qvplay-window");
+    ASSERT_NE(turn_, nullptr);
+    const DWORD waited = WaitForSingleObject(turn_, 300000);
+    ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "no turn within 5 min";
     qvtest::WriteFile(game_ / "Script/0000.vns", "\r\n");
     const std::wstring command = L"\"" + Utf8ToWide(QVPLAY_PATH) + L"\" --save-dir \"" +
                                  saves_.wstring() + L"\" \"" + game_.wstring() + L"\"";
@@ -74,13 +80,21 @@ class DesktopSession : public ::testing::Test {
     fs::remove(saves_ / "save000.dat");
   }
   void TearDown() override {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 99);
+    if (process_.hProcess != nullptr) {
+      // Ended, not just told to end: the next player must not find this one's guard.
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 30000);
+      }
+      CloseHandle(process_.hThread);
+      CloseHandle(process_.hProcess);
+      process_ = {};
     }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-    process_ = {};
+    if (turn_ != nullptr) {
+      ReleaseMutex(turn_);
+      CloseHandle(turn_);
+      turn_ = nullptr;
+    }
   }
   bool Written() const {
     std::error_code ec;
@@ -99,6 +113,7 @@ class DesktopSession : public ::testing::Test {
   fs::path saves_ = dir_ / "saves";
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
+  HANDLE turn_ = nullptr;
 };
 
 TEST_F(DesktopSession, TheSessionsEndWritesBothFilesBeforeTheWindowAnswers) {
