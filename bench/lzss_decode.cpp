@@ -68,37 +68,34 @@ std::string Picture(std::mt19937& rng) {
   return pixels;
 }
 
+// Four parts of scriptBytes of script text and two pictures each; with noise, every picture's
+// pixels shift by up to noise - 1, as shading and texture that change every few pixels.
+std::string MixedEntry(uint32_t seed, size_t scriptBytes, int noise) {
+  std::mt19937 rng(seed);
+  std::string data;
+  for (int part = 0; part < 4; ++part) {
+    data += ScriptText(rng, scriptBytes);
+    for (int picture = 0; picture < 2; ++picture) {
+      std::string pixels = Picture(rng);
+      if (noise > 0) {
+        for (char& p : pixels) p = static_cast<char>(p + static_cast<char>(rng() % noise));
+      }
+      data += pixels;
+    }
+  }
+  return data;
+}
+
 // A few MB, as a large script or image entry of a game's archive.
 const std::string& Entry() {
-  static const std::string entry = [] {
-    std::mt19937 rng(2024);
-    std::string data;
-    for (int part = 0; part < 4; ++part) {
-      data += ScriptText(rng, 512 * 1024);
-      data += Picture(rng);
-      data += Picture(rng);
-    }
-    return data;
-  }();
+  static const std::string entry = MixedEntry(2024, 512 * 1024, 0);
   return entry;
 }
 
 // Archive-like entries, about 2:1 to LZSS: pictures whose shading and texture change every few
 // pixels (photographic backgrounds, character art), beside a smaller share of script text.
 const std::string& ArchiveLikeEntry() {
-  static const std::string entry = [] {
-    std::mt19937 rng(7);
-    std::string data;
-    for (int part = 0; part < 4; ++part) {
-      data += ScriptText(rng, 128 * 1024);
-      for (int picture = 0; picture < 2; ++picture) {
-        std::string pixels = Picture(rng);
-        for (char& p : pixels) p = static_cast<char>(p + static_cast<char>(rng() % 5));
-        data += pixels;
-      }
-    }
-    return data;
-  }();
+  static const std::string entry = MixedEntry(7, 128 * 1024, 5);
   return entry;
 }
 
