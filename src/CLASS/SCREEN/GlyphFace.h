@@ -9,13 +9,13 @@
 
 namespace qv {
 
-// The font file every face opens instead of the fontconfig match (the player's --font or
+// The font file every face opens instead of the host's font lookup (the player's --font or
 // QV_FONT); an empty path restores the lookup.
 void SetFontFile(const std::string& path);
-// True when FreeType opens the file as a scalable face.
+// True when the host's rasteriser opens the file as a scalable face.
 [[nodiscard]] bool CanOpenFontFile(const std::string& path);
-// The installed face that fontconfig ranks first for the Japanese Gothic and that covers kana and
-// kanji; false when there is none.
+// The installed face that the host's font lookup ranks first for the Japanese Gothic and that
+// covers kana and kanji: its file, or on Windows its face name; false when there is none.
 [[nodiscard]] bool FindJapaneseFontFile(std::string& path);
 
 // The rasteriser behind every face of this build: "FreeType" or "GDI". Their glyphs differ, so
