@@ -1,6 +1,7 @@
 // The reading aids: auto-advance, the scene skip, and the backlog of the pages read (scene 8).
 #include <algorithm>
 
+#include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -32,13 +33,13 @@ std::vector<QVString> WrapLines(const QVString& text) {
   std::vector<QVString> lines(1, QVString(""));
   int width = 0;
   for (int32_t p = 0; text.ByteAt(p) != 0;) {
-    if (text.ByteAt(p) == 'L' && text.ByteAt(p + 1) == 'L') {
+    if (CodeAt(text, p, "LL")) {
       lines.emplace_back("");
       width = 0;
       p += 2;
       continue;
     }
-    const int32_t size = IsSjisLeadByte(text.ByteAt(p)) && text.ByteAt(p + 1) != 0 ? 2 : 1;
+    const int32_t size = TwoByteAt(text, p) ? 2 : 1;
     const QVString piece = text.Substring(p, size);
     const int w = mainText().TextWidth(piece);
     if (width + w > kTextRight - kTextLeft) {

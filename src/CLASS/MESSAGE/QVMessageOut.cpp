@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "RUNTIME/FrameTiming.h"
@@ -17,16 +18,6 @@ constexpr uint8_t kColourTable[8][3] = {{0, 24, 80},     {192, 192, 192}, {255, 
                                         {255, 128, 128}, {128, 128, 255}, {128, 255, 128},
                                         {255, 255, 128}, {255, 255, 255}};
 constexpr int32_t kRestoreDelay = 9999;
-
-// A lead byte with nothing after it is passed over as a single byte.
-bool TwoByteAt(const QVString& s, int32_t p) {
-  return IsSjisLeadByte(s.ByteAt(p)) && s.ByteAt(p + 1) != 0;
-}
-
-bool CodeAt(const QVString& s, int32_t p, const char (&code)[3]) {
-  return s.ByteAt(p) == static_cast<uint8_t>(code[0]) &&
-         s.ByteAt(p + 1) == static_cast<uint8_t>(code[1]);
-}
 
 // The count digits at p, fewer where the text ends, read as atoi reads them.
 int32_t NumberAt(const QVString& s, int32_t p, int32_t count) {

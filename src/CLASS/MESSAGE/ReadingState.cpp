@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "RUNTIME/SettingsFlags.h"
 
@@ -20,30 +21,26 @@ uint32_t AutoAdvanceDelay(int32_t characters) {
 
 QVString BacklogText(const QVString& page, int32_t end) {
   std::string out;
-  const auto code = [&page](int32_t p, const char* c) {
-    return page.ByteAt(p) == static_cast<uint8_t>(c[0]) &&
-           page.ByteAt(p + 1) == static_cast<uint8_t>(c[1]);
-  };
   int32_t rubyPart = 0;  // 1 in the base, 2 in the reading
   for (int32_t p = 0; p < end && page.ByteAt(p) != 0;) {
-    if (IsSjisLeadByte(page.ByteAt(p)) && page.ByteAt(p + 1) != 0) {
+    if (TwoByteAt(page, p)) {
       if (rubyPart != 2) out.append(page.CStr() + p, 2);
       p += 2;
-    } else if (code(p, "R:")) {
+    } else if (CodeAt(page, p, "R:")) {
       rubyPart = (rubyPart + 1) % 3;
       p += 2;
-    } else if (code(p, "T:")) {
+    } else if (CodeAt(page, p, "T:")) {
       out += VariableStore().GetString(page.Substring(p + 2, 2).ToInt()).CStr();
       p += 4;
-    } else if (code(p, "F:")) {
+    } else if (CodeAt(page, p, "F:")) {
       p += 4;
-    } else if (code(p, "W:")) {
+    } else if (CodeAt(page, p, "W:")) {
       p += 6;
-    } else if (code(p, "LL") || code(p, "!?") || code(p, "!!")) {
+    } else if (CodeAt(page, p, "LL") || CodeAt(page, p, "!?") || CodeAt(page, p, "!!")) {
       out.append(page.CStr() + p, 2);
       p += 2;
     } else {
-      p += code(p, "K:") || code(p, ">>") || code(p, ">#") ? 2 : 1;
+      p += CodeAt(page, p, "K:") || CodeAt(page, p, ">>") || CodeAt(page, p, ">#") ? 2 : 1;
     }
   }
   return QVString(out.c_str());

@@ -1,6 +1,7 @@
 // QVGroup3: the message block, its page waits and the message window's operations.
 #include "CLASS/SCRIPT/QVGroup3.h"
 
+#include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -27,7 +28,7 @@ constexpr int kMarkBand[4] = {580, 322, 60, 24};  // x, y, w, h
 int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to) {
   int32_t count = 0;
   for (int32_t i = from; i < to && text.ByteAt(i) != 0;) {
-    if (IsSjisLeadByte(text.ByteAt(i)) && text.ByteAt(i + 1) != 0) {
+    if (TwoByteAt(text, i)) {
       ++count;
       i += 2;
     } else {
