@@ -24,9 +24,8 @@ class VorbisReader {
   [[nodiscard]] bool OpenMemory();
   void Close();
   bool IsOpen() const;
-  // Channels and sample rate of the first link; 0 while closed.
+  // Channels of the first link; 0 while closed.
   int Channels() const;
-  int64_t Rate() const;
   // Decodes the next interleaved 16-bit frames into out, at most maxBytes bytes of them, and
   // gives their link's channel count and rate; 0 at the end of the stream or on a fault.
   int Read(int16_t* out, int maxBytes, int& channels, int64_t& rate);

@@ -73,11 +73,6 @@ int VorbisReader::Channels() const {
   return info != nullptr ? info->channels : 0;
 }
 
-int64_t VorbisReader::Rate() const {
-  const vorbis_info* info = host_->open ? ov_info(&host_->file, 0) : nullptr;
-  return info != nullptr ? info->rate : 0;
-}
-
 int VorbisReader::Read(int16_t* out, int maxBytes, int& channels, int64_t& rate) {
   const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
   int frames = 0;

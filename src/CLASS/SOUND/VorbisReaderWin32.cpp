@@ -77,8 +77,6 @@ bool VorbisReader::OpenMemory() {
 
 int VorbisReader::Channels() const { return host_->info.channels; }
 
-int64_t VorbisReader::Rate() const { return host_->info.sample_rate; }
-
 int VorbisReader::Read(int16_t* out, int maxBytes, int& channels, int64_t& rate) {
   if (host_->vorbis == nullptr) return 0;
   channels = host_->info.channels;
