@@ -185,11 +185,10 @@ class Platform {
   // Frames played so far since the device opened (waveOutGetPosition).
   virtual uint64_t AudioFramesPlayed() = 0;
 
-  // --- a message that cannot wait in the queue
-  // ---------------------------------------------------- The engine's window procedure for a
-  // message it must have handled before the backend answers the host: the session's end, after
-  // which the system may end the process at once. Set while the main window lives; null when none
-  // is.
+  // --- a message that cannot wait in the queue -------------------------------------------------
+  // The engine's window procedure for a message it must have handled before the backend answers
+  // the host: the session's end, after which the system may end the process at once. Set while
+  // the main window lives; null when none is.
   using ImmediateHandler = void (*)(const Message& message);
   void SetImmediateHandler(ImmediateHandler handler) { immediateHandler_ = handler; }
 
