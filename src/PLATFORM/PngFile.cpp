@@ -1,14 +1,39 @@
-// What both hosts' PNG readers and writers share: the size checks before decoding and before
-// writing, and RGB565 pictures widened to RGBA for the writer.
+// What both hosts' PNG readers and writers share: reading the file whole, the size checks before
+// decoding and before writing, and RGB565 pictures widened to RGBA for the writer.
 #include "PLATFORM/PngFile.h"
+
+#include <cstdio>
+
+#include "CLASS/SYSTEM/HostFileSystem.h"
 
 namespace qv {
 
 namespace {
+
 // Deflate expands at most about 1032-fold, and every row holds a filter byte and at least one
 // byte of pixels per eight columns: a file too small for that cannot hold the picture it claims.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::FILE* file = OpenResolvedPath(path, "rb");
+  if (file == nullptr) return false;
+  uint8_t chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
 }  // namespace
+
+bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
+  std::vector<uint8_t> bytes;
+  return ReadWhole(path, bytes) && !bytes.empty() &&
+         ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
+}
 
 bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPixels) {
   if (width == 0 || height == 0 || width * height > static_cast<uint64_t>(maxPixels)) return false;

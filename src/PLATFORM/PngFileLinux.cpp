@@ -2,8 +2,6 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "PLATFORM/PngFile.h"
 
@@ -28,14 +26,6 @@ bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t
   out.height = static_cast<int>(image.height);
   out.pixels = std::move(pixels);
   return true;
-}
-
-bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  return !bytes.empty() && ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
 }
 
 bool WriteSizedPng(const std::string& path, const RgbaImage& rgba) {

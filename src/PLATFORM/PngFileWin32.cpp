@@ -17,18 +17,6 @@ namespace qv {
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = OpenResolvedPath(path, "rb");
-  if (file == nullptr) return false;
-  uint8_t chunk[65536];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
-
 void WriteToFile(void* context, void* data, int size) {
   auto* file = static_cast<std::FILE**>(context);
   if (*file == nullptr) return;
@@ -58,12 +46,6 @@ bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t
   out.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   stbi_image_free(pixels);
   return true;
-}
-
-bool ReadPng(const std::string& path, RgbaImage& out, int64_t maxPixels) {
-  std::vector<uint8_t> bytes;
-  return ReadWhole(path, bytes) && !bytes.empty() &&
-         ReadPngFromMemory(bytes.data(), bytes.size(), out, maxPixels);
 }
 
 bool WriteSizedPng(const std::string& path, const RgbaImage& rgba) {
