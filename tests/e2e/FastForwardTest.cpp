@@ -52,31 +52,35 @@ class FastForward : public testing::Test {
   qvtest::FixtureGame game;
 };
 
-TEST_F(FastForward, CtrlStartsItAndEnterEndsIt) {
-  const auto r = game.Play(
-      "5600 click 300 200\n"
-      "7500 click 300 300\n"  // one message by hand
-      "8500 hold ctrl\n"
-      "8600 release ctrl\n"  // it stays on
-      "8800 hold enter\n"
-      "8900 release enter\n",
-      11000);
+// Ctrl and Enter, held for a while or tapped, each on a fresh game.
+struct Keys {
+  const char* how;
+  const char* events;
+};
+class FastForwardKeys : public FastForward, public testing::WithParamInterface<Keys> {};
+
+TEST_P(FastForwardKeys, CtrlStartsItAndEnterEndsIt) {
+  const auto r = game.Play(std::string("5600 click 300 200\n"
+                                       "7500 click 300 300\n") +  // one message by hand
+                               GetParam().events,
+                           11000);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ExpectOneRunOfInstantFades(8800);
   EXPECT_GE(game.TimeOf(R"("animated":0)"), 8500);
 }
 
-TEST_F(FastForward, SingleTapsOfCtrlAndEnterCount) {
-  const auto r = game.Play(
-      "5600 click 300 200\n"
-      "7500 click 300 300\n"
-      "8500 key ctrl\n"
-      "8800 key enter\n",
-      11000);
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  ExpectOneRunOfInstantFades(8800);
-  EXPECT_GE(game.TimeOf(R"("animated":0)"), 8500);
-}
+INSTANTIATE_TEST_SUITE_P(HeldOrTapped, FastForwardKeys,
+                         testing::Values(Keys{"Held",
+                                              "8500 hold ctrl\n"
+                                              "8600 release ctrl\n"  // it stays on
+                                              "8800 hold enter\n"
+                                              "8900 release enter\n"},
+                                         Keys{"Tapped",
+                                              "8500 key ctrl\n"
+                                              "8800 key enter\n"}),
+                         [](const testing::TestParamInfo<Keys>& info) {
+                           return std::string(info.param.how);
+                         });
 
 TEST_F(FastForward, ALeftClickEndsIt) {
   const auto r = game.Play(
