@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/BackgroundProcess.h"
 #include "support/FixtureGame.h"
 
 namespace qv {
@@ -65,16 +65,9 @@ class DesktopRun : public ::testing::Test {
 
   // Starts a run that lasts until it is stopped, and waits until its message loop runs.
   pid_t Start() const {
-    const std::vector<std::string> args =
-        Args("10 screenshot up.png\n", {"--run-ms", "4000000000"});
-    const pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<char*> argv = {const_cast<char*>(QVPLAY_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(QVPLAY_PATH, argv.data());
-      _exit(127);
-    }
+    std::vector<std::string> argv = Args("10 screenshot up.png\n", {"--run-ms", "4000000000"});
+    argv.insert(argv.begin(), QVPLAY_PATH);
+    const pid_t pid = qvtest::Spawn(argv);
     for (int i = 0; i < 600 && !fs::exists(dir_ / "shots/up.png"); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -1,5 +1,5 @@
-// Helpers of the real-window tests: programs on the PATH, background processes, a private X
-// server, and the player's window found and photographed with xdotool and ImageMagick.
+// Helpers of the real-window tests: programs on the PATH, a private X server, and the player's
+// window found and photographed with xdotool and ImageMagick.
 #pragma once
 
 #include <sys/types.h>
@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "PLATFORM/PngFile.h"
+#include "support/BackgroundProcess.h"
 
 namespace qvtest {
 
 // The program's full path from PATH; empty when it is not installed.
 std::string Which(const std::string& program);
-
-// Starts a program in the background with its output thrown away (keepFd, when given, becomes
-// its descriptor 3); its pid.
-pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1);
-// SIGTERM and wait.
-void Stop(pid_t pid);
-// Waits up to timeoutMs for the process to end; its exit code, or -1 when it is still running.
-int WaitExit(pid_t pid, int timeoutMs);
 
 // An X server on a display number it picks itself, so parallel runs never collide.
 class XServer {
