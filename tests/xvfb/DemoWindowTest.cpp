@@ -10,6 +10,7 @@
 #include "PLATFORM/PngFile.h"
 #include "XvfbSupport.h"
 #include "support/DemoGame.h"
+#include "support/FixtureGame.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,23 +95,15 @@ TEST_F(DemoWindow, ShowsTheTitleAndAnswersAClickOnTheStartButtonAsHeadlessDoes) 
   const std::string start = std::to_string(kStartX) + " " + std::to_string(kStartY);
   std::string events =
       at(100, "move 0 479") + at(kClickMs - 200, "move " + start) + at(kClickMs, "click " + start);
-  std::vector<std::string> args = {"--headless",
-                                   "--save-dir",
-                                   (dir / "headless-save").string(),
-                                   "--events",
-                                   (dir / "events.txt").string(),
-                                   "--screenshot-dir",
-                                   dir.Path().string(),
-                                   "--screenshot-at",
-                                   std::to_string(kTitleMs) + ":" + (dir / "title.png").string()};
   for (int k = 0; k < kBlinkSamples; ++k) {
     const std::string name = "message" + std::to_string(k) + ".png";
     events += at(kMessageMs + k * kBlinkStepMs, "screenshot " + name);
   }
-  qvtest::WriteFile(dir / "events.txt", events);
-  args.insert(args.end(), {"--run-ms", std::to_string(kMessageMs + kBlinkSamples * kBlinkStepMs),
-                           (dir / "game").string()});
-  const qvtest::ProcessResult headless = RunProcess(QVPLAY_PATH, args);
+  const qvtest::ProcessResult headless = qvtest::PlayHeadless(
+      dir.Path(), events, dir / "game",
+      {"--save-dir", (dir / "headless-save").string(), "--screenshot-dir", dir.Path().string(),
+       "--screenshot-at", std::to_string(kTitleMs) + ":" + (dir / "title.png").string(), "--run-ms",
+       std::to_string(kMessageMs + kBlinkSamples * kBlinkStepMs)});
   ASSERT_EQ(headless.exitCode, 0) << headless.err;
   std::vector<qv::RgbaImage> title(1), message(kBlinkSamples);
   ASSERT_TRUE(qv::ReadPng((dir / "title.png").string(), title[0]));
