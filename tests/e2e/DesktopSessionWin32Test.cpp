@@ -65,6 +65,13 @@ class DesktopSession : public ::testing::Test {
     ASSERT_NE(turn_, nullptr);
     const DWORD waited = WaitForSingleObject(turn_, 300000);
     ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "no turn within 5 min";
+    // The guard of a player that has just ended can outlive its process for a moment.
+    for (int i = 0; i < 300; ++i) {
+      const HANDLE guard = OpenMutexW(SYNCHRONIZE, FALSE, L"vns110");
+      if (guard == nullptr) break;
+      CloseHandle(guard);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     qvtest::WriteFile(game_ / "Script/0000.vns", "\r\n");
     const std::wstring command = L"\"" + Utf8ToWide(QVPLAY_PATH) + L"\" --save-dir \"" +
                                  saves_.wstring() + L"\" \"" + game_.wstring() + L"\"";
