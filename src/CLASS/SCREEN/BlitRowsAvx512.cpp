@@ -64,6 +64,11 @@ struct Avx512 {
   QV_SIMD_INLINE static V Interleave(V a, V b) {
     return _mm512_mask_blend_epi16(0xAAAAAAAAu, a, b);
   }
+  // vpermw and vpermt2w read only the low five and six bits of each index.
+  QV_SIMD_INLINE static V Lookup32(V table, V i) { return _mm512_permutexvar_epi16(i, table); }
+  QV_SIMD_INLINE static V Lookup64(V low, V high, V i) {
+    return _mm512_permutex2var_epi16(low, i, high);
+  }
   // A row's last pixels, fewer than 32, take the AVX2 kernels, which leave fewer than 16.
   static const BlitKernels& Tails() { return Avx2Kernels(); }
   // The zoom's gather works on groups of eight pixels, which the AVX2 byte shuffles already fill.

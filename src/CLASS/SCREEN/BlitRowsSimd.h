@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "CLASS/SCREEN/BlendTables.h"
 #include "CLASS/SCREEN/BlitRows.h"
+#include "CLASS/SCREEN/QVDIB16.h"
 
 // Traits S give: V, kLanes, Load/Store (pixels), LoadAlpha (bytes widened to 16-bit lanes),
 // Set1, Add, Sub, And, Or, Srl<n>, Sll<n>, MulLo, MulHi (unsigned), Min, Max (signed),
@@ -15,6 +17,9 @@
 // IncrementWhere(mask, v) and DecrementWhere(mask, v) (v + 1 and v - 1 in the mask's lanes) and
 // Interleave(a, b) (the even lanes of a with the odd lanes of b), all on 16-bit lanes; the path's
 // PlanGather and Gather kernels; and Tails(), the kernels that finish rows shorter than a vector.
+// A path of 32 lanes that permutes words across the vector may also give Lookup32(table, i) and
+// Lookup64(low, high, i), which take lane i mod 32 of table and lane i mod 64 of low and high
+// together.
 //
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
@@ -241,6 +246,62 @@ QV_SIMD_TARGET void ColourEffectRow(uint16_t* p, int32_t n) {
   if (i < n) S::Tails().colourEffect(p + i, n - i, kType);
 }
 
+template <class S>
+concept HasWordLookups = requires(typename S::V v) {
+  S::Lookup32(v, v);
+  S::Lookup64(v, v, v);
+};
+
+// A fade's products at one level where the path looks words up: for the from weight 255 - level
+// and the to weight level, mul(weight, the widened field) for every value of the five-bit red and
+// blue fields (which widen alike) and the six-bit green one. Red is kept in the upper byte and
+// green three bits up, so that the two pictures' sums are packed by masks alone.
+template <class S>
+struct FadeTables {
+  typename S::V red[2], blue[2], green[2][2];
+};
+
+template <class S>
+QV_SIMD_TARGET FadeTables<S> MakeFadeTables(uint8_t level) {
+  alignas(64) uint16_t red[2][32], blue[2][32], green[2][64];
+  const uint8_t weight[2] = {static_cast<uint8_t>(255 - level), level};
+  for (int k = 0; k < 2; ++k) {
+    for (int x = 0; x < 32; ++x) {
+      const uint8_t product = qv::Mul(weight[k], Blue8(static_cast<uint16_t>(x)));
+      red[k][x] = static_cast<uint16_t>(product << 8);
+      blue[k][x] = product;
+    }
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t product = qv::Mul(weight[k], Green8(static_cast<uint16_t>(x << 5)));
+      green[k][x] = static_cast<uint16_t>(product << 3);
+    }
+  }
+  FadeTables<S> t;
+  for (int k = 0; k < 2; ++k) {
+    t.red[k] = S::Load(red[k]);
+    t.blue[k] = S::Load(blue[k]);
+    t.green[k][0] = S::Load(green[k]);
+    t.green[k][1] = S::Load(green[k] + 32);
+  }
+  return t;
+}
+
+// The fade of one step: by the products of the row's level, or by looking them up.
+template <class S>
+QV_SIMD_INLINE typename S::V Fade(typename S::V from, typename S::V to, const Level<S>& fade) {
+  return Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), fade.k));
+}
+template <class S>
+QV_SIMD_INLINE typename S::V Fade(typename S::V from, typename S::V to, const FadeTables<S>& t) {
+  const auto red = S::Add(S::Lookup32(t.red[0], S::template Srl<11>(from)),
+                          S::Lookup32(t.red[1], S::template Srl<11>(to)));
+  const auto green = S::Add(S::Lookup64(t.green[0][0], t.green[0][1], S::template Srl<5>(from)),
+                            S::Lookup64(t.green[1][0], t.green[1][1], S::template Srl<5>(to)));
+  const auto blue = S::Add(S::Lookup32(t.blue[0], from), S::Lookup32(t.blue[1], to));
+  return S::Or(S::Or(S::And(red, S::Set1(0xF800)), S::And(green, S::Set1(0x07E0))),
+               S::template Srl<3>(blue));
+}
+
 // What a checkerboard step puts in its pixels: a copy of either frame (the ends of a fade, and of
 // a wipe, whose weights are then all 0 or all 255), a fade at one level or a wipe.
 enum class CheckerMode { From, To, Fade, Rule };
@@ -249,9 +310,10 @@ enum class CheckerMode { From, To, Fade, Rule };
 // blended. A second load one pixel short of a vector puts the next kLanes even pixels in its odd
 // lanes, so one interleave gathers them all and two put them back, with no work spent on the
 // other half; a wipe's lanes that are all not yet begun or all done take the short cut of a copy.
-template <class S, CheckerMode kMode>
+// Weights are the row's Level, or a fade's FadeTables.
+template <class S, CheckerMode kMode, class Weights>
 QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
-                                uint16_t* o, const Level<S>& fade) {
+                                uint16_t* o, const Weights& fade) {
   constexpr int32_t n = S::kLanes - 1;
   const auto from = S::Interleave(S::Load(f), S::Load(f + n));
   const auto to = S::Interleave(S::Load(t), S::Load(t + n));
@@ -261,7 +323,7 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
   } else if constexpr (kMode == CheckerMode::To) {
     r = to;
   } else if constexpr (kMode == CheckerMode::Fade) {
-    r = Pack<S>(MixBy<S>(Unpack<S>(to), Unpack<S>(from), fade.k));
+    r = Fade<S>(from, to, fade);
   } else {
     // clamp(2 * level - value, 0, 255), with 2 * level in fade.v.
     const auto full = S::Set1(255);
@@ -285,9 +347,9 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
 }
 
 // The pixels start, start + 2, .. of a row of n; its end goes through a padded copy.
-template <class S, CheckerMode kMode>
+template <class S, CheckerMode kMode, class Weights>
 QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
-                               uint16_t* o, int32_t start, int32_t n, const Level<S>& level) {
+                               uint16_t* o, int32_t start, int32_t n, const Weights& level) {
   constexpr bool kRule = kMode == CheckerMode::Rule;
   constexpr int32_t kStep = 2 * S::kLanes;
   int32_t i = start;
@@ -306,8 +368,8 @@ QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8
   std::memcpy(o + i, po, left * 2);
 }
 
-template <class S, CheckerMode kMode>
-QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c, const Level<S>& level) {
+template <class S, CheckerMode kMode, class Weights>
+QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c, const Weights& level) {
   for (int32_t y = 0; y < c.height; ++y) {
     const int32_t at = y * c.width;
     CheckerRow<S, kMode>(c.from + at, c.to + at, c.rule != nullptr ? c.rule + at : nullptr,
@@ -370,7 +432,11 @@ struct Kernels {
     const Level<S> level = {v, FactorsOf<S>(v), c.level};
     if (c.level == 0) return CheckerRows<S, CheckerMode::From>(c, level);
     if (c.level == 255) return CheckerRows<S, CheckerMode::To>(c, level);
-    if (c.rule == nullptr) return CheckerRows<S, CheckerMode::Fade>(c, level);
+    if (c.rule == nullptr) {
+      if constexpr (HasWordLookups<S>)
+        return CheckerRows<S, CheckerMode::Fade>(c, MakeFadeTables<S>(c.level));
+      return CheckerRows<S, CheckerMode::Fade>(c, level);
+    }
     const Level<S> twice = {S::Set1(static_cast<uint16_t>(2 * c.level)), level.k, c.level};
     CheckerRows<S, CheckerMode::Rule>(c, twice);
   }
