@@ -1,6 +1,6 @@
 // One frame of a cross-fade and of a rule wipe on every blit path, beside memcpy of a frame,
-// pixman's OVER of a frame and the plain per-pixel formula the frames compute (which the run
-// checks they match).
+// pixman's OVER of a frame, the memory traffic of the frame alone and the plain per-pixel formula
+// the frames compute (which the run checks they match).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -76,6 +76,34 @@ void BM_MemcpyFrame(benchmark::State& state) {
   for (auto _ : state) {
     std::memcpy(f.out.Pixels(), f.from.Pixels(), kW * kH * 2);
     benchmark::DoNotOptimize(f.out.Pixels());
+  }
+}
+
+// What a frame moves with no arithmetic: every pixel of from, to, out and (for a wipe) the rule
+// read, and out written, since a checkerboard half shares each cache line with the other half.
+// However fast a frame's arithmetic, it cannot run below this.
+void BM_FadeTrafficFrame(benchmark::State& state) {
+  Frames& f = F();
+  const uint16_t* from = f.from.Pixels();
+  const uint16_t* to = f.to.Pixels();
+  uint16_t* out = f.out.Pixels();
+  for (auto _ : state) {
+    for (int i = 0; i < kW * kH; ++i) out[i] = static_cast<uint16_t>(out[i] ^ from[i] ^ to[i]);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void BM_RuleTrafficFrame(benchmark::State& state) {
+  Frames& f = F();
+  const uint16_t* from = f.from.Pixels();
+  const uint16_t* to = f.to.Pixels();
+  const uint8_t* rule = f.effect->Rule();
+  uint16_t* out = f.out.Pixels();
+  for (auto _ : state) {
+    for (int i = 0; i < kW * kH; ++i) {
+      out[i] = static_cast<uint16_t>(out[i] ^ from[i] ^ to[i] ^ rule[i]);
+    }
+    benchmark::DoNotOptimize(out);
   }
 }
 
@@ -178,6 +206,8 @@ void BM_CheckFramesMatchTheFormula(benchmark::State& state, qv::BlitPath path) {
 
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_PixmanOverFrame);
+BENCHMARK(BM_FadeTrafficFrame);
+BENCHMARK(BM_RuleTrafficFrame);
 QV_PATHS(BM_CrossFadeFrame);
 BENCHMARK(BM_CrossFadePlainFormula);
 QV_PATHS(BM_RuleFrame);
@@ -190,13 +220,20 @@ int main(int argc, char** argv) {
   // The goals are the fastest path's this CPU has, which is the one a game draws on.
   const qv::BlitPath fastest = qv::ActiveBlitPath();
   std::vector<qvbench::Comparison> rows;
-  for (const char* frame : {"BM_CrossFadeFrame", "BM_RuleFrame"}) {
+  struct Kind {
+    const char* frame;
+    const char* traffic;
+  };
+  for (const Kind& kind : {Kind{"BM_CrossFadeFrame", "BM_FadeTrafficFrame"},
+                           Kind{"BM_RuleFrame", "BM_RuleTrafficFrame"}}) {
     for (qv::BlitPath path : qv::kBlitPaths) {
-      const std::string figure = std::string(frame) + "/" + qv::BlitPathName(path);
+      const std::string figure = std::string(kind.frame) + "/" + qv::BlitPathName(path);
       const bool goal = path == fastest;
       rows.push_back({figure, "BM_MemcpyFrame", goal ? 3.0 : 0});
       rows.push_back({figure, "BM_PixmanOverFrame", goal ? 0.2 : 0});
+      if (goal) rows.push_back({figure, kind.traffic});
     }
+    rows.push_back({kind.traffic, "BM_MemcpyFrame"});
   }
   return qvbench::RunWithTable(argc, argv, rows);
 }
