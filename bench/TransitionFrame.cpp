@@ -81,29 +81,27 @@ void BM_MemcpyFrame(benchmark::State& state) {
 
 // What a frame moves with no arithmetic: every pixel of from, to, out and (for a wipe) the rule
 // read, and out written, since a checkerboard half shares each cache line with the other half.
-// However fast a frame's arithmetic, it cannot run below this.
-void BM_FadeTrafficFrame(benchmark::State& state) {
-  Frames& f = F();
-  const uint16_t* from = f.from.Pixels();
-  const uint16_t* to = f.to.Pixels();
-  uint16_t* out = f.out.Pixels();
-  for (auto _ : state) {
+// However fast a frame's arithmetic, it cannot run below this. The loops take the widest vectors
+// the processor has, as the frames do.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void MoveFrameMemory(const uint16_t* from, const uint16_t* to, const uint8_t* rule, uint16_t* out) {
+  if (rule == nullptr) {
     for (int i = 0; i < kW * kH; ++i) out[i] = static_cast<uint16_t>(out[i] ^ from[i] ^ to[i]);
-    benchmark::DoNotOptimize(out);
+    return;
+  }
+  for (int i = 0; i < kW * kH; ++i) {
+    out[i] = static_cast<uint16_t>(out[i] ^ from[i] ^ to[i] ^ rule[i]);
   }
 }
 
-void BM_RuleTrafficFrame(benchmark::State& state) {
+void BM_TrafficFrame(benchmark::State& state, bool wipe) {
   Frames& f = F();
-  const uint16_t* from = f.from.Pixels();
-  const uint16_t* to = f.to.Pixels();
-  const uint8_t* rule = f.effect->Rule();
-  uint16_t* out = f.out.Pixels();
   for (auto _ : state) {
-    for (int i = 0; i < kW * kH; ++i) {
-      out[i] = static_cast<uint16_t>(out[i] ^ from[i] ^ to[i] ^ rule[i]);
-    }
-    benchmark::DoNotOptimize(out);
+    MoveFrameMemory(f.from.Pixels(), f.to.Pixels(), wipe ? f.effect->Rule() : nullptr,
+                    f.out.Pixels());
+    benchmark::DoNotOptimize(f.out.Pixels());
   }
 }
 
@@ -206,8 +204,8 @@ void BM_CheckFramesMatchTheFormula(benchmark::State& state, qv::BlitPath path) {
 
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_PixmanOverFrame);
-BENCHMARK(BM_FadeTrafficFrame);
-BENCHMARK(BM_RuleTrafficFrame);
+BENCHMARK_CAPTURE(BM_TrafficFrame, fade, false);
+BENCHMARK_CAPTURE(BM_TrafficFrame, rule, true);
 QV_PATHS(BM_CrossFadeFrame);
 BENCHMARK(BM_CrossFadePlainFormula);
 QV_PATHS(BM_RuleFrame);
@@ -224,8 +222,8 @@ int main(int argc, char** argv) {
     const char* frame;
     const char* traffic;
   };
-  for (const Kind& kind : {Kind{"BM_CrossFadeFrame", "BM_FadeTrafficFrame"},
-                           Kind{"BM_RuleFrame", "BM_RuleTrafficFrame"}}) {
+  for (const Kind& kind : {Kind{"BM_CrossFadeFrame", "BM_TrafficFrame/fade"},
+                           Kind{"BM_RuleFrame", "BM_TrafficFrame/rule"}}) {
     for (qv::BlitPath path : qv::kBlitPaths) {
       const std::string figure = std::string(kind.frame) + "/" + qv::BlitPathName(path);
       const bool goal = path == fastest;
