@@ -348,7 +348,7 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
 
 // The pixels start, start + 2, .. of a row of n; its end goes through a padded copy.
 template <class S, CheckerMode kMode, class Weights>
-QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
+QV_SIMD_INLINE void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
                                uint16_t* o, int32_t start, int32_t n, const Weights& level) {
   constexpr bool kRule = kMode == CheckerMode::Rule;
   constexpr int32_t kStep = 2 * S::kLanes;
@@ -368,8 +368,10 @@ QV_SIMD_TARGET void CheckerRow(const uint16_t* f, const uint16_t* t, const uint8
   std::memcpy(o + i, po, left * 2);
 }
 
+// The frame and the weights are copies: the pixel stores, which may alias anything, would
+// otherwise reload them at every row, and rows are short enough for that to cost a tenth.
 template <class S, CheckerMode kMode, class Weights>
-QV_SIMD_TARGET void CheckerRows(const CheckerFrame& c, const Weights& level) {
+QV_SIMD_TARGET void CheckerRows(const CheckerFrame c, const Weights level) {
   for (int32_t y = 0; y < c.height; ++y) {
     const int32_t at = y * c.width;
     CheckerRow<S, kMode>(c.from + at, c.to + at, c.rule != nullptr ? c.rule + at : nullptr,
