@@ -69,6 +69,11 @@ struct Avx512 {
   QV_SIMD_INLINE static V Lookup64(V low, V high, V i) {
     return _mm512_permutex2var_epi16(low, i, high);
   }
+  // The other half of the checkerboard is neither read nor written.
+  QV_SIMD_INLINE static void StoreInterleaved(uint16_t* p, V v) {
+    _mm512_mask_storeu_epi16(p, 0x55555555u, v);
+    _mm512_mask_storeu_epi16(p + kLanes - 1, 0xAAAAAAAAu, v);
+  }
   // A row's last pixels, fewer than 32, take the AVX2 kernels, which leave fewer than 16.
   static const BlitKernels& Tails() { return Avx2Kernels(); }
   // The zoom's gather works on groups of eight pixels, which the AVX2 byte shuffles already fill.

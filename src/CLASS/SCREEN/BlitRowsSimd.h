@@ -19,7 +19,8 @@
 // PlanGather and Gather kernels; and Tails(), the kernels that finish rows shorter than a vector.
 // A path of 32 lanes that permutes words across the vector may also give Lookup32(table, i) and
 // Lookup64(low, high, i), which take lane i mod 32 of table and lane i mod 64 of low and high
-// together.
+// together; and a path with masked stores StoreInterleaved(p, v), which writes v's even lanes to
+// p and its odd lanes to p + kLanes - 1 and leaves the pixels between them as they are.
 //
 // Helpers are forced inline: vectors passed to out-of-line calls go through memory.
 #define QV_SIMD_INLINE QV_SIMD_TARGET inline __attribute__((always_inline))
@@ -251,6 +252,10 @@ concept HasWordLookups = requires(typename S::V v) {
   S::Lookup32(v, v);
   S::Lookup64(v, v, v);
 };
+template <class S>
+concept HasInterleavedStore = requires(uint16_t* p, typename S::V v) {
+  S::StoreInterleaved(p, v);
+};
 
 // A fade's products at one level where the path looks words up: for the from weight 255 - level
 // and the to weight level, mul(weight, the widened field) for every value of the five-bit red and
@@ -308,9 +313,9 @@ enum class CheckerMode { From, To, Fade, Rule };
 
 // One step of a checkerboard row: of the 2 * kLanes - 1 pixels at f, t and o, the even ones are
 // blended. A second load one pixel short of a vector puts the next kLanes even pixels in its odd
-// lanes, so one interleave gathers them all and two put them back, with no work spent on the
-// other half; a wipe's lanes that are all not yet begun or all done take the short cut of a copy.
-// Weights are the row's Level, or a fade's FadeTables.
+// lanes, so one interleave gathers them all and two (or two masked stores) put them back, with
+// no work spent on the other half; a wipe's lanes that are all not yet begun or all done take the
+// short cut of a copy. Weights are the row's Level, or a fade's FadeTables.
 template <class S, CheckerMode kMode, class Weights>
 QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint8_t* rule,
                                 uint16_t* o, const Weights& fade) {
@@ -340,10 +345,14 @@ QV_SIMD_INLINE void CheckerStep(const uint16_t* f, const uint16_t* t, const uint
       if (S::Any(S::MaskOr(waiting, done))) r = S::Select(done, to, S::Select(waiting, from, r));
     }
   }
-  // Both loads come before both stores: the stores share pixel n, which neither changes.
-  const auto low = S::Load(o), high = S::Load(o + n);
-  S::Store(o, S::Interleave(r, low));
-  S::Store(o + n, S::Interleave(high, r));
+  if constexpr (HasInterleavedStore<S>) {
+    S::StoreInterleaved(o, r);
+  } else {
+    // Both loads come before both stores: the stores share pixel n, which neither changes.
+    const auto low = S::Load(o), high = S::Load(o + n);
+    S::Store(o, S::Interleave(r, low));
+    S::Store(o + n, S::Interleave(high, r));
+  }
 }
 
 // The pixels start, start + 2, .. of a row of n; its end goes through a padded copy.
