@@ -268,14 +268,10 @@ struct FadeTables {
 
 template <class S>
 QV_SIMD_TARGET FadeTables<S> MakeFadeTables(uint8_t level) {
-  alignas(64) uint16_t red[2][32], blue[2][32], green[2][64];
+  alignas(64) uint16_t blue[2][32], green[2][64];
   const uint8_t weight[2] = {static_cast<uint8_t>(255 - level), level};
   for (int k = 0; k < 2; ++k) {
-    for (int x = 0; x < 32; ++x) {
-      const uint8_t product = qv::Mul(weight[k], Blue8(static_cast<uint16_t>(x)));
-      red[k][x] = static_cast<uint16_t>(product << 8);
-      blue[k][x] = product;
-    }
+    for (int x = 0; x < 32; ++x) blue[k][x] = qv::Mul(weight[k], Blue8(static_cast<uint16_t>(x)));
     for (int x = 0; x < 64; ++x) {
       const uint8_t product = qv::Mul(weight[k], Green8(static_cast<uint16_t>(x << 5)));
       green[k][x] = static_cast<uint16_t>(product << 3);
@@ -283,8 +279,8 @@ QV_SIMD_TARGET FadeTables<S> MakeFadeTables(uint8_t level) {
   }
   FadeTables<S> t;
   for (int k = 0; k < 2; ++k) {
-    t.red[k] = S::Load(red[k]);
     t.blue[k] = S::Load(blue[k]);
+    t.red[k] = S::template Sll<8>(t.blue[k]);
     t.green[k][0] = S::Load(green[k]);
     t.green[k][1] = S::Load(green[k] + 32);
   }
