@@ -386,11 +386,11 @@ TEST(BlitPathChoice, FastestSupportedIsActiveAndTableAlwaysWorks) {
 TEST(BlitPathChoice, NamesChooseTheirPathAndOthersFallBackWithANote) {
   const BlitPath saved = qv::ActiveBlitPath();
   BlitPath fastest = BlitPath::Table;
-  for (BlitPath path : {BlitPath::Sse2, BlitPath::Avx2, BlitPath::Avx512}) {
+  for (BlitPath path : qv::kBlitPaths) {
     if (qv::BlitPathSupported(path)) fastest = path;
   }
   std::string note;
-  for (BlitPath path : {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2, BlitPath::Avx512}) {
+  for (BlitPath path : qv::kBlitPaths) {
     qv::ChooseBlitPath(qv::BlitPathName(path), note);
     if (qv::BlitPathSupported(path)) {
       EXPECT_EQ(qv::ActiveBlitPath(), path);
