@@ -38,11 +38,15 @@ std::string DefaultPlayerSettings(const std::string& eol) {
   return text;
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream in(ReadFile(path));
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  return Lines(ReadFile(path));
 }
 
 std::string AsInJson(const std::string& text) {

@@ -33,6 +33,8 @@ class TempDir {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The text's lines without their '\n' ends.
+std::vector<std::string> Lines(const std::string& text);
 // The file's lines without their line ends; none when it cannot be read.
 std::vector<std::string> ReadLines(const std::filesystem::path& path);
 // Text as a JSON string holds it, without the quotes: a path with its backslashes escaped, as

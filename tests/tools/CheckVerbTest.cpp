@@ -19,9 +19,7 @@ std::string SaveFindings(const std::vector<std::string>& lines) {
   const qvtest::ProcessResult r =
       qvtest::RunProcess(QVTOOL_PATH, {"check", qvtest::Utf8(dir.Path())});
   std::string found;
-  for (size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    const std::string line = r.out.substr(start, end - start);
+  for (const std::string& line : qvtest::Lines(r.out)) {
     if (line.find("a save keeps only") != std::string::npos) found += line + "\n";
   }
   return found;

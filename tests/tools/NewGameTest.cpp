@@ -17,15 +17,6 @@ using qvtest::ProcessResult;
 using qvtest::RunProcess;
 using qvtest::WriteFile;
 
-std::vector<std::string> Lines(const std::string& out) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
-    lines.push_back(out.substr(start, nl - start));
-  }
-  return lines;
-}
-
 // A script in Shift-JIS with CR LF line ends and the empty last line the engine needs.
 std::string Script(const std::vector<std::string>& utf8Lines) {
   std::string bytes;
@@ -187,7 +178,7 @@ TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
       s + "14: the choice item is wider than its frame",
       s + "17: the message does not fit the window: an inserted text runs past its end",
   };
-  EXPECT_EQ(Lines(r.out), expected) << r.out;
+  EXPECT_EQ(qvtest::Lines(r.out), expected) << r.out;
 
   const ProcessResult misuse = RunProcess(QVTOOL_PATH, {"check"});
   EXPECT_EQ(misuse.exitCode, 2);

@@ -14,6 +14,7 @@
 namespace {
 
 using qvtest::CommandLine;
+using qvtest::Lines;
 using qvtest::MatchedRows;
 using qvtest::ProcessResult;
 using qvtest::RunProcess;
@@ -39,15 +40,6 @@ class VnsVerb : public ::testing::Test {
     args.insert(args.begin(), "vns");
     return RunProcess(QVTOOL_PATH, args);
   }
-  static std::vector<std::string> Lines(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
-      lines.push_back(out.substr(start, nl - start));
-    }
-    return lines;
-  }
-
   // The lines that hold one of the parts.
   static std::vector<std::string> Having(const std::vector<std::string>& lines,
                                          const std::vector<std::string>& parts) {
