@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CLASS/SCRIPT/QVFlag.h"
+#include "support/FixtureGame.h"
 #include "support/ScriptFixture.h"
 #include "support/TestSupport.h"
 
@@ -13,9 +14,7 @@ namespace {
 // The check's lines about what a save keeps, for a script of these lines.
 std::string SaveFindings(const std::vector<std::string>& lines) {
   const qvtest::TempDir dir;
-  std::string bytes;
-  for (const std::string& line : lines) bytes += qvtest::Sjis(line) + "\r\n";
-  qvtest::WriteFile(dir / "Script/0000.vns", bytes + "\r\n");
+  qvtest::WriteFile(dir / "Script/0000.vns", qvtest::ScriptBytes(lines));
   const qvtest::ProcessResult r =
       qvtest::RunProcess(QVTOOL_PATH, {"check", qvtest::Utf8(dir.Path())});
   std::string found;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SYSTEM/PakFixture.h"
-#include "support/ScriptFixture.h"
+#include "support/FixtureGame.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 using qvtest::ProcessResult;
 using qvtest::RunProcess;
 using qvtest::WriteFile;
-
-// A script in Shift-JIS with CR LF line ends and the empty last line the engine needs.
-std::string Script(const std::vector<std::string>& utf8Lines) {
-  std::string bytes;
-  for (const std::string& line : utf8Lines) bytes += qvtest::Sjis(line) + "\r\n";
-  return bytes + "\r\n";
-}
 
 class NewGame : public ::testing::Test {
  protected:
@@ -125,7 +118,7 @@ TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
                                 qvtest::PakEntry("cut.ogg", 1, "abc", 10));
   const std::string line24 = "あいうえおかきくけこさしすせそたちつてとなにぬね";
   WriteFile(b / "Script" / "0002.vns",
-            Script({
+            qvtest::ScriptBytes({
                 "[場面番号](0," + line24 + ")",                          // 1
                 "[背景装填](none.qvg)",                                  // 2
                 "[規則切替](tb1.qvg,500)",                               // 3
