@@ -2,6 +2,7 @@
 // sent with xdotool, and the window's picture against the headless frames at the same points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -146,31 +147,24 @@ TEST_F(DemoWindow, ShowsTheTitleAndAnswersAClickOnTheStartButtonAsHeadlessDoes) 
 
   // The blinking icon redraws only its own pixels: every picture as the window keeps it is one
   // of the headless frames, and the icon is seen both shown and hidden.
-  std::vector<bool> seen(kBlinkSamples, false);
-  const auto distinct = [&] {
-    std::vector<const qv::RgbaImage*> kinds;
-    for (int k = 0; k < kBlinkSamples; ++k) {
-      if (!seen[k]) continue;
-      bool known = false;
-      for (const qv::RgbaImage* kind : kinds)
-        known = known || !qvtest::FirstDifference(*kind, message[k], true);
-      if (!known) kinds.push_back(&message[k]);
-    }
-    return kinds.size();
-  };
-  for (int grab = 0; grab < 40 && distinct() < 2; ++grab) {
+  std::vector<const qv::RgbaImage*> kinds;  // the headless frames seen, each unlike the others
+  for (int grab = 0; grab < 40 && kinds.size() < 2; ++grab) {
     qv::RgbaImage picture;
     ASSERT_TRUE(Grab(window, picture));
-    int match = -1;
-    for (int k = 0; k < kBlinkSamples && match < 0; ++k) {
-      if (!qvtest::FirstDifference(picture, message[k], true)) match = k;
+    const auto match = std::find_if(message.begin(), message.end(), [&](const qv::RgbaImage& m) {
+      return !qvtest::FirstDifference(picture, m, true);
+    });
+    ASSERT_TRUE(match != message.end())
+        << "the window showed a picture no headless frame has: "
+        << qvtest::Describe(*qvtest::FirstDifference(picture, message[0], true));
+    if (std::none_of(kinds.begin(), kinds.end(), [&](const qv::RgbaImage* kind) {
+          return !qvtest::FirstDifference(*kind, *match, true);
+        })) {
+      kinds.push_back(&*match);
     }
-    ASSERT_GE(match, 0) << "the window showed a picture no headless frame has: "
-                        << qvtest::Describe(*qvtest::FirstDifference(picture, message[0], true));
-    seen[match] = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
-  EXPECT_EQ(distinct(), 2u) << "the icon was not seen both shown and hidden";
+  EXPECT_EQ(kinds.size(), 2u) << "the icon was not seen both shown and hidden";
 }
 
 }  // namespace
