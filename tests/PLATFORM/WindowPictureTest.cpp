@@ -55,10 +55,12 @@ TEST(WindowPicture, ReportsOnlyThePixelsThatChanged) {
     for (const Change& p : c.changes) source[static_cast<size_t>(p.y) * kW + p.x] = 0xF81F;
     const WindowPicture::Rect got =
         picture.Copy(source.data(), kW, c.srcX, c.srcY, c.w, c.h, c.dstX, c.dstY);
-    EXPECT_EQ(got.w > 0 && got.h > 0 ? got.x : 0, c.expected.x) << c.name;
-    EXPECT_EQ(got.w > 0 && got.h > 0 ? got.y : 0, c.expected.y) << c.name;
-    EXPECT_EQ(got.w > 0 && got.h > 0 ? got.w : 0, c.expected.w) << c.name;
-    EXPECT_EQ(got.w > 0 && got.h > 0 ? got.h : 0, c.expected.h) << c.name;
+    // Where nothing changed, only the emptiness counts.
+    const WindowPicture::Rect box = got.w > 0 && got.h > 0 ? got : WindowPicture::Rect{};
+    EXPECT_EQ(box.x, c.expected.x) << c.name;
+    EXPECT_EQ(box.y, c.expected.y) << c.name;
+    EXPECT_EQ(box.w, c.expected.w) << c.name;
+    EXPECT_EQ(box.h, c.expected.h) << c.name;
     // The picture holds exactly what was copied, and the same copy again changes nothing.
     std::vector<uint16_t> expected(static_cast<size_t>(kW) * kH, 0);
     for (int y = 0; y < c.h; ++y) {
