@@ -73,9 +73,8 @@ class DesktopSession : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     qvtest::WriteFile(game_ / "Script/0000.vns", "\r\n");
-    const std::wstring command = L"\"" + Utf8ToWide(QVPLAY_PATH) + L"\" --save-dir \"" +
-                                 saves_.wstring() + L"\" \"" + game_.wstring() + L"\"";
-    std::wstring line = command;
+    std::wstring line = L"\"" + Utf8ToWide(QVPLAY_PATH) + L"\" --save-dir \"" + saves_.wstring() +
+                        L"\" \"" + game_.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
