@@ -7,14 +7,10 @@
 
 namespace qvtest {
 
-namespace {
-
 bool UpdatingGoldens() {
   const char* v = std::getenv("QV_UPDATE_GOLDENS");
   return v != nullptr && std::string(v) == "1";
 }
-
-}  // namespace
 
 std::filesystem::path BuiltDemoFolder() {
   return std::filesystem::path(QV_BINARY_DIR) / "games" / "demo";

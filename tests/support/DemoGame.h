@@ -29,6 +29,9 @@ std::optional<PixelDifference> FirstDifference(const qv::RgbaImage& got, const q
                                                bool rgb565 = false);
 std::string Describe(const PixelDifference& d);
 
+// Whether QV_UPDATE_GOLDENS=1 in the environment asks for the goldens to be written anew.
+bool UpdatingGoldens();
+
 // Compares the PNG `actual` exactly with the golden PNG. With QV_UPDATE_GOLDENS=1 in the
 // environment the golden is replaced by the actual picture instead. On a mismatch the actual PNG
 // and a text file naming the first differing pixel are written into outputDir.

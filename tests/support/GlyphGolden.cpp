@@ -2,7 +2,6 @@
 #include "support/GlyphGolden.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -82,8 +81,7 @@ testing::AssertionResult MatchesGoldenAroundText(const std::filesystem::path& ac
                                                  const std::filesystem::path& golden,
                                                  const std::filesystem::path& outputDir) {
   if (GlyphsAsTheGoldens()) return MatchesGolden(actual, golden, outputDir);
-  const char* updating = std::getenv("QV_UPDATE_GOLDENS");
-  if (updating != nullptr && std::string(updating) == "1") {
+  if (UpdatingGoldens()) {
     return testing::AssertionFailure()
            << "the goldens are drawn with " << kGoldenGlyphs << "'s glyphs; " << qv::GlyphSource()
            << "'s do not replace them";
