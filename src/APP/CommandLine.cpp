@@ -49,16 +49,11 @@ bool ParseStart(const std::string& s, StartPoint& out) {
 // wanted, as the lookup finds the game's folders and archives.
 bool FindIgnoringCase(const std::string& dir, const char* name, HostKind kind, std::string& path) {
   const std::string prefix = dir + "/";
+  const auto fits = [&](const char* entry) {
+    return SameIgnoringCase(entry, name) && HostKindOf(prefix + entry) == kind;
+  };
   std::string found = name;
-  if (HostKindOf(prefix + found) != kind && !FindDirectoryEntry(
-                                                prefix,
-                                                [&](const char* entry) {
-                                                  return SameIgnoringCase(entry, name) &&
-                                                         HostKindOf(prefix + entry) == kind;
-                                                },
-                                                found)) {
-    return false;
-  }
+  if (HostKindOf(prefix + found) != kind && !FindDirectoryEntry(prefix, fits, found)) return false;
   path = prefix + found;
   return true;
 }
