@@ -139,6 +139,8 @@ struct SdlPlatform::State {
   bool MenuKey(const SDL_Keysym& key);
   void ResizeToScale();
   void Render();
+  // The texture into the picture's place in the window, under the renderer's clip.
+  void CopyPicture();
   // Draws the picture's changed rectangle again, or everything where that is not enough.
   void RenderChanged(const WindowPicture::Rect& changed);
   void Pump();
@@ -187,6 +189,15 @@ void SdlPlatform::State::Render() {
   // Whole steps stay sharp; between them the picture is filtered.
   const bool whole = layout.scale == std::floor(layout.scale);
   SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  CopyPicture();
+  if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
+  SDL_RenderPresent(renderer);
+  quiet = false;
+  drawn = true;
+  drawnLayout = layout;
+}
+
+void SdlPlatform::State::CopyPicture() {
   // Under a shown strip in full screen the client area starts lower: its bottom rows fall off.
   const int hidden = layout.clientTop;
   const int top = layout.pictureY + static_cast<int>(std::lround(hidden * layout.scale));
@@ -194,11 +205,6 @@ void SdlPlatform::State::Render() {
   const SDL_Rect target{layout.pictureX, top, layout.pictureWidth,
                         layout.pictureY + layout.pictureHeight - top};
   SDL_RenderCopy(renderer, texture, &source, &target);
-  if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
-  SDL_RenderPresent(renderer);
-  quiet = false;
-  drawn = true;
-  drawnLayout = layout;
 }
 
 // Only at whole steps, where each picture pixel covers whole window pixels of its own, and with
@@ -218,11 +224,8 @@ void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
   const int top = layout.pictureY + hidden * step;
   const SDL_Rect clip{layout.pictureX + changed.x * step, top + changed.y * step, changed.w * step,
                       rows * step};
-  const SDL_Rect source{0, 0, kWidth, kHeight - hidden};
-  const SDL_Rect target{layout.pictureX, top, layout.pictureWidth,
-                        layout.pictureY + layout.pictureHeight - top};
   SDL_RenderSetClipRect(renderer, &clip);
-  SDL_RenderCopy(renderer, texture, &source, &target);
+  CopyPicture();
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderPresent(renderer);
   quiet = false;
