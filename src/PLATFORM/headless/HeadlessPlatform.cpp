@@ -168,14 +168,14 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
     pixels = picture_.Pixels().data();
     pitch = WindowPicture::kWidth;
   }
-  if (!WriteRgb565Png(Utf8(path), pixels, pitch, WindowPicture::kWidth, WindowPicture::kHeight)) {
-    std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", Utf8(path).c_str());
+  const std::string file = Utf8(path);
+  if (!WriteRgb565Png(file, pixels, pitch, WindowPicture::kWidth, WindowPicture::kHeight)) {
+    std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", file.c_str());
     failed_ = true;
     return;
   }
-  if (options_.besideScreenshot && !options_.besideScreenshot(Utf8(path))) {
-    std::fprintf(stderr, "qvplay: %s: cannot write the file beside the screenshot\n",
-                 Utf8(path).c_str());
+  if (options_.besideScreenshot && !options_.besideScreenshot(file)) {
+    std::fprintf(stderr, "qvplay: %s: cannot write the file beside the screenshot\n", file.c_str());
     failed_ = true;
   }
 }
