@@ -180,7 +180,7 @@ void QVApp::OnKeyDown(Key key) {
     case Key::F1:
     case Key::AltEnter: SwitchDisplayMode(*this); break;
     case Key::ShiftF5:
-      if (scenes.sceneNumber == 2) game.RequestReload();
+      if (scenes.sceneNumber == Scene::InGame) game.RequestReload();
       break;
     case Key::F5: OnCommand(kMenuQuickSave); break;
     case Key::F9: OnCommand(kMenuQuickLoad); break;

@@ -1,6 +1,8 @@
-// The in-game scene (scene 2): the interpreter runs until it waits, then the player's input
-// turns fast-forward on or off, opens the system menu or makes a quick save, a quick load or opens
-// the load screen.
+// The in-game scene: the interpreter runs until it waits, then the player's input turns
+// fast-forward on or off, opens the system menu or makes a quick save, a quick load or opens the
+// load screen.
+#include "GAME/InGameScene.h"
+
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -18,102 +20,105 @@ namespace {
 constexpr uint32_t kCommandsPerPump = 4096;
 }  // namespace
 
-bool QVGame::BeginScript(int32_t scriptNumber, int32_t scene) {
+bool InGameScene::BeginScript(QVGame& game, int32_t scriptNumber, int32_t scene) {
   if (!LoadResource("Script", ScriptFileName(scriptNumber))) return false;
-  CompileLoadedScript(scriptNumber, scene);
+  CompileLoadedScript(game, scriptNumber, scene);
   return true;
 }
 
-void QVGame::CompileLoadedScript(int32_t scriptNumber, int32_t scene) {
-  script->LoadScript(*resources.loadBuffer);
-  script->Group4().SetScriptNumber(scriptNumber);
-  if (scene >= 0) script->Text().JumpToScene(scene);
+void InGameScene::CompileLoadedScript(QVGame& game, int32_t scriptNumber, int32_t scene) {
+  game.script->LoadScript(*resources.loadBuffer);
+  game.script->Group4().SetScriptNumber(scriptNumber);
+  if (scene >= 0) game.script->Text().JumpToScene(scene);
 }
 
-bool QVGame::StartAt(int32_t scriptNumber, int32_t scene) {
-  if (!BeginScript(scriptNumber, scene)) return false;
+bool InGameScene::StartAt(QVGame& game, int32_t scriptNumber, int32_t scene) {
+  if (!BeginScript(game, scriptNumber, scene)) return false;
   for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
   VariableStore().ClearGame();
   reading.backlog.clear();
-  scenes.sceneNumber = 2;
+  scenes.sceneNumber = Scene::InGame;
   return true;
 }
 
-void QVGame::ReloadScript() {
-  const int32_t number = script->Group4().scriptNumber;
-  const int32_t scene = script->Group4().sceneNumber;
+void InGameScene::ReloadScript(QVGame& game) {
+  QVScript& script = *game.script;
+  const int32_t number = script.Group4().scriptNumber;
+  const int32_t scene = script.Group4().sceneNumber;
   if (!LoadResource("Script", ScriptFileName(number))) return;
   // The message window and a choice on screen go; the scene's commands draw anew.
-  script->Group3().HideWindow();
-  script->Group3().Reset();
-  script->Group4().Reset();
-  CompileLoadedScript(number, scene);
+  script.Group3().HideWindow();
+  script.Group3().Reset();
+  script.Group4().Reset();
+  CompileLoadedScript(game, number, scene);
   ShowComposition();
   PresentScreen();
 }
 
-ScriptStatus QVGame::StepScript() {
-  switch (script->GetStatus()) {
+ScriptStatus InGameScene::StepScript(QVGame& game) {
+  QVScript& script = *game.script;
+  switch (script.GetStatus()) {
     case ScriptStatus::Run:
       // A script that loops without waiting would keep the window from its messages for good:
       // every so many commands one is dispatched, so the player can still close it.
       for (uint32_t commands = 1;; ++commands) {
-        script->Dispatch();
+        script.Dispatch();
         if (timing.quitRequested != 0) return ScriptStatus::Run;
-        if (script->GetStatus() != ScriptStatus::Run) break;
+        if (script.GetStatus() != ScriptStatus::Run) break;
         if (commands % kCommandsPerPump == 0 && !PumpOneMessage()) return ScriptStatus::Run;
       }
       break;
     case ScriptStatus::WaitClick:
-      if (TakeClickOrKey()) script->SetStatus(ScriptStatus::Run);
+      if (TakeClickOrKey()) script.SetStatus(ScriptStatus::Run);
       break;
-    case ScriptStatus::PageWait: script->Group3().PageWaitTick(script->Text()); break;
-    case ScriptStatus::MessageWait: script->Group3().MessageWaitTick(script->Text()); break;
+    case ScriptStatus::PageWait: script.Group3().PageWaitTick(script.Text()); break;
+    case ScriptStatus::MessageWait: script.Group3().MessageWaitTick(script.Text()); break;
     case ScriptStatus::Choice:
-      script->Group4().ChoiceTick(script->Text());
-      if (script->GetStatus() == ScriptStatus::Run) {
-        script->Group3().HideWindow();
-        script->Group3().Reset();
+      script.Group4().ChoiceTick(script.Text());
+      if (script.GetStatus() == ScriptStatus::Run) {
+        script.Group3().HideWindow();
+        script.Group3().Reset();
       }
       break;
     case ScriptStatus::End: break;
   }
-  return script->GetStatus();
+  return script.GetStatus();
 }
 
-bool QVGame::BacklogWanted(ScriptStatus status) {
+bool InGameScene::BacklogWanted(QVGame& game, ScriptStatus status) {
   const bool waiting = status == ScriptStatus::PageWait || status == ScriptStatus::MessageWait ||
                        status == ScriptStatus::WaitClick ||
-                       (status == ScriptStatus::Choice && !script->Group4().HasTimer());
+                       (status == ScriptStatus::Choice && !game.script->Group4().HasTimer());
   if (!waiting || screenState.skipMode != 0 || reading.backlog.empty()) return false;
   // Up moves the highlight of a choice instead.
   return TakeWheelUp() || TakePageUp() || TakeRequest(PlayerRequest::Backlog) ||
          (status != ScriptStatus::Choice && TakeKeyPress(kInputUp));
 }
 
-void QVGame::GameTick() {
+void InGameScene::Tick(QVGame& game) {
+  QVScript& script = *game.script;
   if (reloadRequested_) {
     reloadRequested_ = false;
-    ReloadScript();
+    ReloadScript(game);
   }
   PollInput();
-  const ScriptStatus status = StepScript();
+  const ScriptStatus status = StepScript(game);
   if (timing.quitRequested != 0 || status == ScriptStatus::Run)
     return;  // the script goes on next tick
-  if (BacklogWanted(status)) {
-    OpenBacklog();
+  if (BacklogWanted(game, status)) {
+    game.OpenBacklog();
     ClearLatches();
     return;
   }
   // No menu while waiting for a click or during a timed choice.
   if (status == ScriptStatus::WaitClick ||
-      (status == ScriptStatus::Choice && script->Group4().HasTimer())) {
+      (status == ScriptStatus::Choice && script.Group4().HasTimer())) {
     ClearLatches();
     (void)WaitFrame(16);
     return;
   }
   if (status == ScriptStatus::End) {
-    ShowTitle();
+    game.ShowTitle();
     return;
   }
   PollInput();
@@ -126,27 +131,27 @@ void QVGame::GameTick() {
   } else if ((input.inputBits & kInputCtrl) != 0) {
     SetSkipMode(1);
   } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
-    script->Group3().SetAutoMode(0);
-    thumbnail = CaptureThumbnail();  // what a save from the menu shows
-    script->Group3().HideWindow();
-    OpenSystemMenu();
-    scenes.sceneNumber = 6;
+    script.Group3().SetAutoMode(0);
+    game.thumbnail = CaptureThumbnail();  // what a save from the menu shows
+    script.Group3().HideWindow();
+    game.OpenSystemMenu();
+    scenes.sceneNumber = Scene::SystemMenu;
     ClearLatches();
     return;
   } else if (TakeRequest(PlayerRequest::QuickSave)) {
-    QuickSave();
+    game.QuickSave();
   } else if (TakeRequest(PlayerRequest::QuickLoad)) {
-    QuickLoad();
+    game.QuickLoad();
   } else if (TakeRequest(PlayerRequest::LoadScreen)) {
-    OpenLoadScreen();
+    game.OpenLoadScreen();
   } else if (TakeRequest(PlayerRequest::AutoAdvance)) {
-    script->Group3().SetAutoMode(reading.autoMode != 0 ? 0 : 1);
+    script.Group3().SetAutoMode(reading.autoMode != 0 ? 0 : 1);
   } else if (TakeRequest(PlayerRequest::SceneSkip)) {
-    StartSceneSkip();
+    game.StartSceneSkip();
   }
   // A left click or Enter that no wait took still ends auto-advance.
   if (reading.autoMode != 0 && (TakeLeftClick() || TakeKeyPress(kInputEnter))) {
-    script->Group3().SetAutoMode(0);
+    script.Group3().SetAutoMode(0);
   }
   ClearLatches();
   (void)WaitFrame(16);

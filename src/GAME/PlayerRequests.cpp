@@ -11,10 +11,10 @@
 namespace qv {
 
 bool QVGame::CanTake(PlayerRequest request) const {
-  if (scenes.sceneNumber == 1) {
+  if (scenes.sceneNumber == Scene::TitleMenu) {
     return request == PlayerRequest::QuickLoad || request == PlayerRequest::LoadScreen;
   }
-  if (scenes.sceneNumber != 2 || screenState.skipMode != 0) return false;
+  if (scenes.sceneNumber != Scene::InGame || screenState.skipMode != 0) return false;
   if (request == PlayerRequest::Backlog && reading.backlog.empty()) return false;
   switch (script->GetStatus()) {
     case ScriptStatus::PageWait:
@@ -42,14 +42,14 @@ void QVGame::QuickLoad() {
 }
 
 void QVGame::OpenLoadScreen() {
-  if (scenes.sceneNumber == 2) {
+  if (scenes.sceneNumber == Scene::InGame) {
     script->Group3().HideWindow();
-    loadReturn = LoadScreenReturn::Game;
+    slotScreens.loadReturn = LoadScreenReturn::Game;
   } else {
-    loadReturn = LoadScreenReturn::Title;
+    slotScreens.loadReturn = LoadScreenReturn::Title;
   }
   EnterLoadScreen();
-  scenes.sceneNumber = 4;
+  scenes.sceneNumber = Scene::LoadScreen;
 }
 
 }  // namespace qv

@@ -1,4 +1,5 @@
-// The scene dispatch, scene 7, and the game's start-up and shut-down.
+// The scene dispatch, the game's start-up and shut-down, and the text helpers every screen draws
+// with.
 #include "GAME/QVGame.h"
 
 #include <cerrno>
@@ -18,10 +19,6 @@
 #include "RUNTIME/Present.h"
 
 namespace qv {
-
-SceneState scenes;
-
-void SceneState::Reset() { *this = SceneState(); }
 
 QVGame::QVGame()
     : clickMap(std::make_unique<QVClickableMap>()), script(std::make_unique<QVScript>()) {}
@@ -48,7 +45,7 @@ void QVGame::StartUp() {
   for (const auto& image : kImages) {
     if (LoadResource("System", image.file)) image.load(*resources.loadBuffer);
   }
-  savePage = 0;
+  slotScreens.page = 0;
   if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*resources.loadBuffer, VariableStore());
   if (LoadResource("Script", "set.vns")) {
     script->LoadScript(*resources.loadBuffer);
@@ -68,29 +65,33 @@ bool QVGame::ShutDown() {
 }
 
 void QVGame::Tick() {
-  const int32_t before = scenes.sceneNumber;
+  const Scene before = scenes.sceneNumber;
   switch (scenes.sceneNumber) {
-    case 0: PlayIntro(); break;
-    case 1: TitleTick(); break;
-    case 2: GameTick(); break;
-    case 3: SaveScreenTick(); break;
-    case 4: LoadScreenTick(); break;
-    case 6: SystemMenuTick(); break;
-    case 7: PictureTick(); break;
-    case 8: BacklogTick(); break;
-    default: break;  // scene 5 and unknown numbers
+    case Scene::Intro: title.PlayIntro(*this); break;
+    case Scene::TitleMenu: title.Tick(*this); break;
+    case Scene::InGame: inGame.Tick(*this); break;
+    case Scene::SaveScreen: slotScreens.Tick(*this, false); break;
+    case Scene::LoadScreen: slotScreens.Tick(*this, true); break;
+    case Scene::SystemMenu: systemMenu.Tick(*this); break;
+    case Scene::SystemMenuHidden: SystemMenuScene::HiddenTick(*this); break;
+    case Scene::Backlog: backlog.Tick(*this); break;
+    case Scene::None:
+    default: break;  // unknown numbers do nothing as well
   }
-  if (scenes.sceneNumber != before) Trace("scene", {{"from", before}, {"to", scenes.sceneNumber}});
+  if (scenes.sceneNumber != before) {
+    Trace("scene", {{"from", static_cast<int32_t>(before)},
+                    {"to", static_cast<int32_t>(scenes.sceneNumber)}});
+  }
 }
 
-void QVGame::PictureTick() {
-  // The left latch is taken first; the right one only when no left click came.
-  if (TakeLeftClick() || TakeRightClick()) {
-    OpenSystemMenu();
-    scenes.sceneNumber = 6;
-  }
-  ClearLatches();
-  (void)WaitFrame(16);
+void QVGame::StartAutoAdvance() { script->Group3().SetAutoMode(1); }
+
+void QVGame::StartSceneSkip() { qv::StartSceneSkip(); }
+
+void QVGame::DrawText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b) {
+  (void)mainText().DrawString(screenSurface(), x, y, text, r, g, b);
 }
+
+int QVGame::TextWidth(const QVString& text) { return mainText().TextWidth(text); }
 
 }  // namespace qv

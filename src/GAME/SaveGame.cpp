@@ -10,8 +10,8 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
+#include "GAME/Scene.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/Present.h"
 
@@ -222,7 +222,7 @@ void RestoreAfterLoad(QVScript& script) {
   } else {
     StopSe();
   }
-  scenes.sceneNumber = 2;
+  scenes.sceneNumber = Scene::InGame;
 }
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-// The save and load screens (scenes 3 and 4): ten pages of twelve slots, one design for both.
+// The save and load screens: ten pages of twelve slots, one design for both.
 #include "GAME/SaveScreens.h"
 
 #include "CLASS/SCREEN/MenuRows.h"
@@ -73,25 +73,22 @@ Rect Highlight(QVGame& game, int32_t id) {
   return {b.highlightX + b.previousWidth + 20, kButtonY, b.nextWidth + 20, LineHeight() + 2};
 }
 
-// One of the two screens; they differ in the heading, the slots that answer and the click.
+// One of the two screens over their shared state.
 class SlotScreen {
  public:
-  SlotScreen(QVGame& game, bool load) : game_(game), load_(load) {}
+  SlotScreen(QVGame& game, SlotScreens& state, bool load)
+      : game_(game), state_(state), load_(load) {}
 
   void Enter() {
     if (LoadResource("System", "save01.qvg")) LoadMenuImage(*resources.loadBuffer);
     if (LoadResource("System", "save02.qvg")) LoadChoiceFrame(*resources.loadBuffer);
-    ShowPage(game_.savePage);
+    ShowPage(state_.page);
   }
 
   void Tick() {
-    PollInput();
-    int32_t picked = -1;
-    const int32_t index = TrackHoverAndKeys(
-        *game_.clickMap, game_.hoverOn, game_.hoverIndex,
-        [this](int32_t id) { ShowHover(id, id == -1 ? QVString("") : game_.hoverTexts[id - 1]); },
-        picked);
-    if (index != -1 && TakeLeftClick()) picked = game_.clickMap->IdAt(index);
+    const int32_t picked = PickMenuItem(*game_.clickMap, state_.hover, [this](int32_t id) {
+      ShowHover(id, id == -1 ? QVString("") : state_.hoverTexts[id - 1]);
+    });
     if (picked != -1) {
       Choose(picked);
       return;
@@ -113,8 +110,8 @@ class SlotScreen {
     SaveHeader header;
     const bool used = LoadBaseFile(SlotFileName(number)) &&
                       ReadSaveHeader(*resources.loadBuffer, header) && header.magic == kSaveMagic;
-    game_.hoverTexts[slot - 1] = used ? header.title : QVString(kUnused);
-    game_.slotUsed[slot - 1] = used ? 1 : 0;
+    state_.hoverTexts[slot - 1] = used ? header.title : QVString(kUnused);
+    state_.slotUsed[slot - 1] = used ? 1 : 0;
     return SlotDigits(number) + QVString(" ") + (used ? header.date : QVString(kNoDate));
   }
 
@@ -126,12 +123,11 @@ class SlotScreen {
 
   void ShowPage(int32_t page) {
     if (page < 0 || page >= kPages) page = 0;
-    game_.hoverOn = 0;
-    game_.hoverIndex = -1;
+    state_.hover = MenuHover();
     QVString captions[kSlotsPerPage];
     for (int32_t s = 1; s <= kSlotsPerPage; ++s) captions[s - 1] = Caption(page, s);
-    game_.hoverTexts[kPreviousId - 1] = kPrevious;
-    game_.hoverTexts[kNextId - 1] = kNext;
+    state_.hoverTexts[kPreviousId - 1] = kPrevious;
+    state_.hoverTexts[kNextId - 1] = kNext;
     const Buttons b(game_);
 
     DrawBackdrop();
@@ -150,7 +146,7 @@ class SlotScreen {
       const int left = SlotLeft(s);
       const int top = SlotRowTop(s);
       game_.DrawText(left + 8, top + 10, captions[s - 1], 255, 255, 255);
-      if (!load_ || game_.slotUsed[s - 1] == 1)
+      if (!load_ || state_.slotUsed[s - 1] == 1)
         game_.clickMap->Add(left, top, left + 300, top + 40, s);
     }
     const int bottom = kButtonY + LineHeight();
@@ -165,24 +161,23 @@ class SlotScreen {
     }
     SaveScreenToPrev();
     PresentScreen();
-    game_.savePage = page;
+    state_.page = page;
   }
 
   // The system menu, or the title or the game the load screen was opened over.
   void GoBack() {
-    const QVGame::LoadScreenReturn back =
-        load_ ? game_.loadReturn : QVGame::LoadScreenReturn::SystemMenu;
-    game_.loadReturn = QVGame::LoadScreenReturn::SystemMenu;
+    const LoadScreenReturn back = load_ ? state_.loadReturn : LoadScreenReturn::SystemMenu;
+    state_.loadReturn = LoadScreenReturn::SystemMenu;
     switch (back) {
-      case QVGame::LoadScreenReturn::SystemMenu:
+      case LoadScreenReturn::SystemMenu:
         game_.OpenSystemMenu();
-        scenes.sceneNumber = 6;
+        scenes.sceneNumber = Scene::SystemMenu;
         break;
-      case QVGame::LoadScreenReturn::Title:
+      case LoadScreenReturn::Title:
         game_.RebuildTitle();
-        scenes.sceneNumber = 1;
+        scenes.sceneNumber = Scene::TitleMenu;
         break;
-      case QVGame::LoadScreenReturn::Game: game_.CloseSystemMenu(); break;
+      case LoadScreenReturn::Game: game_.CloseSystemMenu(); break;
     }
   }
 
@@ -200,8 +195,8 @@ class SlotScreen {
     const Rect r = Highlight(game_, id);
     RestoreRectFromNext(r.x, r.y, r.w, r.h);
     PresentRect(r.x, r.y, r.w, r.h);
-    if (id >= 1 && id <= kSlotsPerPage && game_.slotUsed[id - 1] == 1 &&
-        DrawThumbnail(SlotFileName(SlotNumber(game_.savePage, id)), kThumbnailX, kThumbnailY)) {
+    if (id >= 1 && id <= kSlotsPerPage && state_.slotUsed[id - 1] == 1 &&
+        DrawThumbnail(SlotFileName(SlotNumber(state_.page, id)), kThumbnailX, kThumbnailY)) {
       PresentRect(kThumbnailX, kThumbnailY, kThumbnailWidth / 2, kThumbnailHeight / 2);
     }
   }
@@ -215,23 +210,23 @@ class SlotScreen {
         ChooseSaveSlot(id);
       }
     } else if (id == kPreviousId) {
-      ShowPage(game_.savePage - 1);
+      ShowPage(state_.page - 1);
     } else if (id == kNextId) {
-      ShowPage(game_.savePage + 1);
+      ShowPage(state_.page + 1);
     }
   }
 
   void ChooseSaveSlot(int32_t slot) {
-    if (!SaveGame(*game_.script, game_.savePage, slot)) {
+    if (!SaveGame(*game_.script, state_.page, slot)) {
       TellCannotSave();
       return;
     }
-    (void)WriteThumbnail(SlotFileName(SlotNumber(game_.savePage, slot)), game_.thumbnail);
-    ShowPage(game_.savePage);
+    (void)WriteThumbnail(SlotFileName(SlotNumber(state_.page, slot)), game_.thumbnail);
+    ShowPage(state_.page);
   }
 
   void ChooseLoadSlot(int32_t slot) {
-    if (!LoadGame(*game_.script, game_.savePage, slot)) {
+    if (!LoadGame(*game_.script, state_.page, slot)) {
       TellCannotLoad();
       return;
     }
@@ -245,6 +240,7 @@ class SlotScreen {
   }
 
   QVGame& game_;
+  SlotScreens& state_;
   bool load_;
 };
 
@@ -264,12 +260,8 @@ void TellCannotLoad() {
   (void)Host().ShowMessageBox(HostText(kCannotLoad), HostText(kSystemMessage), MessageBoxKind::Ok);
 }
 
-void QVGame::EnterSaveScreen() { SlotScreen(*this, false).Enter(); }
+void SlotScreens::Enter(QVGame& game, bool load) { SlotScreen(game, *this, load).Enter(); }
 
-void QVGame::EnterLoadScreen() { SlotScreen(*this, true).Enter(); }
-
-void QVGame::SaveScreenTick() { SlotScreen(*this, false).Tick(); }
-
-void QVGame::LoadScreenTick() { SlotScreen(*this, true).Tick(); }
+void SlotScreens::Tick(QVGame& game, bool load) { SlotScreen(game, *this, load).Tick(); }
 
 }  // namespace qv

@@ -1,12 +1,35 @@
-// The save and load screens' helpers: the main font, outlined, on the screen surface, and their
-// two failure messages.
+// The save and load screens (scenes SaveScreen and LoadScreen): their shared state, and the
+// helpers they share with the quick save and load: the main font outlined on the screen surface
+// and the two failure messages.
 #pragma once
 
 #include <cstdint>
 
+#include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "GAME/MenuPick.h"
 
 namespace qv {
+
+class QVGame;
+
+// Where a right click on the load screen returns: the system menu it was opened from, or the
+// title or the game for the load screen of ロード... .
+enum class LoadScreenReturn : uint8_t { SystemMenu, Title, Game };
+
+// One design for both screens: they differ in the heading, the slots that answer and the click.
+struct SlotScreens {
+  // Entered from the system menu with the menu on the screen and the click map free for their
+  // regions; load picks the load screen.
+  void Enter(QVGame& game, bool load);
+  void Tick(QVGame& game, bool load);
+
+  QVString hoverTexts[kSlotsPerPage + 2];  // the slots, 前へ, 次へ
+  uint8_t slotUsed[kSlotsPerPage] = {};
+  int32_t page = 0;
+  MenuHover hover{0, 0};
+  LoadScreenReturn loadReturn = LoadScreenReturn::SystemMenu;
+};
 
 // Draws text at (x, y) with the main font's outlined string.
 void DrawOutlinedText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b);

@@ -1,4 +1,5 @@
-// The system menu (scene 6): drawing it over the game picture, hover, the items' actions.
+// The system menu: drawing it over the game picture, hover, the items' actions, and the picture
+// with the menu put aside.
 #include "GAME/SystemMenu.h"
 
 #include "CLASS/SCREEN/QVClickableMap.h"
@@ -6,7 +7,6 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -45,39 +45,33 @@ enum MenuId : int32_t {
 
 }  // namespace
 
-void QVGame::DrawText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b) {
-  (void)mainText().DrawString(screenSurface(), x, y, text, r, g, b);
-}
-
-int QVGame::TextWidth(const QVString& text) { return mainText().TextWidth(text); }
-
-void QVGame::OpenSystemMenu() {
+void SystemMenuScene::Open(QVGame& game) {
   if (LoadResource("System", "sysm.qvg")) LoadMenuImage(*resources.loadBuffer);
   // The game picture without the message window, the menu picture and the heading with the
   // scene's caption.
-  const auto drawBackdrop = [this] {
+  const auto drawBackdrop = [&game] {
     ShowComposition();
     DrawMenuImage();
-    DrawText(20, 24, kHeading, 255, 255, 128);
-    DrawText(40 + TextWidth(kHeading), 24, script->Group4().caption, 255, 255, 255);
+    game.DrawText(20, 24, kHeading, 255, 255, 128);
+    game.DrawText(40 + game.TextWidth(kHeading), 24, game.script->Group4().caption, 255, 255, 255);
   };
   drawBackdrop();
   for (int row = 0; row < kMenuRows; ++row) {
-    DrawText(kMenuLeft, MenuRowTop(row), kMenu[row].text, 255, 128, 128);
+    game.DrawText(kMenuLeft, MenuRowTop(row), kMenu[row].text, 255, 128, 128);
   }
   SaveScreenToNext();
   drawBackdrop();
-  clickMap->Clear();
+  game.clickMap->Clear();
   for (int row = 0; row < kMenuRows; ++row) {
     const int top = MenuRowTop(row);
-    DrawText(kMenuLeft, top, kMenu[row].text, 255, 255, 255);
-    clickMap->Add(kMenuLeft, top, kMenuLeft + TextWidth(kMenu[row].text), top + 20, row);
+    game.DrawText(kMenuLeft, top, kMenu[row].text, 255, 255, 255);
+    game.clickMap->Add(kMenuLeft, top, kMenuLeft + game.TextWidth(kMenu[row].text), top + 20, row);
   }
   SaveScreenToPrev();
   PresentScreen();
 }
 
-void QVGame::HighlightMenuItem(int32_t id) {
+void SystemMenuScene::Highlight(int32_t id) {
   if (id >= 0 && id < kMenuRows) {
     RestoreRectFromNext(kMenuLeft, MenuRowTop(id), 300, 35);
     PresentRect(kMenuLeft, MenuRowTop(id), 300, 35);
@@ -88,40 +82,36 @@ void QVGame::HighlightMenuItem(int32_t id) {
   }
 }
 
-void QVGame::SystemMenuTick() {
-  PollInput();
-  int32_t picked = -1;
-  const int32_t index = TrackHoverAndKeys(
-      *clickMap, hover.menuHoverOn, hover.menuHoverIndex,
-      [this](int32_t id) { HighlightMenuItem(id); }, picked);
-  if (index != -1 && TakeLeftClick()) picked = clickMap->IdAt(index);
+void SystemMenuScene::Tick(QVGame& game) {
+  const int32_t picked = PickMenuItem(*game.clickMap, hover, &Highlight);
   if (picked != -1) {
-    ChooseMenuItem(picked);
+    Choose(game, picked);
     return;
   }
   if (TakeLeftClick()) {
-    CloseSystemMenu();  // a click beside the items
+    Close(game);  // a click beside the items
   } else if (TakeRightClick()) {
     ShowComposition();
     PresentScreen();
-    scenes.sceneNumber = 7;
+    scenes.sceneNumber = Scene::SystemMenuHidden;
   }
   ClearLatches();
   (void)WaitFrame(16);
 }
 
-void QVGame::CloseSystemMenu() {
-  switch (script->GetStatus()) {
+void SystemMenuScene::Close(QVGame& game) {
+  QVScript& script = *game.script;
+  switch (script.GetStatus()) {
     case ScriptStatus::PageWait:
-    case ScriptStatus::MessageWait: script->Group3().ShowWindow(); break;
+    case ScriptStatus::MessageWait: script.Group3().ShowWindow(); break;
     case ScriptStatus::Choice:
       // The choice is drawn over the window when it came with a message, else over the scene.
-      if (!script->Group3().IsNewPage()) {
-        script->Group3().ShowWindow();
+      if (!script.Group3().IsNewPage()) {
+        script.Group3().ShowWindow();
       } else {
         ShowComposition();
       }
-      script->Group4().RedrawChoice(script->Text());
+      script.Group4().RedrawChoice(script.Text());
       break;
     default:
       ShowComposition();
@@ -129,45 +119,55 @@ void QVGame::CloseSystemMenu() {
       break;
   }
   PresentScreen();
-  scenes.sceneNumber = 2;
+  scenes.sceneNumber = Scene::InGame;
 }
 
-void QVGame::ChooseMenuItem(int32_t id) {
+void SystemMenuScene::Choose(QVGame& game, int32_t id) {
   PlayVoice("click.ogg");
   switch (id) {
     case kSave:
-      EnterSaveScreen();
-      scenes.sceneNumber = 3;
+      game.EnterSaveScreen();
+      scenes.sceneNumber = Scene::SaveScreen;
       break;
     case kLoad:
-      loadReturn = LoadScreenReturn::SystemMenu;
-      EnterLoadScreen();
-      scenes.sceneNumber = 4;
+      game.slotScreens.loadReturn = LoadScreenReturn::SystemMenu;
+      game.EnterLoadScreen();
+      scenes.sceneNumber = Scene::LoadScreen;
       break;
     case kFastForward:
       SetSkipMode(1);
-      CloseSystemMenu();
+      Close(game);
       break;
     case kSceneSkip:
-      CloseSystemMenu();
-      StartSceneSkip();
+      Close(game);
+      game.StartSceneSkip();
       break;
     case kAutoAdvance:
-      CloseSystemMenu();
-      StartAutoAdvance();
+      Close(game);
+      game.StartAutoAdvance();
       break;
     case kBacklog:
-      CloseSystemMenu();
-      OpenBacklog();
+      Close(game);
+      game.OpenBacklog();
       break;
-    case kBack: CloseSystemMenu(); break;
-    case kTitle: ShowTitle(); break;
+    case kBack: Close(game); break;
+    case kTitle: game.ShowTitle(); break;
     case kQuit:
       // The same question as the close box; Cancel keeps the menu.
       RequestClose();
       break;
     default: break;
   }
+}
+
+void SystemMenuScene::HiddenTick(QVGame& game) {
+  // The left latch is taken first; the right one only when no left click came.
+  if (TakeLeftClick() || TakeRightClick()) {
+    Open(game);
+    scenes.sceneNumber = Scene::SystemMenu;
+  }
+  ClearLatches();
+  (void)WaitFrame(16);
 }
 
 }  // namespace qv

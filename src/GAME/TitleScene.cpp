@@ -1,4 +1,4 @@
-// The intro and the title menu (scenes 0 and 1).
+// The intro and the title menu: the opening, the title's buttons and what they start.
 #include "GAME/TitleScene.h"
 
 #include "CLASS/MESSAGE/ReadingState.h"
@@ -9,7 +9,6 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -55,7 +54,7 @@ void BuildButtons(QVClickableMap& map) {
 
 }  // namespace
 
-void QVGame::PlayIntro() {
+void TitleScene::PlayIntro(QVGame& game) {
   if (LoadResource("System", "logo.qvg")) {
     LoadBackground("logo.qvg", *resources.loadBuffer);
     ComposeSprites();
@@ -70,37 +69,31 @@ void QVGame::PlayIntro() {
   CrossFade(1750);
   if (timing.quitRequested != 0) return;
   if (FadeInBackground(kTitlePicture, 1750) && timing.quitRequested != 0) return;
-  BuildButtons(*clickMap);
-  scenes.sceneNumber = 1;
+  BuildButtons(*game.clickMap);
+  scenes.sceneNumber = Scene::TitleMenu;
   ClearLatches();
   PlayBgm(1);
 }
 
-void QVGame::TitleTick() {
-  PollInput();
-  int32_t picked = -1;
-  const int32_t index = TrackHoverAndKeys(
-      *clickMap, hover.titleHoverOn, hover.titleHoverIndex,
-      [this](int32_t id) { HighlightTitleItem(id); }, picked);
-  if (index != -1 && TakeLeftClick()) picked = clickMap->IdAt(index);
+void TitleScene::Tick(QVGame& game) {
+  const int32_t picked = PickMenuItem(*game.clickMap, hover, &Highlight);
   if (picked != -1) {
-    ChooseTitleItem(picked);
+    Choose(game, picked);
   } else if (TakeRequest(PlayerRequest::LoadScreen)) {
-    OpenLoadScreen();
+    game.OpenLoadScreen();
   } else if (TakeRequest(PlayerRequest::QuickLoad)) {
-    QuickLoad();
+    game.QuickLoad();
   }
   ClearLatches();
   (void)WaitFrame(16);
 }
 
-void QVGame::RebuildTitle() {
-  hover.titleHoverOn = 0;
-  hover.titleHoverIndex = -1;
-  BuildButtons(*clickMap);
+void TitleScene::Rebuild(QVGame& game) {
+  hover = MenuHover();
+  BuildButtons(*game.clickMap);
 }
 
-void QVGame::HighlightTitleItem(int32_t id) {
+void TitleScene::Highlight(int32_t id) {
   if (id == -1) {
     // The normal copy under all four buttons.
     RestoreRectFromPrev(190, 175, 280, 305);
@@ -111,25 +104,25 @@ void QVGame::HighlightTitleItem(int32_t id) {
   }
 }
 
-void QVGame::ChooseTitleItem(int32_t id) {
+void TitleScene::Choose(QVGame& game, int32_t id) {
   PlaySe("click.ogg", 0);
   switch (id) {
     case 0:
       if (LoadResource("Script", "0000.vns")) {
-        script->LoadScript(*resources.loadBuffer);
-        script->Group4().SetScriptNumber(0);
+        game.script->LoadScript(*resources.loadBuffer);
+        game.script->Group4().SetScriptNumber(0);
       } else {
         // Nothing to run: the game scene ends at once and the title comes back.
-        script->SetStatus(ScriptStatus::End);
+        game.script->SetStatus(ScriptStatus::End);
       }
       for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
       VariableStore().ClearGame();
       reading.backlog.clear();
-      scenes.sceneNumber = 2;
+      scenes.sceneNumber = Scene::InGame;
       break;
-    case 1: scenes.sceneNumber = 3; break;
-    case 2: scenes.sceneNumber = 4; break;
-    case 3: scenes.sceneNumber = 5; break;
+    case 1: scenes.sceneNumber = Scene::SaveScreen; break;
+    case 2: scenes.sceneNumber = Scene::LoadScreen; break;
+    case 3: scenes.sceneNumber = Scene::None; break;
     default: break;
   }
   HideAllSprites();
@@ -138,11 +131,11 @@ void QVGame::ChooseTitleItem(int32_t id) {
   CrossFadeWithMusic(1000, 0);
 }
 
-void QVGame::ShowTitle() {
-  script->Group3().SetAutoMode(0);
+void TitleScene::Show(QVGame& game) {
+  game.script->Group3().SetAutoMode(0);
   reading.backlog.clear();
-  script->Group3().Reset();
-  script->Group4().Reset();
+  game.script->Group3().Reset();
+  game.script->Group4().Reset();
   SetSkipMode(0);
   StopSe();
   HideAllSprites();
@@ -150,8 +143,8 @@ void QVGame::ShowTitle() {
   CrossFadeWithMusic(1500, 0);
   (void)FadeInBackground(kTitlePicture, 1500);
   PlayBgm(1);
-  BuildButtons(*clickMap);
-  scenes.sceneNumber = 1;
+  BuildButtons(*game.clickMap);
+  scenes.sceneNumber = Scene::TitleMenu;
 }
 
 }  // namespace qv

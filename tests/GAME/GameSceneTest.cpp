@@ -1,5 +1,5 @@
 // The in-game scene and the system menu, ticked directly: fast-forward, opening the menu, hover,
-// the items, closing, and the bare picture of scene 7.
+// the items, closing, and the bare picture with the menu put aside.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +13,6 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
@@ -56,7 +55,7 @@ class GameScene : public testing::Test {
     InitScreen();
     game = std::make_unique<QVGame>();
     game->StartUp();
-    scenes.sceneNumber = 2;
+    scenes.sceneNumber = Scene::InGame;
     input.windowActive = 1;
   }
   void TearDown() override {
@@ -123,22 +122,22 @@ TEST_F(GameScene, FastForwardAndTheMenuKeysWhileTheScriptWaits) {
     std::set<Key> keys;
     uint8_t left, right;
     uint8_t skipAfter;
-    int32_t sceneAfter;
+    Scene sceneAfter;
   } cases[] = {
-      {"Ctrl starts fast-forward", 0, {Key::Ctrl}, 0, 0, 1, 2},
-      {"a click ends it", 1, {}, 1, 0, 0, 2},
-      {"Enter ends it", 1, {Key::Enter}, 0, 0, 0, 2},
-      {"held Ctrl keeps it", 1, {Key::Ctrl}, 0, 0, 1, 2},
-      {"no menu while it runs", 1, {Key::Esc}, 0, 1, 1, 2},
-      {"a right click opens the menu", 0, {}, 0, 1, 0, 6},
-      {"Esc opens the menu", 0, {Key::Esc}, 0, 0, 0, 6},
-      {"Ctrl comes first", 0, {Key::Ctrl, Key::Esc}, 0, 1, 1, 2},
-      {"Enter alone does nothing", 0, {Key::Enter, Key::Space}, 0, 0, 0, 2},
+      {"Ctrl starts fast-forward", 0, {Key::Ctrl}, 0, 0, 1, Scene::InGame},
+      {"a click ends it", 1, {}, 1, 0, 0, Scene::InGame},
+      {"Enter ends it", 1, {Key::Enter}, 0, 0, 0, Scene::InGame},
+      {"held Ctrl keeps it", 1, {Key::Ctrl}, 0, 0, 1, Scene::InGame},
+      {"no menu while it runs", 1, {Key::Esc}, 0, 1, 1, Scene::InGame},
+      {"a right click opens the menu", 0, {}, 0, 1, 0, Scene::SystemMenu},
+      {"Esc opens the menu", 0, {Key::Esc}, 0, 0, 0, Scene::SystemMenu},
+      {"Ctrl comes first", 0, {Key::Ctrl, Key::Esc}, 0, 1, 1, Scene::InGame},
+      {"Enter alone does nothing", 0, {Key::Enter, Key::Space}, 0, 0, 0, Scene::InGame},
   };
   for (const auto& c : cases) {
     Load({"[入力待機]"});
     game->script->SetStatus(ScriptStatus::Choice);
-    scenes.sceneNumber = 2;
+    scenes.sceneNumber = Scene::InGame;
     screenState.skipMode = c.skip;
     host.held = c.keys;
     input.leftClickLatch = c.left;
@@ -147,7 +146,7 @@ TEST_F(GameScene, FastForwardAndTheMenuKeysWhileTheScriptWaits) {
     EXPECT_EQ(screenState.skipMode, c.skipAfter) << c.what;
     EXPECT_EQ(scenes.sceneNumber, c.sceneAfter) << c.what;
     EXPECT_EQ(input.leftClickLatch | input.rightClickLatch, 0) << c.what;
-    if (c.sceneAfter == 6) {
+    if (c.sceneAfter == Scene::SystemMenu) {
       EXPECT_LT(took, 16u) << c.what << ": the menu opens without the frame wait";
     } else {
       EXPECT_EQ(took, 16u) << c.what;
@@ -163,7 +162,7 @@ TEST_F(GameScene, AClickWaitTakesOnlyTheLeftClick) {
   input.rightClickLatch = 1;
   EXPECT_EQ(Tick(), 16u);
   EXPECT_EQ(screenState.skipMode, 0) << "a click wait ends the tick before the keys are looked at";
-  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, Scene::InGame);
   EXPECT_EQ(input.rightClickLatch, 0);
   input.leftClickLatch = 1;
   EXPECT_EQ(Tick(), 0u) << "the script runs on at the next tick";
@@ -181,7 +180,7 @@ TEST_F(GameScene, NoMenuDuringATimedChoice) {
   input.rightClickLatch = 1;
   host.held = {Key::Esc, Key::Ctrl};
   EXPECT_EQ(Tick(), 16u);
-  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, Scene::InGame);
   EXPECT_EQ(screenState.skipMode, 0);
   EXPECT_EQ(input.rightClickLatch, 0);
 }
@@ -216,9 +215,11 @@ TEST_F(GameScene, PlayerRequestsActWhereTheSystemMenuCouldOpen) {
   Tick();
   EXPECT_TRUE(Traced(R"("ev":"save","file":"qsave.dat","ok":1)"));
   EXPECT_TRUE(std::filesystem::exists(dir / "qsave.png"));
-  for (const int32_t scene : {1, 3, 4, 6, 7}) {
+  for (const Scene scene : {Scene::TitleMenu, Scene::SaveScreen, Scene::LoadScreen,
+                            Scene::SystemMenu, Scene::SystemMenuHidden}) {
     scenes.sceneNumber = scene;
-    EXPECT_EQ(can(), scene == 1 ? "011" : "000") << "scene " << scene;
+    EXPECT_EQ(can(), scene == Scene::TitleMenu ? "011" : "000")
+        << "scene " << static_cast<int32_t>(scene);
   }
 }
 
@@ -239,7 +240,7 @@ TEST_F(GameScene, TheEndOfTheScriptGoesBackToTheTitle) {
   Load({"[背景単色](1,2,3)"});
   screenState.skipMode = 1;
   Tick();
-  EXPECT_EQ(scenes.sceneNumber, 1);
+  EXPECT_EQ(scenes.sceneNumber, Scene::TitleMenu);
   EXPECT_EQ(screenState.skipMode, 0);
   EXPECT_TRUE(Traced(R"("call":"StopSe")"));
   EXPECT_TRUE(Traced(R"("ev":"transition","kind":"fade","ms":1500,"music":0)"));
@@ -272,7 +273,7 @@ TEST_F(GameScene, EveryMenuRowHasItsRegion) {
 
 TEST_F(GameScene, HoverLightsOneRowAtATime) {
   game->OpenSystemMenu();
-  scenes.sceneNumber = 6;
+  scenes.sceneNumber = Scene::SystemMenu;
   PointAtRow(1);
   EXPECT_EQ(Tick(), 16u);
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 1));
@@ -281,7 +282,7 @@ TEST_F(GameScene, HoverLightsOneRowAtATime) {
   Tick();
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 6));
   EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 1));
-  EXPECT_EQ(hover.menuHoverIndex, 6);
+  EXPECT_EQ(game->systemMenu.hover.index, 6);
   PointAtRow(2);
   Tick();
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 2));
@@ -292,47 +293,48 @@ TEST_F(GameScene, HoverLightsOneRowAtATime) {
   for (int row = 0; row < kMenuRows; ++row) {
     EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;
   }
-  EXPECT_EQ(hover.menuHoverOn, 0);
-  EXPECT_EQ(hover.menuHoverIndex, -1);
-  EXPECT_EQ(scenes.sceneNumber, 6);
+  EXPECT_EQ(game->systemMenu.hover.on, 0);
+  EXPECT_EQ(game->systemMenu.hover.index, -1);
+  EXPECT_EQ(scenes.sceneNumber, Scene::SystemMenu);
 }
 
 TEST_F(GameScene, ClicksBesideTheItemsCloseTheMenuOrPutItAside) {
   Load({"[背景単色](10,20,30)", "[画面更新]", "[入力待機]"});
   Tick();
   game->OpenSystemMenu();
-  scenes.sceneNumber = 6;
+  scenes.sceneNumber = Scene::SystemMenu;
   input.mouseX = 600;
   input.mouseY = 400;
   input.rightClickLatch = 1;
   Tick();
-  EXPECT_EQ(scenes.sceneNumber, 7);
+  EXPECT_EQ(scenes.sceneNumber, Scene::SystemMenuHidden);
   EXPECT_EQ(*screenSurface().PixelPtr(kMenuLeft + 5, MenuRowTop(0) + 10), Colour(10, 20, 30))
       << "the bare picture";
   input.wheelUpLatch = 1;
   Tick();
-  EXPECT_EQ(scenes.sceneNumber, 7) << "the wheel does nothing there";
+  EXPECT_EQ(scenes.sceneNumber, Scene::SystemMenuHidden) << "the wheel does nothing there";
   input.leftClickLatch = 1;
   Tick();
-  EXPECT_EQ(scenes.sceneNumber, 6);
+  EXPECT_EQ(scenes.sceneNumber, Scene::SystemMenu);
   EXPECT_TRUE(BandHolds(screenSurface(), 0, Colour(255, 255, 255)));
   input.leftClickLatch = 1;
   Tick();
-  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, Scene::InGame);
   EXPECT_EQ(*screenSurface().PixelPtr(kMenuLeft + 5, MenuRowTop(0) + 10), Colour(10, 20, 30));
 }
 
 TEST_F(GameScene, MenuItems) {
   const struct {
     int row;
-    int32_t scene;
+    Scene scene;
     uint8_t skip;
-  } cases[] = {{0, 3, 0}, {1, 4, 0}, {3, 2, 1}, {8, 2, 0}, {6, 1, 0}, {7, 6, 0}};
+  } cases[] = {{0, Scene::SaveScreen, 0}, {1, Scene::LoadScreen, 0}, {3, Scene::InGame, 1},
+               {8, Scene::InGame, 0},     {6, Scene::TitleMenu, 0},  {7, Scene::SystemMenu, 0}};
   for (const auto& c : cases) {
     Load({"[入力待機]"});
     game->script->SetStatus(ScriptStatus::WaitClick);
     game->OpenSystemMenu();
-    scenes.sceneNumber = 6;
+    scenes.sceneNumber = Scene::SystemMenu;
     screenState.skipMode = 0;
     PointAtRow(c.row);
     input.leftClickLatch = 1;
@@ -372,13 +374,13 @@ class AuthorStart : public GameScene {
 
 TEST_F(AuthorStart, StartsANewGameAtTheSceneOfTheScript) {
   Put("0003.vns", {"[場面番号](0)", "[妖精装填](1,a.qvg)", "[場面番号](2,二)", "[入力待機]", ""});
-  scenes.sceneNumber = 0;
+  scenes.sceneNumber = Scene::Intro;
   VariableStore().SetInt(5, 9);
   VariableStore().SetGlobalInt(5, 7);
   EXPECT_FALSE(game->StartAt(9, 0));
-  EXPECT_EQ(scenes.sceneNumber, 0);
+  EXPECT_EQ(scenes.sceneNumber, Scene::Intro);
   ASSERT_TRUE(game->StartAt(3, 2));
-  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, Scene::InGame);
   EXPECT_EQ(game->script->Group4().scriptNumber, 3);
   EXPECT_EQ(VariableStore().GetInt(5), 0);
   EXPECT_EQ(VariableStore().GetGlobalInt(5), 7);

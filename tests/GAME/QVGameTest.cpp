@@ -1,4 +1,4 @@
-// The scene dispatch and scene 7, the picture with the system menu put aside.
+// The scene dispatch and the picture with the system menu put aside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,16 +21,17 @@ class Scenes : public qvtest::AppTest {};
 TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
   const struct {
     uint8_t left, right, up, down;
-    int32_t scene;
+    Scene scene;
   } cases[] = {
-      {1, 0, 0, 0, 6}, {0, 1, 0, 0, 6}, {1, 1, 0, 0, 6},
-      {0, 0, 1, 0, 7}, {0, 0, 0, 1, 7}, {0, 0, 0, 0, 7},
+      {1, 0, 0, 0, Scene::SystemMenu},       {0, 1, 0, 0, Scene::SystemMenu},
+      {1, 1, 0, 0, Scene::SystemMenu},       {0, 0, 1, 0, Scene::SystemMenuHidden},
+      {0, 0, 0, 1, Scene::SystemMenuHidden}, {0, 0, 0, 0, Scene::SystemMenuHidden},
   };
   for (const auto& c : cases) {
     Start("");
     InitScreen();  // the menu is drawn again
     QVGame game;
-    scenes.sceneNumber = 7;
+    scenes.sceneNumber = Scene::SystemMenuHidden;
     input.leftClickLatch = c.left;
     input.rightClickLatch = c.right;
     input.wheelUpLatch = c.up;
@@ -48,7 +49,9 @@ TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
 }
 
 TEST_F(Scenes, ScenesWithoutAHandlerDoNothing) {
-  for (int32_t scene : {5, 9, -1, 1000}) {
+  // None, and numbers no scene has.
+  for (const Scene scene :
+       {Scene::None, static_cast<Scene>(9), static_cast<Scene>(-1), static_cast<Scene>(1000)}) {
     Start("");
     QVGame game;
     scenes.sceneNumber = scene;
@@ -66,13 +69,13 @@ TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockNamesTheWindowAndShowsWhite)
   Host().SleepMs(100);
   InitScreen();
   QVGame game;
-  game.savePage = 3;
+  game.slotScreens.page = 3;
   game.StartUp();
   const std::vector<uint16_t>& picture = host().Picture();
   EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](uint16_t p) { return p == 0xFFFF; }));
   ExitScreen();
   EXPECT_EQ(timing.sleepAllowed, 1);
-  EXPECT_EQ(game.savePage, 0);
+  EXPECT_EQ(game.slotScreens.page, 0);
   EXPECT_TRUE(Traced(R"({"t":100,"ev":"title","text":"ルメノテスト"})"));
   EXPECT_FALSE(WaitFrame(16));
   EXPECT_EQ(NowMs(), 116u) << "the frame counts from the start-up";

@@ -419,11 +419,11 @@ TEST_F(SaveGameTest, RestoringBringsBackThePictureTheMusicAndTheLoopingEffect) {
   StopSe();
   Wreck();
   FillScreen(0, 0, 0);
-  scenes.sceneNumber = 4;
+  scenes.sceneNumber = Scene::LoadScreen;
   ASSERT_TRUE(LoadGame(script, 0, 1));
   script.Group3().blinkCounter = 25;  // the old game's icon was between blinks
   RestoreAfterLoad(script);
-  EXPECT_EQ(scenes.sceneNumber, 2);
+  EXPECT_EQ(scenes.sceneNumber, Scene::InGame);
   EXPECT_EQ(script.Group3().blinkCounter, 0) << "the icon shows on the next frame";
   EXPECT_EQ(GetBgmNumber(), 3);
   EXPECT_STREQ(GetLoopSeName().CStr(), "rain.ogg");

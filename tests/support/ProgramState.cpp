@@ -5,7 +5,6 @@
 #include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/Resource.h"
-#include "GAME/HoverState.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -23,7 +22,6 @@ void ResetProgramState() {
   qv::screenState.Reset();
   qv::choiceHover.Reset();
   qv::scenes.Reset();
-  qv::hover.Reset();
   qv::reading.Reset();
 }
 

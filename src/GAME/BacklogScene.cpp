@@ -1,4 +1,7 @@
-// The reading aids: auto-advance, the scene skip, and the backlog of the pages read (scene 8).
+// The backlog of the pages read: drawing its page, scrolling and dragging it, playing a voice
+// again.
+#include "GAME/BacklogScene.h"
+
 #include <algorithm>
 
 #include "CLASS/MESSAGE/PageText.h"
@@ -59,54 +62,50 @@ int EntryHeight(const BacklogEntry& entry, size_t lines) {
 
 }  // namespace
 
-void QVGame::StartAutoAdvance() { script->Group3().SetAutoMode(1); }
-
-void QVGame::StartSceneSkip() { qv::StartSceneSkip(); }
-
-void QVGame::OpenBacklog() {
+void BacklogScene::Open(QVGame& game) {
   if (reading.backlog.empty()) return;
-  backlogUnder_.Create(640, 480, 0);
-  BltCopy(screenSurface(), backlogUnder_, 0, 0, 640, 480, 0, 0);
-  backlogScroll_ = 0;
-  backlogOpenedAt_ = NowMs();
+  under_.Create(640, 480, 0);
+  BltCopy(screenSurface(), under_, 0, 0, 640, 480, 0, 0);
+  scroll_ = 0;
+  openedAt_ = NowMs();
   dragFromY_ = -1;
   dragged_ = false;
-  scenes.sceneNumber = 8;
-  DrawBacklog();
+  scenes.sceneNumber = Scene::Backlog;
+  Draw(game);
 }
 
-void QVGame::DrawBacklog() {
+void BacklogScene::Draw(QVGame& game) {
   // The picture, darkened to half.
-  BltCopy(backlogUnder_, screenSurface(), 0, 0, 640, 480, 0, 0);
+  BltCopy(under_, screenSurface(), 0, 0, 640, 480, 0, 0);
   for (int y = 0; y < 480; ++y) {
     uint16_t* row = screenSurface().PixelPtr(0, y);
     for (int x = 0; x < 640; ++x) row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);
   }
-  backlogRects_.clear();
+  rects_.clear();
   int bottom = kBottom;
-  for (int32_t i = static_cast<int32_t>(reading.backlog.size()) - 1 - backlogScroll_; i >= 0; --i) {
+  for (int32_t i = static_cast<int32_t>(reading.backlog.size()) - 1 - scroll_; i >= 0; --i) {
     const BacklogEntry& entry = reading.backlog[static_cast<size_t>(i)];
     const std::vector<QVString> lines = WrapLines(entry.text);
     const int top = bottom - EntryHeight(entry, lines.size());
-    if (top < kTop && !backlogRects_.empty()) break;
+    if (top < kTop && !rects_.empty()) break;
     int y = top;
-    if (entry.voice.Length() != 0) DrawText(kTextLeft - 26, y, kVoiceMark, 128, 255, 128);
+    if (entry.voice.Length() != 0) game.DrawText(kTextLeft - 26, y, kVoiceMark, 128, 255, 128);
     if (entry.name.Length() != 0) {
-      DrawText(kTextLeft - 10, y, QVString("\x81\x79") + entry.name + QVString("\x81\x7a"), 255,
-               255, 128);  // 【name】
+      game.DrawText(kTextLeft - 10, y, QVString("\x81\x79") + entry.name + QVString("\x81\x7a"),
+                    255, 255, 128);  // 【name】
       y += kLine;
     }
     for (const QVString& line : lines) {
-      DrawText(kTextLeft, y, line, 255, 255, 255);
+      game.DrawText(kTextLeft, y, line, 255, 255, 255);
       y += kLine;
     }
-    backlogRects_.push_back({kTextLeft - 30, top, kTextRight + 10, bottom, i});
+    rects_.push_back({kTextLeft - 30, top, kTextRight + 10, bottom, i});
     bottom = top - kEntryGap;
   }
   PresentScreen();
   if (!TraceEnabled()) return;
   std::string entries;
-  for (auto it = backlogRects_.rbegin(); it != backlogRects_.rend(); ++it) {
+  for (auto it = rects_.rbegin(); it != rects_.rend(); ++it) {
     const BacklogEntry& entry = reading.backlog[static_cast<size_t>(it->entry)];
     if (!entries.empty()) entries += ',';
     if (entry.voice.Length() != 0) {
@@ -123,11 +122,11 @@ void QVGame::DrawBacklog() {
   Trace("backlog", {{"open", 1}, {"entries", TraceJson{"[" + entries + "]"}}});
 }
 
-void QVGame::BacklogTick() {
+void BacklogScene::Tick(QVGame& game) {
   PollInput();
   const int32_t oldest = static_cast<int32_t>(reading.backlog.size()) - 1;
-  const int32_t shown = std::max<int32_t>(1, static_cast<int32_t>(backlogRects_.size()) - 1);
-  int32_t scroll = backlogScroll_;
+  const int32_t shown = std::max<int32_t>(1, static_cast<int32_t>(rects_.size()) - 1);
+  int32_t scroll = scroll_;
   bool close = TakeRightClick() || TakeKeyPress(kInputEsc);
   if (TakeWheelUp() || TakeKeyPress(kInputUp)) ++scroll;
   if (TakePageUp()) scroll += shown;
@@ -144,7 +143,7 @@ void QVGame::BacklogTick() {
   if (input.leftButtonHeld != 0) {
     if (dragFromY_ < 0) {
       dragFromY_ = input.mouseY;
-      dragFromScroll_ = backlogScroll_;
+      dragFromScroll_ = scroll_;
       dragged_ = false;
     }
     const int32_t moved = (input.mouseY - dragFromY_) / kLine;
@@ -156,16 +155,16 @@ void QVGame::BacklogTick() {
     dragged_ = false;
   }
   if (close) {
-    CloseBacklog();
+    Close();
     return;
   }
   scroll = std::clamp(scroll, 0, std::max(oldest, 0));
-  if (scroll != backlogScroll_) {
-    backlogScroll_ = scroll;
-    DrawBacklog();
+  if (scroll != scroll_) {
+    scroll_ = scroll;
+    Draw(game);
   } else if (TakeLeftClick()) {
     // A click on an entry with a voice plays it again.
-    for (const BacklogEntryRect& r : backlogRects_) {
+    for (const EntryRect& r : rects_) {
       const BacklogEntry& entry = reading.backlog[static_cast<size_t>(r.entry)];
       if (input.mouseX > r.left && input.mouseX < r.right && input.mouseY > r.top &&
           input.mouseY < r.bottom && entry.voice.Length() != 0) {
@@ -177,12 +176,12 @@ void QVGame::BacklogTick() {
   (void)WaitFrame(16);
 }
 
-void QVGame::CloseBacklog() {
-  BltCopy(backlogUnder_, screenSurface(), 0, 0, 640, 480, 0, 0);
+void BacklogScene::Close() {
+  BltCopy(under_, screenSurface(), 0, 0, 640, 480, 0, 0);
   PresentScreen();
   // The auto-advance delay does not run while the backlog is read.
-  reading.autoFrom += NowMs() - backlogOpenedAt_;
-  scenes.sceneNumber = 2;
+  reading.autoFrom += NowMs() - openedAt_;
+  scenes.sceneNumber = Scene::InGame;
   Trace("backlog", {{"open", 0}});
   ClearLatches();
 }

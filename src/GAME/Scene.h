@@ -1,0 +1,30 @@
+// The game's scenes by name, with the numbers the tick dispatches on and the trace reports.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// Values outside these do nothing, as None does.
+enum class Scene : int32_t {
+  Intro = 0,  // the logo and the title's entrance, inside one tick
+  TitleMenu = 1,
+  InGame = 2,
+  SaveScreen = 3,
+  LoadScreen = 4,
+  None = 5,  // set by the title's fourth item; nothing handles it
+  SystemMenu = 6,
+  SystemMenuHidden = 7,  // the picture with the system menu put aside
+  Backlog = 8,
+};
+
+// The scene state machine's program-wide state.
+struct SceneState {
+  Scene sceneNumber = Scene::Intro;
+
+  // Back to the start-up value: the intro.
+  void Reset();
+};
+extern SceneState scenes;
+
+}  // namespace qv
