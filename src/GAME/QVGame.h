@@ -11,7 +11,6 @@
 #include "GAME/Scene.h"
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
-#include "PLATFORM/PngFile.h"
 #include "RUNTIME/Input.h"
 
 namespace qv {
@@ -89,8 +88,6 @@ class QVGame {
   // and on the title for the quick load and the load screen.
   bool CanTake(PlayerRequest request) const;
 
-  // The game's picture when the player last opened the system menu, for the saves made there.
-  RgbaImage thumbnail;
   std::unique_ptr<QVClickableMap> clickMap;  // the regions of the menu on screen, owned
   std::unique_ptr<QVScript> script;          // the interpreter, owned
 

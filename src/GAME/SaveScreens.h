@@ -8,6 +8,7 @@
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SYSTEM/QVString.h"
 #include "GAME/MenuPick.h"
+#include "PLATFORM/PngFile.h"
 
 namespace qv {
 
@@ -29,6 +30,8 @@ struct SlotScreens {
   int32_t page = 0;
   MenuHover hover{0, 0};
   LoadScreenReturn loadReturn = LoadScreenReturn::SystemMenu;
+  // The game's picture when the player last opened the system menu, for the saves made there.
+  RgbaImage thumbnail;
 };
 
 // Draws text at (x, y) with the main font's outlined string.

@@ -5,7 +5,8 @@
 
 namespace qv {
 
-// Values outside these do nothing, as None does.
+// Values outside these do nothing, as None does. A new scene takes the next number, keeps its
+// tick and its state in a room of its own under GAME, and gets one case in QVGame::Tick.
 enum class Scene : int32_t {
   Intro = 0,  // the logo and the title's entrance, inside one tick
   TitleMenu = 1,

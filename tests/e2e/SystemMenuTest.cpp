@@ -1,6 +1,6 @@
 // The system menu through qvplay --headless: opened by a right click and by Esc while a message
-// waits, hover over its rows, the bare picture of scene 7, closing by a click beside the items
-// or by 戻る with the page as it was, and the quit item's question.
+// waits, hover over its rows, the bare picture with the menu put aside, closing by a click beside
+// the items or by 戻る with the page as it was, and the quit item's question.
 #include <gtest/gtest.h>
 
 #include "support/FixtureGame.h"
@@ -88,7 +88,7 @@ TEST_F(SystemMenu, OpensOverTheWaitingMessageAndComesBackToIt) {
   EXPECT_TRUE(RowHolds("row2.png", 2, {255, 128, 128})) << "シーンスキップ lights too";
   EXPECT_FALSE(RowHolds("row2.png", 1, {255, 128, 128}));
 
-  // Scene 7 shows the bare picture; a right click brings the menu back too.
+  // The menu put aside shows the bare picture; a right click brings the menu back too.
   EXPECT_FALSE(RowHolds("bare.png", 0, {255, 255, 255}));
   EXPECT_EQ(game.Pixel("bare.png", 5, 470), Shown(kSky));
   EXPECT_TRUE(RowHolds("again.png", 0, {255, 255, 255}));
