@@ -40,6 +40,8 @@ TEST_F(Scenes, PictureSceneReopensTheMenuOnAnyClickOnly) {
     const uint32_t start = NowMs();
     game.Tick();
     EXPECT_EQ(scenes.sceneNumber, c.scene);
+    EXPECT_EQ(Traced(R"("ev":"scene","from":7,"to":6})"), c.scene == Scene::SystemMenu)
+        << "the trace gives the scenes' numbers";
     EXPECT_EQ(
         input.leftClickLatch | input.rightClickLatch | input.wheelUpLatch | input.wheelDownLatch, 0)
         << "the tick ends with the latches cleared";
