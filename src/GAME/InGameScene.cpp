@@ -132,7 +132,7 @@ void InGameScene::Tick(QVGame& game) {
     SetSkipMode(1);
   } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
     script.Group3().SetAutoMode(0);
-    game.slotScreens.thumbnail = CaptureThumbnail();  // what a save from the menu shows
+    game.thumbnail = CaptureThumbnail();  // what a save from the menu shows
     script.Group3().HideWindow();
     game.OpenSystemMenu();
     scenes.sceneNumber = Scene::SystemMenu;

@@ -42,13 +42,12 @@ void QVGame::QuickLoad() {
 }
 
 void QVGame::OpenLoadScreen() {
+  LoadScreenReturn back = LoadScreenReturn::Title;
   if (scenes.sceneNumber == Scene::InGame) {
     script->Group3().HideWindow();
-    slotScreens.loadReturn = LoadScreenReturn::Game;
-  } else {
-    slotScreens.loadReturn = LoadScreenReturn::Title;
+    back = LoadScreenReturn::Game;
   }
-  EnterLoadScreen();
+  EnterLoadScreen(back);
   scenes.sceneNumber = Scene::LoadScreen;
 }
 

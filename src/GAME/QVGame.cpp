@@ -1,5 +1,4 @@
-// The scene dispatch, the game's start-up and shut-down, and the text helpers every screen draws
-// with.
+// The game's start-up and shut-down, and the helpers every screen draws with.
 #include "GAME/QVGame.h"
 
 #include <cerrno>
@@ -19,11 +18,6 @@
 #include "RUNTIME/Present.h"
 
 namespace qv {
-
-QVGame::QVGame()
-    : clickMap(std::make_unique<QVClickableMap>()), script(std::make_unique<QVScript>()) {}
-
-QVGame::~QVGame() = default;
 
 void QVGame::StartUp() {
   SetSleepAllowed(1);
@@ -45,7 +39,7 @@ void QVGame::StartUp() {
   for (const auto& image : kImages) {
     if (LoadResource("System", image.file)) image.load(*resources.loadBuffer);
   }
-  slotScreens.page = 0;
+  ResetSavePage();
   if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*resources.loadBuffer, VariableStore());
   if (LoadResource("Script", "set.vns")) {
     script->LoadScript(*resources.loadBuffer);
@@ -62,26 +56,6 @@ bool QVGame::ShutDown() {
   Trace("save", {{"file", kGlobalFileName}, {"ok", ok ? 1 : 0}});
   if (!ok) Warn(WriteFailure(path.CStr(), reason));
   return ok;
-}
-
-void QVGame::Tick() {
-  const Scene before = scenes.sceneNumber;
-  switch (scenes.sceneNumber) {
-    case Scene::Intro: title.PlayIntro(*this); break;
-    case Scene::TitleMenu: title.Tick(*this); break;
-    case Scene::InGame: inGame.Tick(*this); break;
-    case Scene::SaveScreen: slotScreens.Tick(*this, false); break;
-    case Scene::LoadScreen: slotScreens.Tick(*this, true); break;
-    case Scene::SystemMenu: systemMenu.Tick(*this); break;
-    case Scene::SystemMenuHidden: SystemMenuScene::HiddenTick(*this); break;
-    case Scene::Backlog: backlog.Tick(*this); break;
-    case Scene::None:
-    default: break;  // unknown numbers do nothing as well
-  }
-  if (scenes.sceneNumber != before) {
-    Trace("scene", {{"from", static_cast<int32_t>(before)},
-                    {"to", static_cast<int32_t>(scenes.sceneNumber)}});
-  }
 }
 
 void QVGame::StartAutoAdvance() { script->Group3().SetAutoMode(1); }

@@ -5,18 +5,15 @@
 #include <memory>
 
 #include "CLASS/SYSTEM/QVString.h"
-#include "GAME/BacklogScene.h"
-#include "GAME/InGameScene.h"
-#include "GAME/SaveScreens.h"
 #include "GAME/Scene.h"
-#include "GAME/SystemMenu.h"
-#include "GAME/TitleScene.h"
+#include "PLATFORM/PngFile.h"
 #include "RUNTIME/Input.h"
 
 namespace qv {
 
 class QVClickableMap;
 class QVScript;
+struct SceneRooms;
 
 // Where --start begins a new game: a script number and a scene of that script.
 struct StartPoint {
@@ -42,40 +39,38 @@ class QVGame {
 
   // Back to the title from the game: the message window, the choice and fast-forward reset and
   // the effect stopped, then fades out and builds the title again.
-  void ShowTitle() { TitleScene::Show(*this); }
+  void ShowTitle();
   // The title's buttons and their copies built again over its picture, nothing hovered (after
   // the load screen was over it).
-  void RebuildTitle() { title.Rebuild(*this); }
+  void RebuildTitle();
 
   // A new game that starts at a scene of a script, without the title (--start): the sprites and
   // the per-game variables cleared, in game. False, with nothing changed, when the script is
   // missing.
-  bool StartAt(int32_t scriptNumber, int32_t scene) {
-    return InGameScene::StartAt(*this, scriptNumber, scene);
-  }
+  bool StartAt(int32_t scriptNumber, int32_t scene);
   // Shift+F5: the next game tick reads the current script again and restarts its scene, for
   // authors editing as they play. Asked for from the message pump, so done at the top of a tick.
-  void RequestReload() { inGame.RequestReload(); }
+  void RequestReload();
 
   // The reading aids, started from the system menu or the 機能 menu while the game waits for the
   // reader. Auto-advance ends each page wait by itself after its delay; the scene skip
   // fast-forwards through the scenes read before and stops at the first text of another.
   void StartAutoAdvance();
   void StartSceneSkip();
-  void OpenBacklog() { backlog.Open(*this); }
+  void OpenBacklog();
 
   // The system menu, drawn over the game picture with the main font.
-  void OpenSystemMenu() { SystemMenuScene::Open(*this); }
+  void OpenSystemMenu();
   // Back to the game: the message window or the choice comes back.
-  void CloseSystemMenu() { SystemMenuScene::Close(*this); }
+  void CloseSystemMenu();
   // mainText on the screen surface.
   void DrawText(int x, int y, const QVString& text, uint8_t r, uint8_t g, uint8_t b);
   int TextWidth(const QVString& text);
 
   // The save and load screens, entered from the system menu with the menu on the screen and the
-  // click map free for their regions.
-  void EnterSaveScreen() { slotScreens.Enter(*this, false); }
-  void EnterLoadScreen() { slotScreens.Enter(*this, true); }
+  // click map free for their regions; a right click on the load screen goes back as told.
+  void EnterSaveScreen();
+  void EnterLoadScreen(LoadScreenReturn back);
 
   // The player's requests (PlayerRequests.cpp), taken where the system menu could open, and
   // ロード... and F9 on the title too. The quick save writes "qsave.dat" with its thumbnail; the
@@ -88,15 +83,19 @@ class QVGame {
   // and on the title for the quick load and the load screen.
   bool CanTake(PlayerRequest request) const;
 
+  // Each scene's own state, kept for the game's life (GAME/SceneRooms.h).
+  SceneRooms& Rooms() { return *rooms_; }
+
+  // The game's picture when the player last opened the system menu, for the saves made there.
+  RgbaImage thumbnail;
   std::unique_ptr<QVClickableMap> clickMap;  // the regions of the menu on screen, owned
   std::unique_ptr<QVScript> script;          // the interpreter, owned
 
-  // Each scene's own state, kept for the game's life.
-  TitleScene title;
-  InGameScene inGame;
-  SlotScreens slotScreens;
-  SystemMenuScene systemMenu;
-  BacklogScene backlog;
+ private:
+  // The save and load screens open on their first page.
+  void ResetSavePage();
+
+  std::unique_ptr<SceneRooms> rooms_;
 };
 
 }  // namespace qv

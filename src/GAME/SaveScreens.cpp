@@ -221,7 +221,7 @@ class SlotScreen {
       TellCannotSave();
       return;
     }
-    (void)WriteThumbnail(SlotFileName(SlotNumber(state_.page, slot)), state_.thumbnail);
+    (void)WriteThumbnail(SlotFileName(SlotNumber(state_.page, slot)), game_.thumbnail);
     ShowPage(state_.page);
   }
 

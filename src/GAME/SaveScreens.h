@@ -8,15 +8,11 @@
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SYSTEM/QVString.h"
 #include "GAME/MenuPick.h"
-#include "PLATFORM/PngFile.h"
+#include "GAME/Scene.h"
 
 namespace qv {
 
 class QVGame;
-
-// Where a right click on the load screen returns: the system menu it was opened from, or the
-// title or the game for the load screen of ロード... .
-enum class LoadScreenReturn : uint8_t { SystemMenu, Title, Game };
 
 // One design for both screens: they differ in the heading, the slots that answer and the click.
 struct SlotScreens {
@@ -30,8 +26,6 @@ struct SlotScreens {
   int32_t page = 0;
   MenuHover hover{0, 0};
   LoadScreenReturn loadReturn = LoadScreenReturn::SystemMenu;
-  // The game's picture when the player last opened the system menu, for the saves made there.
-  RgbaImage thumbnail;
 };
 
 // Draws text at (x, y) with the main font's outlined string.

@@ -30,4 +30,8 @@ struct SceneState {
 };
 extern SceneState scenes;
 
+// Where a right click on the load screen returns: the system menu it was opened from, or the
+// title or the game for the load screen of ロード... .
+enum class LoadScreenReturn : uint8_t { SystemMenu, Title, Game };
+
 }  // namespace qv

@@ -130,8 +130,7 @@ void SystemMenuScene::Choose(QVGame& game, int32_t id) {
       scenes.sceneNumber = Scene::SaveScreen;
       break;
     case kLoad:
-      game.slotScreens.loadReturn = LoadScreenReturn::SystemMenu;
-      game.EnterLoadScreen();
+      game.EnterLoadScreen(LoadScreenReturn::SystemMenu);
       scenes.sceneNumber = Scene::LoadScreen;
       break;
     case kFastForward:

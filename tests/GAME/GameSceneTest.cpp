@@ -14,6 +14,7 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "GAME/QVGame.h"
+#include "GAME/SceneRooms.h"
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
 #include "PLATFORM/Trace.h"
@@ -282,7 +283,7 @@ TEST_F(GameScene, HoverLightsOneRowAtATime) {
   Tick();
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 6));
   EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), 1));
-  EXPECT_EQ(game->systemMenu.hover.index, 6);
+  EXPECT_EQ(game->Rooms().systemMenu.hover.index, 6);
   PointAtRow(2);
   Tick();
   EXPECT_TRUE(BandsEqual(screenSurface(), nextBuffer(), 2));
@@ -293,8 +294,8 @@ TEST_F(GameScene, HoverLightsOneRowAtATime) {
   for (int row = 0; row < kMenuRows; ++row) {
     EXPECT_TRUE(BandsEqual(screenSurface(), prevBuffer(), row)) << row;
   }
-  EXPECT_EQ(game->systemMenu.hover.on, 0);
-  EXPECT_EQ(game->systemMenu.hover.index, -1);
+  EXPECT_EQ(game->Rooms().systemMenu.hover.on, 0);
+  EXPECT_EQ(game->Rooms().systemMenu.hover.index, -1);
   EXPECT_EQ(scenes.sceneNumber, Scene::SystemMenu);
 }
 

@@ -8,6 +8,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/QVGame.h"
+#include "GAME/SceneRooms.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "support/AppTestHost.h"
@@ -71,13 +72,13 @@ TEST_F(Scenes, StartUpAllowsSleepResetsTheFrameClockNamesTheWindowAndShowsWhite)
   Host().SleepMs(100);
   InitScreen();
   QVGame game;
-  game.slotScreens.page = 3;
+  game.Rooms().slotScreens.page = 3;
   game.StartUp();
   const std::vector<uint16_t>& picture = host().Picture();
   EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](uint16_t p) { return p == 0xFFFF; }));
   ExitScreen();
   EXPECT_EQ(timing.sleepAllowed, 1);
-  EXPECT_EQ(game.slotScreens.page, 0);
+  EXPECT_EQ(game.Rooms().slotScreens.page, 0);
   EXPECT_TRUE(Traced(R"({"t":100,"ev":"title","text":"ルメノテスト"})"));
   EXPECT_FALSE(WaitFrame(16));
   EXPECT_EQ(NowMs(), 116u) << "the frame counts from the start-up";
