@@ -7,9 +7,9 @@ namespace qv {
 
 // Values outside these do nothing, as None does. A new scene takes the next number, keeps its
 // tick and its state in a file pair of its own under GAME, and gets a member of SceneRooms and a
-// case in QVGame::Tick beside it. A tick
-// that polls input ends with ClearLatches() and WaitFrame(16), so clicks it did not use are
-// dropped and the game ticks at most about 62 times a second.
+// case in QVGame::Tick beside it. A tick that polls input ends with ClearLatches() and
+// WaitFrame(16), so clicks it did not use are dropped and the game ticks at most about 62 times
+// a second.
 enum class Scene : int32_t {
   Intro = 0,  // the logo and the title's entrance, inside one tick
   TitleMenu = 1,
