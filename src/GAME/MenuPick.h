@@ -19,10 +19,7 @@ struct MenuHover {
 template <typename HighlightFn>
 int32_t PickMenuItem(const QVClickableMap& map, MenuHover& hover, HighlightFn&& highlight) {
   PollInput();
-  int32_t picked = -1;
-  const int32_t index = TrackHoverAndKeys(map, hover.on, hover.index, highlight, picked);
-  if (index != -1 && TakeLeftClick()) picked = map.IdAt(index);
-  return picked;
+  return PickItem(map, hover.on, hover.index, highlight);
 }
 
 }  // namespace qv

@@ -70,11 +70,10 @@ int32_t TrackHover(const QVClickableMap& map, int32_t x, int32_t y, uint8_t& on,
 // The same rule for the pointer and the keys together. Down and Up light the next or the
 // previous region in the order added, wrapping round (with nothing lit, Down the first and Up
 // the last), drawn as the pointer's hover draws it; the keys' choice holds until the pointer
-// moves. Enter or Space picks the lit item: picked is its id, else -1. Returns the region index
-// under the pointer, for a click.
+// moves. Enter or Space picks the lit item, then a left click the item under the pointer.
+// Returns the picked item's id, -1 when none was.
 template <typename HighlightFn>
-int32_t TrackHoverAndKeys(const QVClickableMap& map, uint8_t& on, int32_t& index,
-                          HighlightFn&& highlight, int32_t& picked) {
+int32_t PickItem(const QVClickableMap& map, uint8_t& on, int32_t& index, HighlightFn&& highlight) {
   int32_t hit;
   if (input.keyHover == 1 && input.mouseX == input.keyHoverX && input.mouseY == input.keyHoverY) {
     hit = map.HitTest(input.mouseX, input.mouseY);
@@ -82,23 +81,25 @@ int32_t TrackHoverAndKeys(const QVClickableMap& map, uint8_t& on, int32_t& index
     input.keyHover = 0;
     hit = TrackHover(map, input.mouseX, input.mouseY, on, index, highlight);
   }
-  picked = -1;
+  int32_t picked = -1;
   const int32_t count = std::min(map.Count(), map.Capacity());
-  if (count <= 0) return hit;
-  int32_t next = -1;
-  if (TakeKeyPress(kInputDown)) {
-    next = on == 1 ? (index + 1) % count : 0;
-  } else if (TakeKeyPress(kInputUp)) {
-    next = on == 1 ? (index + count - 1) % count : count - 1;
+  if (count > 0) {
+    int32_t next = -1;
+    if (TakeKeyPress(kInputDown)) {
+      next = on == 1 ? (index + 1) % count : 0;
+    } else if (TakeKeyPress(kInputUp)) {
+      next = on == 1 ? (index + count - 1) % count : count - 1;
+    }
+    if (next != -1) {
+      LightRegion(map, next, on, index, highlight);
+      input.keyHover = 1;
+      input.keyHoverX = input.mouseX;
+      input.keyHoverY = input.mouseY;
+    }
+    if (on == 1 && TakeKeyPress(kInputEnter | kInputSpace)) picked = map.IdAt(index);
   }
-  if (next != -1) {
-    LightRegion(map, next, on, index, highlight);
-    input.keyHover = 1;
-    input.keyHoverX = input.mouseX;
-    input.keyHoverY = input.mouseY;
-  }
-  if (on == 1 && TakeKeyPress(kInputEnter | kInputSpace)) picked = map.IdAt(index);
-  return hit;
+  if (hit != -1 && TakeLeftClick()) picked = map.IdAt(hit);
+  return picked;
 }
 
 }  // namespace qv

@@ -186,10 +186,8 @@ void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void QVGroup4::ChoiceTick(QVText& text) {
-  int32_t picked = -1;
-  const int32_t h = TrackHoverAndKeys(choiceMap, choiceHover.hoverActive, choiceHover.hoverIndex,
-                                      Highlight, picked);
-  if (h != -1 && TakeLeftClick()) picked = choiceMap.IdAt(h);
+  const int32_t picked =
+      PickItem(choiceMap, choiceHover.hoverActive, choiceHover.hoverIndex, Highlight);
   if (picked != -1) {
     Select(text, picked);
     return;  // no countdown in this frame
