@@ -1,5 +1,5 @@
 // Fuzzes the headless runner's event file parser on arbitrary text.
-#include "PLATFORM/headless/EventFile.h"
+#include "BACKENDS/headless/EventFile.h"
 
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@
 #include "APP/QVApp.h"
 #include "APP/SaveFolder.h"
 #include "APP/UserPlaces.h"
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/TextCells.h"
@@ -22,11 +23,10 @@
 #include "PLATFORM/ProgramArguments.h"
 #include "PLATFORM/StopSignals.h"
 #include "PLATFORM/Trace.h"
-#include "PLATFORM/headless/HeadlessPlatform.h"
 #if defined(_WIN32)
-#include "PLATFORM/win32/Win32Platform.h"
+#include "BACKENDS/win32/Win32Platform.h"
 #else
-#include "PLATFORM/sdl/SdlPlatform.h"
+#include "BACKENDS/sdl/SdlPlatform.h"
 #endif
 #include "RUNTIME/Present.h"
 

@@ -1,9 +1,9 @@
 // The screen module on a headless host, for tools that draw or measure text as the engine does.
 #pragma once
 
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "PLATFORM/Platform.h"
-#include "PLATFORM/headless/HeadlessPlatform.h"
 
 namespace qvtool {
 

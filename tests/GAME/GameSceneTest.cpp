@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -18,7 +19,6 @@
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
 #include "PLATFORM/Trace.h"
-#include "PLATFORM/headless/HeadlessPlatform.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "CLASS/SOUND/BgmTiming.h"
 #include "CLASS/SOUND/SoundManager.h"
-#include "PLATFORM/headless/HeadlessPlatform.h"
 #include "RUNTIME/FrameTiming.h"
 #include "SoundGame.h"
 

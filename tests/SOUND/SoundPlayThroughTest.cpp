@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "OggMaker.h"
-#include "PLATFORM/headless/HeadlessPlatform.h"
 #include "RUNTIME/FrameTiming.h"
 #include "SoundGame.h"
 #include "support/WavSamples.h"

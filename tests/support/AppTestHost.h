@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PLATFORM/headless/HeadlessPlatform.h"
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "support/TestSupport.h"
 
 namespace qvtest {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "APP/QVMenu.h"
-#include "PLATFORM/MenuBar.h"
+#include "BACKENDS/common/MenuBar.h"
 #include "XvfbSupport.h"
 #include "support/TestSupport.h"
 

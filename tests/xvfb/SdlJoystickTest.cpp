@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PLATFORM/sdl/SdlPlatform.h"
+#include "BACKENDS/sdl/SdlPlatform.h"
 
 namespace qv {
 namespace {

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "BACKENDS/headless/HeadlessPlatform.h"
 #include "PLATFORM/PngFile.h"
 #include "PLATFORM/Trace.h"
-#include "PLATFORM/headless/HeadlessPlatform.h"
 #include "support/TestSupport.h"
 
 namespace qv {

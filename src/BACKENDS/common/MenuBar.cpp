@@ -1,5 +1,5 @@
 // The menu bar's layout and tracking.
-#include "PLATFORM/MenuBar.h"
+#include "BACKENDS/common/MenuBar.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The window picture's clipped copy, which keeps only the pixels that differ.
-#include "PLATFORM/WindowPicture.h"
+#include "BACKENDS/common/WindowPicture.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The headless backend's virtual clock, event delivery and captured outputs.
-#include "PLATFORM/headless/HeadlessPlatform.h"
+#include "BACKENDS/headless/HeadlessPlatform.h"
 
 #include <algorithm>
 #include <chrono>

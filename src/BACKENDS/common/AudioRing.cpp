@@ -1,5 +1,5 @@
 // The ring of queued buffers: grown by the queueing thread, drained by the callback.
-#include "PLATFORM/AudioRing.h"
+#include "BACKENDS/common/AudioRing.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The SDL backend: window, renderer and texture, the drawn menu bar, event translation, keys,
 // gamepad, dialogs.
-#include "PLATFORM/sdl/SdlPlatform.h"
+#include "BACKENDS/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
@@ -13,14 +13,14 @@
 #include <optional>
 #include <vector>
 
-#include "PLATFORM/AsyncKeys.h"
-#include "PLATFORM/MenuBar.h"
+#include "BACKENDS/common/AsyncKeys.h"
+#include "BACKENDS/common/MenuBar.h"
+#include "BACKENDS/common/WindowLayout.h"
+#include "BACKENDS/common/WindowPicture.h"
+#include "BACKENDS/sdl/SdlAudio.h"
+#include "BACKENDS/sdl/SdlDisplayWait.h"
+#include "BACKENDS/sdl/SdlMenuPainter.h"
 #include "PLATFORM/StopSignals.h"
-#include "PLATFORM/WindowLayout.h"
-#include "PLATFORM/WindowPicture.h"
-#include "PLATFORM/sdl/SdlAudio.h"
-#include "PLATFORM/sdl/SdlDisplayWait.h"
-#include "PLATFORM/sdl/SdlMenuPainter.h"
 
 namespace qv {
 namespace {

@@ -1,5 +1,5 @@
 // The wave output device: prepared headers queued in turn, WOM_DONE posted as a thread message.
-#include "PLATFORM/win32/WaveOut.h"
+#include "BACKENDS/win32/WaveOut.h"
 
 #include <algorithm>
 #include <cstring>

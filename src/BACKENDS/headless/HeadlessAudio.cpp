@@ -1,5 +1,5 @@
 // Virtual-time audio: buffers play back to back at 44.1 frames per virtual millisecond.
-#include "PLATFORM/headless/HeadlessAudio.h"
+#include "BACKENDS/headless/HeadlessAudio.h"
 
 #include "PLATFORM/Platform.h"
 

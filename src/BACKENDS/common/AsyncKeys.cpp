@@ -1,5 +1,5 @@
 // The polled keys' held and pressed-since state.
-#include "PLATFORM/AsyncKeys.h"
+#include "BACKENDS/common/AsyncKeys.h"
 
 namespace qv {
 

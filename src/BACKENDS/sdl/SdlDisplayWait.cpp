@@ -1,6 +1,6 @@
 // The X connection's descriptor through SDL's window manager info, and poll on it. Xlib's
 // header stays in this file: its macros would clash with the backend's own names.
-#include "PLATFORM/sdl/SdlDisplayWait.h"
+#include "BACKENDS/sdl/SdlDisplayWait.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "PLATFORM/AudioRing.h"
+#include "BACKENDS/common/AudioRing.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PLATFORM/headless/WavFile.h"
+#include "BACKENDS/headless/WavFile.h"
 
 namespace qv {
 

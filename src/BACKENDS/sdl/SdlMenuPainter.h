@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "CLASS/SCREEN/GlyphFace.h"
-#include "PLATFORM/MenuBar.h"
-#include "PLATFORM/WindowLayout.h"
+#include "BACKENDS/common/MenuBar.h"
+#include "BACKENDS/common/WindowLayout.h"
+#include "PLATFORM/LabelFace.h"
 
 namespace qv {
 
@@ -34,7 +34,7 @@ class SdlMenuPainter {
                  bool enabled = true);
   void DrawPanel(Canvas& canvas, const MenuBar::Panel& panel);
 
-  GlyphFace face_;
+  LabelFace face_;
   int faceCell_ = 0;  // the cell the face was opened at; -1 after a failed open
   double scale_ = 0;  // the scale the cached labels were made at
   std::map<std::string, SDL_Texture*> labels_;

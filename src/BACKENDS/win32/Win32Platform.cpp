@@ -1,6 +1,6 @@
 // The Win32 backend: window class and procedure, menu bar, presenting, input, dialogs, full
 // screen.
-#include "PLATFORM/win32/Win32Platform.h"
+#include "BACKENDS/win32/Win32Platform.h"
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -11,10 +11,10 @@
 #include <cmath>
 #include <deque>
 
+#include "BACKENDS/common/WindowLayout.h"
+#include "BACKENDS/common/WindowPicture.h"
+#include "BACKENDS/win32/WaveOut.h"
 #include "CLASS/SYSTEM/WideText.h"
-#include "PLATFORM/WindowLayout.h"
-#include "PLATFORM/WindowPicture.h"
-#include "PLATFORM/win32/WaveOut.h"
 
 namespace qv {
 

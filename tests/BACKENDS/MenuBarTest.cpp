@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "APP/QVMenu.h"
-#include "PLATFORM/MenuBar.h"
-#include "PLATFORM/WindowLayout.h"
+#include "BACKENDS/common/MenuBar.h"
+#include "BACKENDS/common/WindowLayout.h"
 
 namespace qv {
 namespace {

@@ -1,5 +1,5 @@
 // Drawing the menu bar with SDL rectangles and label textures.
-#include "PLATFORM/sdl/SdlMenuPainter.h"
+#include "BACKENDS/sdl/SdlMenuPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +79,7 @@ SDL_Texture* SdlMenuPainter::LabelTexture(SDL_Renderer* renderer, const std::str
   const int cell = std::max(1, static_cast<int>(std::lround(kTextSize * scale)));
   const int big = cell * kSupersample;
   if (faceCell_ != big && faceCell_ != -1) {
-    faceCell_ = face_.Open("MS UI Gothic", big, false) ? big : -1;
+    faceCell_ = face_.Open(big) ? big : -1;
   }
   const int width = std::max(1, static_cast<int>(std::lround(MenuBar::LabelWidth(label) * scale)));
   // Each window pixel counts the lit pixels of its 4x4 block of the large rendering.

@@ -1,5 +1,5 @@
 // Parsing the headless runner's event file.
-#include "PLATFORM/headless/EventFile.h"
+#include "BACKENDS/headless/EventFile.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The device's ring of buffers: order across growth, whole-buffer counts and silence.
 #include <gtest/gtest.h>
 
-#include "PLATFORM/AudioRing.h"
+#include "BACKENDS/common/AudioRing.h"
 
 namespace qv {
 namespace {

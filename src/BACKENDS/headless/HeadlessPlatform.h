@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "PLATFORM/AsyncKeys.h"
+#include "BACKENDS/common/AsyncKeys.h"
+#include "BACKENDS/common/WindowPicture.h"
+#include "BACKENDS/headless/EventFile.h"
+#include "BACKENDS/headless/HeadlessAudio.h"
 #include "PLATFORM/Platform.h"
-#include "PLATFORM/WindowPicture.h"
-#include "PLATFORM/headless/EventFile.h"
-#include "PLATFORM/headless/HeadlessAudio.h"
 
 namespace qv {
 

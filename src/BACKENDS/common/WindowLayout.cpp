@@ -1,5 +1,5 @@
 // Placing the picture and the menu in a window of any size.
-#include "PLATFORM/WindowLayout.h"
+#include "BACKENDS/common/WindowLayout.h"
 
 #include <algorithm>
 #include <cmath>

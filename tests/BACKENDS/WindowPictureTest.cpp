@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PLATFORM/WindowPicture.h"
+#include "BACKENDS/common/WindowPicture.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 // The event file's syntax: every event word, its arguments, comments, order and errors.
 #include <gtest/gtest.h>
 
-#include "PLATFORM/headless/EventFile.h"
+#include "BACKENDS/headless/EventFile.h"
 #include "support/TestSupport.h"
 
 namespace qv {

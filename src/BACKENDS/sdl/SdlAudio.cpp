@@ -1,5 +1,5 @@
 // SDL audio: the callback copies from the queued buffers and reports each one played whole.
-#include "PLATFORM/sdl/SdlAudio.h"
+#include "BACKENDS/sdl/SdlAudio.h"
 
 #include "PLATFORM/Platform.h"
 

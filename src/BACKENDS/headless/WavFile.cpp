@@ -1,5 +1,5 @@
 // Writing the captured sound as a canonical 44-byte-header PCM WAV file.
-#include "PLATFORM/headless/WavFile.h"
+#include "BACKENDS/headless/WavFile.h"
 
 #include <vector>
 
