@@ -27,16 +27,11 @@
 #include "BACKENDS/win32/Win32Platform.h"
 #else
 #include "BACKENDS/sdl/SdlPlatform.h"
+#include "CLASS/SCREEN/MenuLabelFace.h"
 #endif
 #include "RUNTIME/Present.h"
 
 namespace {
-
-#if defined(_WIN32)
-using WindowPlatform = qv::Win32Platform;
-#else
-using WindowPlatform = qv::SdlPlatform;
-#endif
 
 // "ルメノ"
 constexpr const char* kWindowTitle = "\x83\x8b\x83\x81\x83\x6d";
@@ -128,7 +123,12 @@ int RunHeadless(const qv::CommandLine& commandLine, const Plan& plan) {
 }
 
 int RunWindowed(const Plan& plan) {
-  WindowPlatform platform;
+#if defined(_WIN32)
+  qv::Win32Platform platform;
+#else
+  qv::MenuLabelFace menuLabels;
+  qv::SdlPlatform platform(menuLabels);
+#endif
   std::string error;
   if (!platform.Open(error)) return Fail(error, 1);
   return PlayOn(platform, plan);

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "BACKENDS/sdl/SdlPlatform.h"
+#include "CLASS/SCREEN/MenuLabelFace.h"
 
 namespace qv {
 namespace {
 
 TEST(SdlJoystick, AVirtualStickIsFoundReadAtEveryReadingAndLost) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // for this process only: no display needed
-  SdlPlatform platform;
+  MenuLabelFace labels;
+  SdlPlatform platform(labels);
   std::string error;
   ASSERT_TRUE(platform.Open(error)) << error;
   if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real stick is connected";

@@ -15,7 +15,8 @@ namespace qv {
 
 class SdlMenuPainter {
  public:
-  SdlMenuPainter() = default;
+  // The painter keeps the face, which outlives it.
+  explicit SdlMenuPainter(LabelFace& face) : face_(face) {}
   SdlMenuPainter(const SdlMenuPainter&) = delete;
   SdlMenuPainter& operator=(const SdlMenuPainter&) = delete;
   ~SdlMenuPainter();
@@ -34,7 +35,7 @@ class SdlMenuPainter {
                  bool enabled = true);
   void DrawPanel(Canvas& canvas, const MenuBar::Panel& panel);
 
-  LabelFace face_;
+  LabelFace& face_;
   int faceCell_ = 0;  // the cell the face was opened at; -1 after a failed open
   double scale_ = 0;  // the scale the cached labels were made at
   std::map<std::string, SDL_Texture*> labels_;

@@ -79,6 +79,8 @@ uint32_t WithPad(uint32_t axis, bool low, bool high) { return low ? 0 : high ? 6
 }  // namespace
 
 struct SdlPlatform::State {
+  explicit State(LabelFace& labels) : painter(labels) {}
+
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -484,7 +486,7 @@ void SdlPlatform::State::CloseStick() {
   buttonsPressed = 0;
 }
 
-SdlPlatform::SdlPlatform() : state_(std::make_unique<State>()) {}
+SdlPlatform::SdlPlatform(LabelFace& labels) : state_(std::make_unique<State>(labels)) {}
 
 SdlPlatform::~SdlPlatform() {
   state_->audio.Close();

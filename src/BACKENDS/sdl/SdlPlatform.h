@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "PLATFORM/LabelFace.h"
 #include "PLATFORM/Platform.h"
 
 namespace qv {
 
 class SdlPlatform final : public Platform {
  public:
-  SdlPlatform();
+  // The drawn menu bar's labels come from the face, which outlives the platform.
+  explicit SdlPlatform(LabelFace& labels);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
