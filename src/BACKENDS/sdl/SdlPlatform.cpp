@@ -152,6 +152,16 @@ struct SdlPlatform::State {
   void TakeEvents();
   void WaitDisplay(uint32_t deadlineMs);
   void Translate(const SDL_Event& event);
+  // A pointer message at the picture pixel under the point.
+  void PostPointer(MessageId id, const Pointer& p);
+  void TranslateMotion(const SDL_MouseMotionEvent& motion);
+  void TranslateButtonDown(const SDL_MouseButtonEvent& button);
+  void TranslateButtonUp(const SDL_MouseButtonEvent& button);
+  void TranslateWheel(const SDL_MouseWheelEvent& wheel);
+  void TranslateKey(const SDL_KeyboardEvent& event);
+  void TranslateWindow(const SDL_WindowEvent& event);
+  // Sticks coming and going and their button presses; other events are left alone.
+  void TranslateStick(const SDL_Event& event);
   void OpenStick(int index);
   void CloseStick();
 };
@@ -317,129 +327,124 @@ void SdlPlatform::State::ResizeToScale() {
   Render();
 }
 
-void SdlPlatform::State::Translate(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_MOUSEMOTION: {
-      const Pointer p = PointerAt(event.motion.x, event.motion.y);
-      if (MenuTakes(p)) {
-        menuBar.PointerMove(p.mx, p.my);
+void SdlPlatform::State::PostPointer(MessageId id, const Pointer& p) {
+  int x = 0;
+  int y = 0;
+  layout.ToClient(p.px, p.py, x, y);
+  Post(id, x, y);
+}
+
+void SdlPlatform::State::TranslateMotion(const SDL_MouseMotionEvent& motion) {
+  const Pointer p = PointerAt(motion.x, motion.y);
+  if (MenuTakes(p)) {
+    menuBar.PointerMove(p.mx, p.my);
+    Render();
+    return;
+  }
+  PostPointer(MessageId::MouseMove, p);
+}
+
+void SdlPlatform::State::TranslateButtonDown(const SDL_MouseButtonEvent& button) {
+  const Pointer p = PointerAt(button.x, button.y);
+  if (!MenuTakes(p)) {
+    if (button.button == SDL_BUTTON_LEFT) PostPointer(MessageId::LeftButtonDown, p);
+    return;
+  }
+  menuPress = true;
+  if (button.button == SDL_BUTTON_LEFT) menuBar.PointerDown(p.mx, p.my);
+  Render();
+}
+
+void SdlPlatform::State::TranslateButtonUp(const SDL_MouseButtonEvent& button) {
+  const Pointer p = PointerAt(button.x, button.y);
+  if (menuPress || MenuTakes(p)) {
+    menuPress = false;
+    if (button.button == SDL_BUTTON_LEFT) PostCommand(menuBar.PointerUp(p.mx, p.my));
+    Render();
+    return;
+  }
+  if (button.button == SDL_BUTTON_LEFT) {
+    PostPointer(MessageId::LeftButtonUp, p);
+  } else if (button.button == SDL_BUTTON_RIGHT) {
+    PostPointer(MessageId::RightButtonUp, p);
+  }
+}
+
+void SdlPlatform::State::TranslateWheel(const SDL_MouseWheelEvent& wheel) {
+  if (menuBar.Active()) return;
+  int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  notches = std::clamp(notches, -273, 273);  // the delta stays a signed 16-bit value
+  if (notches != 0) Post(MessageId::Wheel, 0, 0, notches * 120);
+}
+
+void SdlPlatform::State::TranslateKey(const SDL_KeyboardEvent& event) {
+  const SDL_Keycode code = event.keysym.sym;
+  // Alt pressed and released alone takes the keyboard to the menu bar, or back.
+  if (code == SDLK_LALT || code == SDLK_RALT) {
+    if (event.type == SDL_KEYDOWN && event.repeat == 0) {
+      altDown = true;
+      altAlone = true;
+    } else if (event.type == SDL_KEYUP) {
+      if (altDown && altAlone && menuShown) {
+        menuBar.ToggleKeyboard();
         Render();
-        break;
       }
-      int x = 0;
-      int y = 0;
-      layout.ToClient(p.px, p.py, x, y);
-      Post(MessageId::MouseMove, x, y);
-      break;
+      altDown = false;
     }
-    case SDL_MOUSEBUTTONDOWN: {
-      const Pointer p = PointerAt(event.button.x, event.button.y);
-      if (!MenuTakes(p)) {
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          int x = 0;
-          int y = 0;
-          layout.ToClient(p.px, p.py, x, y);
-          Post(MessageId::LeftButtonDown, x, y);
-        }
-        break;
-      }
-      menuPress = true;
-      if (event.button.button == SDL_BUTTON_LEFT) menuBar.PointerDown(p.mx, p.my);
+    return;
+  }
+  if (event.type == SDL_KEYDOWN) {
+    altAlone = false;
+    if (menuShown && MenuKey(event.keysym)) return;
+  }
+  const std::optional<Key> key = KeyOf(code);
+  if (!key) return;
+  if (event.type == SDL_KEYUP) {
+    keys.Release(*key);
+    return;
+  }
+  keys.Press(*key, true);
+  // F1 and Shift+F5 act once per press; the page keys repeat while held.
+  if (PostedAsKeyDown(*key) &&
+      (event.repeat == 0 || *key == Key::PageUp || *key == Key::PageDown)) {
+    Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(*key));
+  }
+}
+
+void SdlPlatform::State::TranslateWindow(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Post(MessageId::Activate, 0, 0, 1); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      menuBar.Close();
+      altDown = false;
+      Post(MessageId::Activate, 0, 0, 0);
       Render();
       break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-      const Pointer p = PointerAt(event.button.x, event.button.y);
-      if (menuPress || MenuTakes(p)) {
-        menuPress = false;
-        if (event.button.button == SDL_BUTTON_LEFT) PostCommand(menuBar.PointerUp(p.mx, p.my));
-        Render();
-        break;
-      }
-      int x = 0;
-      int y = 0;
-      layout.ToClient(p.px, p.py, x, y);
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        Post(MessageId::LeftButtonUp, x, y);
-      } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        Post(MessageId::RightButtonUp, x, y);
-      }
+    case SDL_WINDOWEVENT_CLOSE:
+      menuBar.Close();
+      Post(MessageId::Close);
       break;
-    }
-    case SDL_MOUSEWHEEL: {
-      if (menuBar.Active()) break;
-      int notches =
-          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      notches = std::clamp(notches, -273, 273);  // the delta stays a signed 16-bit value
-      if (notches != 0) Post(MessageId::Wheel, 0, 0, notches * 120);
+    case SDL_WINDOWEVENT_EXPOSED:
+      // Drawn again at once from the kept picture, since presenting the same picture draws
+      // nothing; the game still gets its Paint.
+      Render();
+      Post(MessageId::Paint);
       break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const SDL_Keycode code = event.key.keysym.sym;
-      // Alt pressed and released alone takes the keyboard to the menu bar, or back.
-      if (code == SDLK_LALT || code == SDLK_RALT) {
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-          altDown = true;
-          altAlone = true;
-        } else if (event.type == SDL_KEYUP) {
-          if (altDown && altAlone && menuShown) {
-            menuBar.ToggleKeyboard();
-            Render();
-          }
-          altDown = false;
-        }
-        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The steps the window returns to, and the ones written to the settings.
+      if (!fullScreen) {
+        const double fit = std::min(event.data1 / double{kWidth},
+                                    event.data2 / double{kHeight + MenuBar::kHeight});
+        scale.steps = std::max(1, static_cast<int>(std::floor(fit)));
       }
-      if (event.type == SDL_KEYDOWN) {
-        altAlone = false;
-        if (menuShown && MenuKey(event.key.keysym)) break;
-      }
-      const std::optional<Key> key = KeyOf(code);
-      if (!key) break;
-      if (event.type == SDL_KEYUP) {
-        keys.Release(*key);
-        break;
-      }
-      keys.Press(*key, true);
-      // F1 and Shift+F5 act once per press; the page keys repeat while held.
-      if (PostedAsKeyDown(*key) &&
-          (event.key.repeat == 0 || *key == Key::PageUp || *key == Key::PageDown)) {
-        Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(*key));
-      }
+      Render();
       break;
-    }
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(MessageId::Activate, 0, 0, 1); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          menuBar.Close();
-          altDown = false;
-          Post(MessageId::Activate, 0, 0, 0);
-          Render();
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          menuBar.Close();
-          Post(MessageId::Close);
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          // Drawn again at once from the kept picture, since presenting the same picture draws
-          // nothing; the game still gets its Paint.
-          Render();
-          Post(MessageId::Paint);
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          // The steps the window returns to, and the ones written to the settings.
-          if (!fullScreen) {
-            const double fit = std::min(event.window.data1 / double{kWidth},
-                                        event.window.data2 / double{kHeight + MenuBar::kHeight});
-            scale.steps = std::max(1, static_cast<int>(std::floor(fit)));
-          }
-          Render();
-          break;
-        default: break;
-      }
-      break;
+    default: break;
+  }
+}
+
+void SdlPlatform::State::TranslateStick(const SDL_Event& event) {
+  switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_JOYDEVICEADDED:
       if (controller == nullptr && joystick == nullptr) OpenStick(event.jdevice.which);
@@ -462,6 +467,19 @@ void SdlPlatform::State::Translate(const SDL_Event& event) {
       }
       break;
     default: break;
+  }
+}
+
+void SdlPlatform::State::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION: TranslateMotion(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN: TranslateButtonDown(event.button); break;
+    case SDL_MOUSEBUTTONUP: TranslateButtonUp(event.button); break;
+    case SDL_MOUSEWHEEL: TranslateWheel(event.wheel); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: TranslateKey(event.key); break;
+    case SDL_WINDOWEVENT: TranslateWindow(event.window); break;
+    default: TranslateStick(event); break;
   }
 }
 
