@@ -2,10 +2,19 @@
 #include "support/TestHost.h"
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 namespace qvtest {
 
-TestHost::TestHost() { qv::SetHost(this); }
+TestHost::TestHost() {
+  qv::HeadlessOptions options;
+  options.desktopWidth = 1280;
+  options.desktopHeight = 1024;
+  std::string error;
+  (void)Open(std::move(options), error);  // with no file to create it cannot fail
+  qv::SetHost(this);
+}
 
 TestHost::~TestHost() { qv::SetHost(nullptr); }
 

@@ -1,6 +1,6 @@
-// TestHost: a test platform with a settable clock, a record of what the engine presents and an
-// audio device whose buffers the test plays one at a time; everything else answers as a host
-// without a window would.
+// TestHost: the headless platform with a settable clock, a record of what the engine presents
+// and an audio device whose buffers the test plays one at a time; everything else answers as the
+// headless backend does.
 #pragma once
 
 #include <atomic>
@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "PLATFORM/Platform.h"
+#include "BACKENDS/headless/HeadlessPlatform.h"
 
 namespace qvtest {
 
-class TestHost : public qv::Platform {
+class TestHost : public qv::HeadlessPlatform {
  public:
   struct Call {
     const uint16_t* pixels;
     int pitch, srcX, srcY, w, h, dstX, dstY;
   };
 
-  // Installs itself as the host for its lifetime.
+  // Installs itself as the host for its lifetime, on a 1280x1024 desktop.
   TestHost();
   ~TestHost() override;
 
@@ -50,36 +50,16 @@ class TestHost : public qv::Platform {
                int dstY) override {
     presents.push_back({pixels, pitch, srcX, srcY, w, h, dstX, dstY});
   }
+  // The engine's messages never come: the test drives the engine by hand.
+  bool HasMessage() override { return false; }
   bool TakeMessage(qv::Message&) override {
     now += pumpStepMs;
     if (onPump) onPump();
     return false;
   }
+  void WaitMessage(uint32_t) override { SleepMs(1); }
   uint32_t NowMs() override { return now; }
   void SleepMs(uint32_t ms) override { now += ms; }
-
-  bool CreateMainWindow(const std::string&) override { return true; }
-  void SetWindowTitle(const std::string&) override {}
-  void ShowMainWindow() override {}
-  void DestroyMainWindow() override {}
-  bool HasMessage() override { return false; }
-  void PostQuit(int) override {}
-  int AsyncKeyState(qv::Key) override { return 0; }
-  bool ReadJoystick(qv::JoystickReading&) override { return false; }
-  bool ShowMessageBox(const std::string&, const std::string&, qv::MessageBoxKind) override {
-    return true;
-  }
-  void SetMenuBar(const std::vector<qv::MenuItem>&) override {}
-  void ShowMenuBar(bool) override {}
-  void CheckMenuItem(int, bool) override {}
-  bool IsMenuItemChecked(int) override { return false; }
-  int MenuBarHeight() override { return 0; }
-  void DesktopSize(int& width, int& height) override {
-    width = 1280;
-    height = 1024;
-  }
-  bool EnterFullScreen() override { return false; }
-  void LeaveFullScreen() override {}
 
   bool OpenAudio(std::function<void()> onBufferDone) override;
   void QueueAudio(const int16_t* samples, size_t frames) override;
