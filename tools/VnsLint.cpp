@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
@@ -141,24 +142,15 @@ std::vector<std::string> BareWords(const std::string& expression) {
 // The single bytes of message text that the window passes over without drawing them: all but
 // two-byte characters and the control codes (spaces and tabs left out).
 std::string UndrawnBytes(const std::string& text) {
-  static constexpr struct {
-    const char* code;
-    size_t length;
-  } kCodes[] = {{"F:", 4}, {"T:", 4}, {"R:", 2}, {"!?", 2}, {"!!", 2},
-                {"W:", 6}, {"K:", 2}, {"LL", 2}, {">>", 2}, {">#", 2}};
   std::string undrawn;
   for (size_t i = 0; i < text.size();) {
     if (qv::IsSjisLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
       i += 2;
       continue;
     }
-    size_t step = 1;
-    for (const auto& c : kCodes) {
-      if (text.compare(i, 2, c.code) == 0) {
-        step = c.length;
-        break;
-      }
-    }
+    const uint8_t next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
+    const qv::ControlCodeRow* code = qv::FindControlCode(static_cast<uint8_t>(text[i]), next);
+    const size_t step = code != nullptr ? static_cast<size_t>(code->Length()) : 1;
     if (step == 1 && text[i] != ' ' && text[i] != '\t') undrawn += text[i];
     i += step;
   }
