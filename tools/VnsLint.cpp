@@ -18,6 +18,7 @@
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
+#include "SceneTarget.h"
 #include "ToolFiles.h"
 
 namespace qvtool {
@@ -305,13 +306,8 @@ class Linter {
     if (openBlock > 0)
       Error(openBlock, "text block of [" + openWord + "] is never closed with [/]");
     for (const auto& [line, scene] : targets) {
-      if (scene < 0 || scene >= qv::QVText::kSceneCount) {
-        Error(line,
-              "scene " + std::to_string(scene) + " is outside 0..255; the jump is passed over");
-      } else if (!s.text->DefinesScene(scene)) {
-        Error(line, "scene " + std::to_string(scene) +
-                        " is defined by no [場面番号] of this file; the jump restarts the script");
-      }
+      const std::string problem = SceneTargetProblem(scene, *s.text, "this file", false);
+      if (!problem.empty()) Error(line, problem);
     }
   }
 
@@ -408,11 +404,10 @@ class Linter {
 
   void CheckScriptChange(int line, int32_t number, int32_t scene) {
     const auto it = byNumber_.find(number);
-    if (it == byNumber_.end() || scene < 0 || scene >= qv::QVText::kSceneCount) return;
-    if (!it->second->text->DefinesScene(scene)) {
-      Error(line, "scene " + std::to_string(scene) + " is defined by no [場面番号] of " +
-                      it->second->path + "; the change starts that script from its top");
-    }
+    if (it == byNumber_.end()) return;
+    const std::string problem =
+        SceneTargetProblem(scene, *it->second->text, it->second->path, true);
+    if (!problem.empty()) Error(line, problem);
   }
 
   // Each part of a condition on its own, so that a false part does not hide the names after
