@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +149,17 @@ class SaveGameTest : public testing::Test {
     VariableStore().SetInt(0, 99);
   }
 
+  // The snapshot the last save wrote.
+  static std::unique_ptr<QVFlag::GameArea> Snapshot() {
+    return std::make_unique<QVFlag::GameArea>(VariableStore().Game());
+  }
+  // The round trip through the field list: the loaded game saved again; the first field of its
+  // snapshot that differs from the one saved, empty when none does.
+  std::string ResavedDifference(QVFlag::GameArea& saved) {
+    if (!SaveGame(script, 9, 11)) return "the loaded game could not be saved";
+    return FirstSlotDifference(saved, VariableStore().Game());
+  }
+
   // Everything a save holds, as text, so that a difference shows what differs.
   std::string State() {
     std::ostringstream s;
@@ -207,10 +219,12 @@ TEST_F(SaveGameTest, EveryWaitSavesAndLoadsBack) {
     ASSERT_EQ(script.GetStatus(), c.status) << c.what;
     const std::string saved = State();
     ASSERT_TRUE(SaveGame(script, 1, 3)) << c.what;
+    const auto snapshot = Snapshot();
     Wreck();
     ASSERT_NE(State(), saved);
     ASSERT_TRUE(LoadGame(script, 1, 3)) << c.what;
     EXPECT_EQ(State(), saved) << c.what;
+    EXPECT_EQ(ResavedDifference(*snapshot), "") << c.what;
   }
 }
 
@@ -243,11 +257,13 @@ TEST_F(SaveGameTest, AChoiceAfterAFinishedMessageHasNoPageText) {
   ASSERT_TRUE(SaveGame(script, 0, 1));
   EXPECT_STREQ(VariableStore().GetPageText().CStr(), "");
   EXPECT_STREQ(VariableStore().GetSpeakerName().CStr(), "");
+  const auto snapshot = Snapshot();
   const std::string saved = State();
   Wreck();
   script.Group4().timerOn = 1;
   ASSERT_TRUE(LoadGame(script, 0, 1));
   EXPECT_EQ(State(), saved);
+  EXPECT_EQ(ResavedDifference(*snapshot), "");
   EXPECT_FALSE(script.Group4().HasTimer()) << "a restored choice has no countdown";
 }
 
@@ -260,11 +276,13 @@ TEST_F(SaveGameTest, AnotherScriptFileIsLoadedByItsNumber) {
   ASSERT_EQ(script.GetStatus(), ScriptStatus::MessageWait);
   const std::string saved = State();
   ASSERT_TRUE(SaveGame(script, 9, 12));
+  const auto snapshot = Snapshot();
   EXPECT_TRUE(std::filesystem::exists(dir / "save120.dat"));
   Wreck();
   NewGame();
   ASSERT_TRUE(LoadGame(script, 9, 12));
   EXPECT_EQ(State(), saved);
+  EXPECT_EQ(ResavedDifference(*snapshot), "");
   std::filesystem::remove(dir / "Script" / "0007.vns");
   NewGame();
   VariableStore().SetInt(0, 1234);
