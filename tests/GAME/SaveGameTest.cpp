@@ -22,6 +22,7 @@
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
 #include "support/ProgramState.h"
+#include "support/SaveScript.h"
 #include "support/TestHost.h"
 
 namespace qv {
@@ -33,46 +34,30 @@ constexpr Rgb kRed{255, 0, 0};
 
 // Scene 1 ends a message with a page break, then a question without an end code before a
 // choice; scene 4 ends its message before the choice; scene 2 hands over to script 7.
-const std::vector<std::string> kFirstScript = {
-    "[変数名称](個別整数,5,n)",
-    "[変数名称](個別文字,2,s)",
-    "[変数名称](個別真偽,9,f)",
-    "[変数代入](n,42)",
-    "[変数代入](s,文字)",
-    "[変数代入](f,真)",
-    "[場面番号](1,第一話)",
-    "[背景単色](0,0,128)",
-    "[妖精装填](1,a.qvg)",
-    "[妖精位置](1,30,40)",
-    "[妖精透度](1,100)",
-    "[妖精拡大](1,150,60)",
-    "[妖精文字](2,ようこそ,縁取り,255,255,0)",
-    "[妖精位置](2,200,10)",
-    "[妖精効果](2,白黒)",
-    "[画面更新]",
-    "[音波再生](rain.ogg,1)",
-    "[楽曲演奏](3)",
-    "[台詞表示](灯台守)",
-    "一ページ目です>>続きです>#",
-    "[/]",
-    "[台詞表示]",
-    "どちらへ",
-    "[/]",
-    "[選択分岐](分かれ道)",
-    "[文章](右へ,2)",
-    "[文章](左へ,4)",
-    "[/]",
-    "[場面番号](2,右)",
-    "[脚本交換](7,5)",
-    "[場面番号](4,左)",
-    "[台詞表示]",
-    "左です>#",
-    "[/]",
-    "[選択分岐]",
-    "[文章](戻る,1)",
-    "[/]",
-    "[脚本終了]",
-};
+std::vector<std::string> FirstScript() {
+  std::vector<std::string> lines = {
+      "[変数名称](個別整数,5,n)", "[変数名称](個別文字,2,s)", "[変数名称](個別真偽,9,f)",
+      "[変数代入](n,42)",         "[変数代入](s,文字)",       "[変数代入](f,真)",
+  };
+  const std::vector<std::string> scene =
+      qvtest::SaveSceneOne({"[妖精透度](1,100)", "[妖精拡大](1,150,60)", "[妖精効果](2,白黒)",
+                            "[画面更新]", "[音波再生](rain.ogg,1)", "[楽曲演奏](3)"},
+                           4);
+  lines.insert(lines.end(), scene.begin(), scene.end());
+  lines.insert(lines.end(), {
+                                "[場面番号](2,右)",
+                                "[脚本交換](7,5)",
+                                "[場面番号](4,左)",
+                                "[台詞表示]",
+                                "左です>#",
+                                "[/]",
+                                "[選択分岐]",
+                                "[文章](戻る,1)",
+                                "[/]",
+                                "[脚本終了]",
+                            });
+  return lines;
+}
 
 const std::vector<std::string> kSeventhScript = {
     "[場面番号](5,七番)", "[台詞表示](案内)", "七番目の脚本>#", "[/]", "[脚本終了]",
@@ -93,7 +78,7 @@ class SaveGameTest : public testing::Test {
     settings.pcmOn = 0;
     settings.bgmOn = 0;
     qvtest::WriteFile(dir / "Graphic" / "a.qvg", qvtest::SolidQvg(100, 50, kRed));
-    qvtest::WriteFile(dir / "Script" / "0000.vns", qvtest::ScriptBytes(kFirstScript));
+    qvtest::WriteFile(dir / "Script" / "0000.vns", qvtest::ScriptBytes(FirstScript()));
     qvtest::WriteFile(dir / "Script" / "0007.vns", qvtest::ScriptBytes(kSeventhScript));
     script.SetContext();
   }
