@@ -141,15 +141,24 @@ class FieldCoder {
   std::vector<FieldPlace> places_;
 };
 
-void CodeSlot(QVFlag::GameArea& area, FieldCoder& coder) {
+void CodeArea(QVFlag::GameArea& area, FieldCoder& coder) {
   int32_t magic = kSaveMagic;
   QVString date("");
   SyncSlotFile(coder, magic, date, area);
 }
 
-void CodeGlobal(QVFlag::GlobalArea& area, FieldCoder& coder) {
+void CodeArea(QVFlag::GlobalArea& area, FieldCoder& coder) {
   int32_t magic = kSaveMagic;
   SyncGlobalFile(coder, magic, area);
+}
+
+template <typename Area>
+std::string FirstFieldDifference(Area& saved, Area& reloaded) {
+  auto a = std::make_unique<FieldCoder>();
+  auto b = std::make_unique<FieldCoder>();
+  CodeArea(saved, *a);
+  CodeArea(reloaded, *b);
+  return a->FirstDifference(*b);
 }
 
 QVString DateNow() {
@@ -249,19 +258,11 @@ bool ReadGlobalData(QVMemoryStream& stream, QVFlag& store) {
 }
 
 std::string FirstSlotDifference(QVFlag::GameArea& saved, QVFlag::GameArea& reloaded) {
-  auto a = std::make_unique<FieldCoder>();
-  auto b = std::make_unique<FieldCoder>();
-  CodeSlot(saved, *a);
-  CodeSlot(reloaded, *b);
-  return a->FirstDifference(*b);
+  return FirstFieldDifference(saved, reloaded);
 }
 
 std::string FirstGlobalDifference(QVFlag::GlobalArea& saved, QVFlag::GlobalArea& reloaded) {
-  auto a = std::make_unique<FieldCoder>();
-  auto b = std::make_unique<FieldCoder>();
-  CodeGlobal(saved, *a);
-  CodeGlobal(reloaded, *b);
-  return a->FirstDifference(*b);
+  return FirstFieldDifference(saved, reloaded);
 }
 
 }  // namespace qv
