@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -252,13 +253,13 @@ class Checker {
   // Lays the message out as the window does, at once; a page that stops before its end code has
   // filled the window, and the rest of it is never shown.
   void CheckMessage(const std::string& where, const qv::QVString* name, const std::string& text) {
-    if (text.size() < 2 || text.compare(text.size() - 2, 2, ">#") != 0) return;
+    const qv::QVString page(text.c_str());
+    if (!qv::IsControlCodeAt(page, page.Length() - 2, qv::ControlCode::MessageEnd)) return;
     qv::QVMessageOut out;
     out.SetArea(qv::kMessageLeft, qv::kMessageTop, qv::kMessageRight, qv::kMessageBottom,
                 qv::kMessageLineGap, 40);
     out.Reset();
     if (name != nullptr) out.ShowName(*name, false);
-    const qv::QVString page(text.c_str());
     qv::TextStop stop = qv::TextStop::PageEnd;
     while (stop == qv::TextStop::PageEnd) stop = out.ShowText(page, false);
     if (stop == qv::TextStop::Full) {
