@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/QVMessageOut.h"
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -26,6 +27,7 @@
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 #include "GameFiles.h"
+#include "SceneTarget.h"
 #include "ScreenSession.h"
 
 namespace qvtool {
@@ -251,13 +253,13 @@ class Checker {
   // Lays the message out as the window does, at once; a page that stops before its end code has
   // filled the window, and the rest of it is never shown.
   void CheckMessage(const std::string& where, const qv::QVString* name, const std::string& text) {
-    if (text.size() < 2 || text.compare(text.size() - 2, 2, ">#") != 0) return;
+    const qv::QVString page(text.c_str());
+    if (!qv::IsControlCodeAt(page, page.Length() - 2, qv::ControlCode::MessageEnd)) return;
     qv::QVMessageOut out;
     out.SetArea(qv::kMessageLeft, qv::kMessageTop, qv::kMessageRight, qv::kMessageBottom,
                 qv::kMessageLineGap, 40);
     out.Reset();
     if (name != nullptr) out.ShowName(*name, false);
-    const qv::QVString page(text.c_str());
     qv::TextStop stop = qv::TextStop::PageEnd;
     while (stop == qv::TextStop::PageEnd) stop = out.ShowText(page, false);
     if (stop == qv::TextStop::Full) {
@@ -278,13 +280,11 @@ class Checker {
     }
   }
 
-  void CheckSceneTarget(const Script& s, int32_t record, const Script& target, int32_t scene) {
-    if (scene < 0 || scene >= qv::QVText::kSceneCount) {
-      Report(s.At(record), "scene " + std::to_string(scene) + " is outside 0..255");
-    } else if (!target.text->DefinesScene(scene)) {
-      Report(s.At(record), "scene " + std::to_string(scene) + " is defined by no [場面番号] of " +
-                               target.where + "; the script runs from its top");
-    }
+  void CheckSceneTarget(const Script& s, int32_t record, const Script& target, int32_t scene,
+                        bool changesScript) {
+    const std::string problem =
+        SceneTargetProblem(scene, *target.text, target.where, changesScript);
+    if (!problem.empty()) Report(s.At(record), problem);
   }
 
   void CheckScriptChange(const Script& s, int32_t record, int32_t number, int32_t scene) {
@@ -294,7 +294,7 @@ class Checker {
     if (it == scripts_.end()) {
       Report(s.At(record), Path("Script", name) + " is missing");
     } else {
-      CheckSceneTarget(s, record, *it->second, scene);
+      CheckSceneTarget(s, record, *it->second, scene, true);
     }
   }
 
@@ -313,7 +313,7 @@ class Checker {
       const qv::CommandRow* row = qv::FindCommand(group, code);
       if (row == nullptr) continue;
       if (row->scene.use == qv::SceneUse::Jump && has(row->scene.index)) {
-        CheckSceneTarget(s, at, s, text.ArgInt(row->scene.index));
+        CheckSceneTarget(s, at, s, text.ArgInt(row->scene.index), false);
       }
       const int32_t file = row->file.index;
       switch (has(file) ? row->file.kind : qv::FileKind::None) {

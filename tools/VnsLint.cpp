@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
@@ -17,6 +18,7 @@
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
+#include "SceneTarget.h"
 #include "ToolFiles.h"
 
 namespace qvtool {
@@ -141,24 +143,15 @@ std::vector<std::string> BareWords(const std::string& expression) {
 // The single bytes of message text that the window passes over without drawing them: all but
 // two-byte characters and the control codes (spaces and tabs left out).
 std::string UndrawnBytes(const std::string& text) {
-  static constexpr struct {
-    const char* code;
-    size_t length;
-  } kCodes[] = {{"F:", 4}, {"T:", 4}, {"R:", 2}, {"!?", 2}, {"!!", 2},
-                {"W:", 6}, {"K:", 2}, {"LL", 2}, {">>", 2}, {">#", 2}};
   std::string undrawn;
   for (size_t i = 0; i < text.size();) {
     if (qv::IsSjisLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
       i += 2;
       continue;
     }
-    size_t step = 1;
-    for (const auto& c : kCodes) {
-      if (text.compare(i, 2, c.code) == 0) {
-        step = c.length;
-        break;
-      }
-    }
+    const uint8_t next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
+    const qv::ControlCodeRow* code = qv::FindControlCode(static_cast<uint8_t>(text[i]), next);
+    const size_t step = code != nullptr ? static_cast<size_t>(code->Length()) : 1;
     if (step == 1 && text[i] != ' ' && text[i] != '\t') undrawn += text[i];
     i += step;
   }
@@ -313,13 +306,8 @@ class Linter {
     if (openBlock > 0)
       Error(openBlock, "text block of [" + openWord + "] is never closed with [/]");
     for (const auto& [line, scene] : targets) {
-      if (scene < 0 || scene >= qv::QVText::kSceneCount) {
-        Error(line,
-              "scene " + std::to_string(scene) + " is outside 0..255; the jump is passed over");
-      } else if (!s.text->DefinesScene(scene)) {
-        Error(line, "scene " + std::to_string(scene) +
-                        " is defined by no [場面番号] of this file; the jump restarts the script");
-      }
+      const std::string problem = SceneTargetProblem(scene, *s.text, "this file", false);
+      if (!problem.empty()) Error(line, problem);
     }
   }
 
@@ -416,11 +404,10 @@ class Linter {
 
   void CheckScriptChange(int line, int32_t number, int32_t scene) {
     const auto it = byNumber_.find(number);
-    if (it == byNumber_.end() || scene < 0 || scene >= qv::QVText::kSceneCount) return;
-    if (!it->second->text->DefinesScene(scene)) {
-      Error(line, "scene " + std::to_string(scene) + " is defined by no [場面番号] of " +
-                      it->second->path + "; the change starts that script from its top");
-    }
+    if (it == byNumber_.end()) return;
+    const std::string problem =
+        SceneTargetProblem(scene, *it->second->text, it->second->path, true);
+    if (!problem.empty()) Error(line, problem);
   }
 
   // Each part of a condition on its own, so that a false part does not hide the names after

@@ -1,6 +1,7 @@
 // Parsing qvplay's arguments and choosing the game directory.
 #include "APP/CommandLine.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "APP/UserPlaces.h"
@@ -65,66 +66,198 @@ bool HoldsScripts(const std::string& dir) {
          FindIgnoringCase(dir, "Script.pak", HostKind::Regular, path);
 }
 
+// A value the option keeps as it stands.
+template <auto CommandLine::*member>
+bool Keep(const std::string& value, CommandLine& out, std::string&) {
+  out.*member = value;
+  return true;
+}
+
+template <auto HeadlessRequest::*member>
+bool KeepHeadless(const std::string& value, CommandLine& out, std::string&) {
+  out.headlessRequest.*member = value;
+  return true;
+}
+
+template <bool CommandLine::*member>
+bool Switch(const std::string&, CommandLine& out, std::string&) {
+  out.*member = true;
+  return true;
+}
+
+bool SetStart(const std::string& value, CommandLine& out, std::string& error) {
+  StartPoint start;
+  if (!ParseStart(value, start)) {
+    error = "--start needs FILE:SCENE such as 0001:3, not '" + value + "'";
+    return false;
+  }
+  out.start = start;
+  return true;
+}
+
+bool SetRunMs(const std::string& value, CommandLine& out, std::string& error) {
+  uint32_t runMs = 0;
+  if (!ParseDecimal(value, UINT32_MAX, runMs)) {
+    error = "--run-ms needs a time in milliseconds, not '" + value + "'";
+    return false;
+  }
+  out.headlessRequest.runMs = runMs;
+  return true;
+}
+
+bool SetFinalScreenshot(const std::string& value, CommandLine& out, std::string&) {
+  out.headlessRequest.finalScreenshot = Utf8(std::filesystem::absolute(Utf8Path(value)));
+  return true;
+}
+
+bool AddTimedScreenshot(const std::string& value, CommandLine& out, std::string& error) {
+  const size_t colon = value.find(':');
+  TimedScreenshot shot;
+  if (colon == std::string::npos || colon + 1 == value.size() ||
+      !ParseDecimal(value.substr(0, colon), UINT32_MAX, shot.at)) {
+    error = "--screenshot-at needs MS:FILE, not '" + value + "'";
+    return false;
+  }
+  shot.file = Utf8(std::filesystem::absolute(Utf8Path(value.substr(colon + 1))));
+  shot.text = "screenshot " + value.substr(colon + 1) + " (--screenshot-at)";
+  out.headlessRequest.screenshotsAt.push_back(std::move(shot));
+  return true;
+}
+
+bool SetDesktop(const std::string& value, CommandLine& out, std::string& error) {
+  HeadlessRequest& h = out.headlessRequest;
+  if (!ParseSize(value, h.desktopWidth, h.desktopHeight)) {
+    error = "--desktop needs a size such as 1920x1080, not '" + value + "'";
+    return false;
+  }
+  return true;
+}
+
+bool SetTextCells(const std::string&, CommandLine& out, std::string&) {
+  out.headlessRequest.textCells = true;
+  return true;
+}
+
+constexpr OptionRow kOptions[] = {
+    {"--help", "-h", nullptr, false, "show this text", nullptr, nullptr,
+     Switch<&CommandLine::help>},
+    {"--version", nullptr, nullptr, false, "show the version", nullptr, nullptr,
+     Switch<&CommandLine::version>},
+    {"--save-dir", nullptr, "DIR", false,
+     "keep saves and System.ini in DIR (default:", &HostHelp::saveFolder,
+     "the game folder are copied on first use)", Keep<&CommandLine::saveDir>},
+    {"--font", nullptr, "FILE", false, "draw text with this font file (default: the installed",
+     &HostHelp::font, nullptr, Keep<&CommandLine::fontPath>},
+    {"--start", nullptr, "FILE:SCENE", false,
+     "start a new game at that scene of that script (0001:3 is\n"
+     "scene 3 of 0001.vns), without the title; while a game runs,\n"
+     "Shift+F5 reads its script again and restarts the scene",
+     nullptr, nullptr, SetStart},
+    {"--headless", nullptr, nullptr, false, "run without a window on a virtual clock", nullptr,
+     nullptr, Switch<&CommandLine::headless>},
+    {"--events", nullptr, "FILE", true,
+     "timed input, one 'MS ACTION [ARGS]' per line:\n"
+     "  move X Y, click X Y, press X Y, rclick X Y,\n"
+     "  wheel up|down,\n"
+     "  key NAME, hold NAME, release NAME (left right up down\n"
+     "  space enter ctrl esc f1 shift+f5 pageup pagedown, or\n"
+     "  pad a|b|x|y|up|down|left|right), menu ID, close,\n"
+     "  answer ok|cancel, screenshot FILE.png, quit",
+     nullptr, nullptr, Keep<&CommandLine::eventsPath>},
+    {"--run-ms", nullptr, "N", true, "end the run at this virtual time (default 600000)", nullptr,
+     nullptr, SetRunMs},
+    {"--screenshot", nullptr, "FILE", true, "write the back buffer as PNG when the run ends",
+     nullptr, nullptr, SetFinalScreenshot},
+    {"--screenshot-at", nullptr, "MS:FILE", true,
+     "write it when the clock first reaches MS (repeatable)", nullptr, nullptr, AddTimedScreenshot},
+    {"--screenshot-dir", nullptr, "DIR", true,
+     "folder for the event file's screenshots (default: current\n"
+     "directory)",
+     nullptr, nullptr, KeepHeadless<&HeadlessRequest::screenshotDir>},
+    {"--trace", nullptr, "FILE", true, "write the trace as JSON lines", nullptr, nullptr,
+     KeepHeadless<&HeadlessRequest::tracePath>},
+    {"--audio-out", nullptr, "FILE.wav", true, "capture the sound as 44100 Hz 16-bit stereo",
+     nullptr, nullptr, KeepHeadless<&HeadlessRequest::audioPath>},
+    {"--desktop", nullptr, "WxH", true, "the desktop size (default 1920x1080)", nullptr, nullptr,
+     SetDesktop},
+    {"--text-cells", nullptr, nullptr, true,
+     "beside each screenshot FILE.png write FILE.cells.txt, the\n"
+     "rectangles text was drawn into, one 'X Y W H' a line",
+     nullptr, nullptr, SetTextCells},
+};
+
+// The column the help of every option starts at.
+constexpr size_t kHelpColumn = 25;
+
+// Lines separated by '\n', the first from where out stands, the rest from the help column.
+void AppendHelpLines(std::string& out, const char* lines, bool first) {
+  const std::string text = lines;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (!first) out.append(kHelpColumn, ' ');
+    first = false;
+    out.append(text, start, end - start).append("\n");
+    start = end + 1;
+  }
+}
+
+void AppendOption(std::string& out, const OptionRow& row) {
+  std::string head = std::string("  ") + row.word;
+  if (row.argument != nullptr) head += std::string(" ") + row.argument;
+  out += head;
+  out.append(std::max<size_t>(kHelpColumn - std::min(head.size(), kHelpColumn), 2), ' ');
+  AppendHelpLines(out, row.help, true);
+  if (row.hostHelp != nullptr) out += kHostHelp.*row.hostHelp;
+  if (row.helpAfterHost != nullptr) AppendHelpLines(out, row.helpAfterHost, false);
+}
+
+const OptionRow* FindOption(const std::string& word) {
+  for (const OptionRow& row : kOptions) {
+    if (word == row.word || (row.alias != nullptr && word == row.alias)) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+std::span<const OptionRow> CommandLineOptions() { return kOptions; }
+
 const char* UsageText() {
-  static const std::string text =
-      std::string(
-          "usage: qvplay [options] [GAME_DIR]\n"
-          "Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the\n"
-          "current directory when it is a game, else the bundled demo game.\n"
-          "\n"
-          "options:\n"
-          "  --help                 show this text\n"
-          "  --version              show the version\n"
-          "  --save-dir DIR         keep saves and System.ini in DIR (default:\n") +
-      kHostHelp.saveFolder +
-      "                         the game folder are copied on first use)\n"
-      "  --font FILE            draw text with this font file (default: the installed\n" +
-      kHostHelp.font +
-      "  --start FILE:SCENE     start a new game at that scene of that script (0001:3 is\n"
-      "                         scene 3 of 0001.vns), without the title; while a game runs,\n"
-      "                         Shift+F5 reads its script again and restarts the scene\n"
-      "  --headless             run without a window on a virtual clock\n"
-      "headless options:\n"
-      "  --events FILE          timed input, one 'MS ACTION [ARGS]' per line:\n"
-      "                           move X Y, click X Y, press X Y, rclick X Y,\n"
-      "                           wheel up|down,\n"
-      "                           key NAME, hold NAME, release NAME (left right up down\n"
-      "                           space enter ctrl esc f1 shift+f5 pageup pagedown, or\n"
-      "                           pad a|b|x|y|up|down|left|right), menu ID, close,\n"
-      "                           answer ok|cancel, screenshot FILE.png, quit\n"
-      "  --run-ms N             end the run at this virtual time (default 600000)\n"
-      "  --screenshot FILE      write the back buffer as PNG when the run ends\n"
-      "  --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)\n"
-      "  --screenshot-dir DIR   folder for the event file's screenshots (default: current\n"
-      "                         directory)\n"
-      "  --trace FILE           write the trace as JSON lines\n"
-      "  --audio-out FILE.wav   capture the sound as 44100 Hz 16-bit stereo\n"
-      "  --desktop WxH          the desktop size (default 1920x1080)\n"
-      "  --text-cells           beside each screenshot FILE.png write FILE.cells.txt, the\n"
-      "                         rectangles text was drawn into, one 'X Y W H' a line\n"
-      "\n"
-      "environment:\n"
-      "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
-      "  QV_FONT=FILE           the font file when --font is not given\n"
-      "  QV_BLIT_PATH=NAME      draw on the plain, sse2, avx2 or avx512 path (default:\n"
-      "                         the fastest this processor has)\n" +
-      kHostHelp.environment + "\n" + kHostHelp.stopping +
-      "\n"
-      "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"
-      "settings, the global save data or a headless output could not be written, 2 for a\n"
-      "bad command line, event file or a folder that is not a game, 3 when a headless run\n"
-      "has not ended a minute after --run-ms, 4 when no font with Japanese characters is\n"
-      "installed" +
-      kHostHelp.exitAfterStop;
+  static const std::string text = [] {
+    std::string out =
+        "usage: qvplay [options] [GAME_DIR]\n"
+        "Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the\n"
+        "current directory when it is a game, else the bundled demo game.\n"
+        "\n"
+        "options:\n";
+    bool headlessListed = false;
+    for (const OptionRow& row : kOptions) {
+      if (row.headlessOnly && !headlessListed) out += "headless options:\n";
+      headlessListed = headlessListed || row.headlessOnly;
+      AppendOption(out, row);
+    }
+    return out +
+           "\n"
+           "environment:\n"
+           "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"
+           "  QV_FONT=FILE           the font file when --font is not given\n"
+           "  QV_BLIT_PATH=NAME      draw on the plain, sse2, avx2 or avx512 path (default:\n"
+           "                         the fastest this processor has)\n" +
+           kHostHelp.environment + "\n" + kHostHelp.stopping +
+           "\n"
+           "exit status: 0 when the game ended or another copy already plays it, 1 when the\n"
+           "settings, the global save data or a headless output could not be written, 2 for a\n"
+           "bad command line, event file or a folder that is not a game, 3 when a headless run\n"
+           "has not ended a minute after --run-ms, 4 when no font with Japanese characters is\n"
+           "installed" +
+           kHostHelp.exitAfterStop;
+  }();
   return text.c_str();
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   out = CommandLine{};
-  bool headlessOptionSeen = false;
-  std::string headlessOption;
+  std::string headlessOption;  // the last headless option given
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -134,25 +267,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       arg = arg.substr(0, arg.find('='));
       hasValue = true;
     }
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      out.version = true;
-      continue;
-    }
-    if (arg == "--headless") {
-      out.headless = true;
-      continue;
-    }
-    if (arg == "--text-cells") {
-      out.headlessRequest.textCells = true;
-      headlessOptionSeen = true;
-      headlessOption = arg;
-      continue;
-    }
-    if (arg.empty() || arg[0] != '-' || arg == "-") {
+    const OptionRow* option = FindOption(arg);
+    if (option == nullptr && (arg.empty() || arg[0] != '-' || arg == "-")) {
       if (!out.gameDir.empty()) {
         error = "more than one game directory: '" + out.gameDir + "' and '" + arg + "'";
         return false;
@@ -160,84 +276,29 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       out.gameDir = arg;
       continue;
     }
-    struct Option {
-      const char* name;
-      bool headlessOnly;
-    };
-    static constexpr Option kOptions[] = {
-        {"--save-dir", false},  {"--font", false},          {"--start", false},
-        {"--events", true},     {"--screenshot-dir", true}, {"--trace", true},
-        {"--audio-out", true},  {"--run-ms", true},         {"--desktop", true},
-        {"--screenshot", true}, {"--screenshot-at", true}};
-    const Option* option = nullptr;
-    for (const Option& o : kOptions) {
-      if (arg == o.name) option = &o;
-    }
     if (option == nullptr) {
       error = "unknown option '" + arg + "'";
       return false;
     }
-    if (!hasValue) {
-      if (i + 1 >= args.size()) {
+    if (option->argument == nullptr) {
+      value.clear();  // a switch takes no value, whatever follows its '='
+    } else {
+      if (!hasValue) {
+        if (i + 1 >= args.size()) {
+          error = arg + " needs a value";
+          return false;
+        }
+        value = args[++i];
+      }
+      if (value.empty()) {
         error = arg + " needs a value";
         return false;
       }
-      value = args[++i];
     }
-    if (value.empty()) {
-      error = arg + " needs a value";
-      return false;
-    }
-    if (option->headlessOnly) {
-      headlessOptionSeen = true;
-      headlessOption = arg;
-    }
-    HeadlessRequest& h = out.headlessRequest;
-    if (arg == "--save-dir") {
-      out.saveDir = value;
-    } else if (arg == "--font") {
-      out.fontPath = value;
-    } else if (arg == "--start") {
-      StartPoint start;
-      if (!ParseStart(value, start)) {
-        error = "--start needs FILE:SCENE such as 0001:3, not '" + value + "'";
-        return false;
-      }
-      out.start = start;
-    } else if (arg == "--events") {
-      out.eventsPath = value;
-    } else if (arg == "--screenshot-dir") {
-      h.screenshotDir = value;
-    } else if (arg == "--trace") {
-      h.tracePath = value;
-    } else if (arg == "--audio-out") {
-      h.audioPath = value;
-    } else if (arg == "--run-ms") {
-      uint32_t runMs = 0;
-      if (!ParseDecimal(value, UINT32_MAX, runMs)) {
-        error = "--run-ms needs a time in milliseconds, not '" + value + "'";
-        return false;
-      }
-      h.runMs = runMs;
-    } else if (arg == "--screenshot") {
-      h.finalScreenshot = Utf8(std::filesystem::absolute(Utf8Path(value)));
-    } else if (arg == "--screenshot-at") {
-      const size_t colon = value.find(':');
-      TimedScreenshot shot;
-      if (colon == std::string::npos || colon + 1 == value.size() ||
-          !ParseDecimal(value.substr(0, colon), UINT32_MAX, shot.at)) {
-        error = "--screenshot-at needs MS:FILE, not '" + value + "'";
-        return false;
-      }
-      shot.file = Utf8(std::filesystem::absolute(Utf8Path(value.substr(colon + 1))));
-      shot.text = "screenshot " + value.substr(colon + 1) + " (--screenshot-at)";
-      h.screenshotsAt.push_back(std::move(shot));
-    } else if (!ParseSize(value, h.desktopWidth, h.desktopHeight)) {
-      error = "--desktop needs a size such as 1920x1080, not '" + value + "'";
-      return false;
-    }
+    if (option->headlessOnly) headlessOption = arg;
+    if (!option->apply(value, out, error)) return false;
   }
-  if (headlessOptionSeen && !out.headless && !out.help && !out.version) {
+  if (!headlessOption.empty() && !out.headless && !out.help && !out.version) {
     error = headlessOption + " is only for --headless runs";
     return false;
   }

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "APP/UserPlaces.h"
 #include "GAME/QVGame.h"
 
 namespace qv {
@@ -41,6 +43,24 @@ struct CommandLine {
   HeadlessRequest headlessRequest;
   std::optional<StartPoint> start;  // --start: a new game at a scene, without the title
 };
+
+// One option of the command line: its word, its argument, its help and what it sets. The parser
+// and the usage text read only these rows, so an option is added by adding its row.
+struct OptionRow {
+  const char* word;      // "--save-dir"
+  const char* alias;     // another word for it ("-h"); nullptr when none
+  const char* argument;  // the value's name in the help ("DIR"); nullptr for a switch
+  bool headlessOnly;     // refused without --headless, listed under "headless options:"
+  const char* help;      // its lines, '\n' between them; the usage puts them under each other
+  const char* HostHelp::*hostHelp;  // the host's lines after them; nullptr when none
+  const char* helpAfterHost;        // the lines after the host's; nullptr when none
+  // Sets what the option asks for from its value (empty for a switch); false with a message
+  // for a malformed value.
+  bool (*apply)(const std::string& value, CommandLine& out, std::string& error);
+};
+
+// The options in the order the usage text lists them.
+std::span<const OptionRow> CommandLineOptions();
 
 // Parses the arguments after the program name; false with a message for an unknown option, a
 // missing or malformed value, a headless option without --headless, or two game directories.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVBlit.h"
@@ -36,7 +37,7 @@ std::vector<QVString> WrapLines(const QVString& text) {
   std::vector<QVString> lines(1, QVString(""));
   int width = 0;
   for (int32_t p = 0; text.ByteAt(p) != 0;) {
-    if (CodeAt(text, p, "LL")) {
+    if (IsControlCodeAt(text, p, ControlCode::LineBreak)) {
       lines.emplace_back("");
       width = 0;
       p += 2;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CLASS/SYSTEM/LittleEndian.h"
@@ -106,6 +108,59 @@ class FieldReader {
   int32_t position_ = 0;
 };
 
+// Codes a walk's fields as the file does, noting where each starts, so that two walks of the
+// same list can be compared field by field.
+class FieldCoder {
+ public:
+  FieldCoder() : writer_(bytes_) {}
+  template <typename... Value>
+  void Field(const SaveField& field, Value&&... value) {
+    places_.push_back({field, bytes_.Size()});
+    writer_.Field(field, value...);
+  }
+
+  // The first field coded otherwise by the other walk of the same list; empty when none.
+  std::string FirstDifference(const FieldCoder& other) const {
+    for (size_t i = 0; i < places_.size(); ++i) {
+      const int32_t start = places_[i].offset;
+      const int32_t end = i + 1 < places_.size() ? places_[i + 1].offset : bytes_.Size();
+      if (std::memcmp(bytes_.Data() + start, other.bytes_.Data() + start,
+                      static_cast<size_t>(end - start)) == 0) {
+        continue;
+      }
+      const SaveField& field = places_[i].field;
+      return field.index < 0 ? field.name
+                             : std::string(field.name) + "[" + std::to_string(field.index) + "]";
+    }
+    return {};
+  }
+
+ private:
+  QVMemoryStream bytes_;
+  FieldWriter writer_;
+  std::vector<FieldPlace> places_;
+};
+
+void CodeArea(QVFlag::GameArea& area, FieldCoder& coder) {
+  int32_t magic = kSaveMagic;
+  QVString date("");
+  SyncSlotFile(coder, magic, date, area);
+}
+
+void CodeArea(QVFlag::GlobalArea& area, FieldCoder& coder) {
+  int32_t magic = kSaveMagic;
+  SyncGlobalFile(coder, magic, area);
+}
+
+template <typename Area>
+std::string FirstFieldDifference(Area& saved, Area& reloaded) {
+  auto a = std::make_unique<FieldCoder>();
+  auto b = std::make_unique<FieldCoder>();
+  CodeArea(saved, *a);
+  CodeArea(reloaded, *b);
+  return a->FirstDifference(*b);
+}
+
 QVString DateNow() {
   std::tm local{};
   if (!LocalTimeNow(local)) return QVString("");
@@ -200,6 +255,14 @@ bool ReadGlobalData(QVMemoryStream& stream, QVFlag& store) {
   FieldReader r(stream.Data(), stream.Size());
   SyncGlobalFile(r, header.magic, store.Global());
   return true;
+}
+
+std::string FirstSlotDifference(QVFlag::GameArea& saved, QVFlag::GameArea& reloaded) {
+  return FirstFieldDifference(saved, reloaded);
+}
+
+std::string FirstGlobalDifference(QVFlag::GlobalArea& saved, QVFlag::GlobalArea& reloaded) {
+  return FirstFieldDifference(saved, reloaded);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -64,5 +65,12 @@ QVString FormatSaveDate(const std::tm& local);
 // per-game area and reads the global area, fields beyond the end of a short file keeping their
 // values. False (store untouched) otherwise.
 [[nodiscard]] bool ReadGlobalData(QVMemoryStream& stream, QVFlag& store);
+
+// A round-trip check over the field lists: the first field whose bytes, as the file codes them,
+// differ between a saved and a reloaded area, as "name" or "name[i]" for an item of an array
+// field; empty when every field agrees. Bytes a file never holds (past a text's end) never
+// differ.
+std::string FirstSlotDifference(QVFlag::GameArea& saved, QVFlag::GameArea& reloaded);
+std::string FirstGlobalDifference(QVFlag::GlobalArea& saved, QVFlag::GlobalArea& reloaded);
 
 }  // namespace qv

@@ -1,6 +1,10 @@
 // The player's options and the choice of the game directory.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <utility>
+
 #include "APP/CommandLine.h"
 #include "SYSTEM/PakFixture.h"
 #include "support/TestSupport.h"
@@ -153,6 +157,63 @@ TEST(CommandLine, TheStartScriptIsFoundAsTheEngineFindsIt) {
         }
       }
       EXPECT_EQ(HoldsScript(qvtest::Utf8(dir / game), 1), c.holdsOne) << line;
+    }
+  }
+}
+
+// An option's word and its argument's name ("" for a switch).
+using Named = std::pair<std::string, std::string>;
+
+std::set<Named> TableOptions() {
+  std::set<Named> table;
+  for (const OptionRow& row : CommandLineOptions()) {
+    table.emplace(row.word, row.argument != nullptr ? row.argument : "");
+  }
+  return table;
+}
+
+TEST(CommandLine, TheReadmeListsEveryOptionAsTheTableHasIt) {
+  // "| `--word ARG` | ..." rows of the README's option table.
+  const std::regex option(R"(^\| `(--[a-z-]+)(?: ([^`]+))?` \|)");
+  std::set<Named> readme;
+  for (const std::string& line : qvtest::ReadLines(std::string(QV_SOURCE_DIR) + "/README.md")) {
+    std::smatch m;
+    if (std::regex_search(line, m, option)) readme.emplace(m[1], m[2]);
+  }
+  const std::set<Named> table = TableOptions();
+  for (const auto& [word, argument] : table) {
+    EXPECT_TRUE(readme.count({word, argument}))
+        << "the README lacks | `" << word << " " << argument << "` |";
+  }
+  for (const auto& [word, argument] : readme) {
+    EXPECT_TRUE(table.count({word, argument}))
+        << "the table has no option " << word << " " << argument;
+  }
+}
+
+// Each row is told in the usage and read by the parser: a value is asked for where the row
+// names one, a headless row is refused without --headless, and a switch takes none.
+TEST(CommandLine, EveryOptionOfTheTableIsToldAndRead) {
+  const std::string help = UsageText();
+  for (const OptionRow& row : CommandLineOptions()) {
+    const std::string word = row.word;
+    const std::string head =
+        "\n  " + word + (row.argument != nullptr ? std::string(" ") + row.argument : "") + "  ";
+    EXPECT_NE(help.find(head), std::string::npos) << head;
+    CommandLine c;
+    std::string error;
+    if (row.argument != nullptr) {
+      EXPECT_FALSE(ParseCommandLine({"--headless", word}, c, error)) << word;
+      EXPECT_EQ(error, word + " needs a value");
+      EXPECT_FALSE(ParseCommandLine({"--headless", word + "="}, c, error)) << word;
+      EXPECT_EQ(error, word + " needs a value");
+    } else {
+      ASSERT_TRUE(ParseCommandLine({"--headless", word, "game"}, c, error)) << error;
+      EXPECT_EQ(c.gameDir, "game") << word << " took the next argument as its value";
+      if (row.headlessOnly) {
+        EXPECT_FALSE(ParseCommandLine({word}, c, error)) << word;
+        EXPECT_EQ(error, word + " is only for --headless runs");
+      }
     }
   }
 }

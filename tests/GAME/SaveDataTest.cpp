@@ -217,7 +217,52 @@ TEST(SaveData, SlotFileRoundTripsThePerGameAreaOnly) {
   std::memcpy(loaded.ImagesSeen(), globals.ImagesSeen(), QVFlag::kImagesSeenBytes);
   loaded.SetReserved(0, globals.GetReserved(0));
   loaded.SetReserved(1, globals.GetReserved(1));
+  EXPECT_EQ(FirstSlotDifference(saved.Game(), loaded.Game()), "");
   EXPECT_EQ(Image(loaded), Image(saved));
+}
+
+// The round-trip check names the first field, in file order, that a change shows in, and passes
+// over what the file never holds.
+TEST(SaveData, TheRoundTripCheckNamesTheFirstFieldThatDiffers) {
+  enum File { Slot, Global };
+  const struct {
+    File file;
+    const char* what;
+    void (*change)(QVFlag&);
+    const char* named;
+  } cases[] = {
+      {Slot, "nothing", [](QVFlag&) {}, ""},
+      {Slot, "an int", [](QVFlag& f) { f.SetInt(3, 1); }, "ints[3]"},
+      {Slot, "the status", [](QVFlag& f) { f.SetStatus(ScriptStatus::PageWait); }, "status"},
+      {Slot, "two fields, the first in the file named",
+       [](QVFlag& f) {
+         f.SetLoopSeName("wind.ogg");
+         f.SetTextPosition(9);
+       },
+       "textPosition"},
+      {Slot, "a choice's text", [](QVFlag& f) { f.SetChoiceText(2, "other"); }, "choiceText[2]"},
+      {Slot, "a byte of a sprite record", [](QVFlag& f) { f.SpriteRecord(31)[319] ^= 1; },
+       "sprites[31]"},
+      {Slot, "a flag", [](QVFlag& f) { f.SetFlag(400, false); }, "flags"},
+      {Slot, "a byte after a text's end", [](QVFlag& f) { f.Game().pageText[200] = 'x'; }, ""},
+      {Slot, "a global int", [](QVFlag& f) { f.SetGlobalInt(0, 5); }, ""},
+      {Global, "nothing", [](QVFlag&) {}, ""},
+      {Global, "a global int", [](QVFlag& f) { f.SetGlobalInt(799, 5); }, "globalInts[799]"},
+      {Global, "a read scene", [](QVFlag& f) { f.MarkSceneRead(5, 1); }, "readScenes[5]"},
+      {Global, "a reserved word", [](QVFlag& f) { f.SetReserved(1, 0); }, "reserved[1]"},
+      {Global, "an image seen", [](QVFlag& f) { f.ImagesSeen()[63] = 0; }, "imagesSeen"},
+      {Global, "a per-game int", [](QVFlag& f) { f.SetInt(0, 5); }, ""},
+  };
+  for (const auto& c : cases) {
+    QVFlag saved;
+    FillStore(saved);
+    QVFlag reloaded(saved);
+    c.change(reloaded);
+    EXPECT_EQ(c.file == Slot ? FirstSlotDifference(saved.Game(), reloaded.Game())
+                             : FirstGlobalDifference(saved.Global(), reloaded.Global()),
+              c.named)
+        << c.what;
+  }
 }
 
 TEST(SaveData, GlobalFileRoundTripsTheGlobalAreaToTheLastByte) {
@@ -234,6 +279,7 @@ TEST(SaveData, GlobalFileRoundTripsTheGlobalAreaToTheLastByte) {
   QVFlag fresh;
   const std::string image = Image(loaded);
   const std::string expected = Image(saved);
+  EXPECT_EQ(FirstGlobalDifference(saved.Global(), loaded.Global()), "");
   EXPECT_EQ(image.substr(0, 22267), Image(fresh).substr(0, 22267));
   EXPECT_EQ(image.substr(22267), expected.substr(22267));
 }

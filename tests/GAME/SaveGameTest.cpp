@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "RUNTIME/Input.h"
 #include "support/FixtureGame.h"
 #include "support/ProgramState.h"
+#include "support/SaveScript.h"
 #include "support/TestHost.h"
 
 namespace qv {
@@ -32,46 +34,30 @@ constexpr Rgb kRed{255, 0, 0};
 
 // Scene 1 ends a message with a page break, then a question without an end code before a
 // choice; scene 4 ends its message before the choice; scene 2 hands over to script 7.
-const std::vector<std::string> kFirstScript = {
-    "[変数名称](個別整数,5,n)",
-    "[変数名称](個別文字,2,s)",
-    "[変数名称](個別真偽,9,f)",
-    "[変数代入](n,42)",
-    "[変数代入](s,文字)",
-    "[変数代入](f,真)",
-    "[場面番号](1,第一話)",
-    "[背景単色](0,0,128)",
-    "[妖精装填](1,a.qvg)",
-    "[妖精位置](1,30,40)",
-    "[妖精透度](1,100)",
-    "[妖精拡大](1,150,60)",
-    "[妖精文字](2,ようこそ,縁取り,255,255,0)",
-    "[妖精位置](2,200,10)",
-    "[妖精効果](2,白黒)",
-    "[画面更新]",
-    "[音波再生](rain.ogg,1)",
-    "[楽曲演奏](3)",
-    "[台詞表示](灯台守)",
-    "一ページ目です>>続きです>#",
-    "[/]",
-    "[台詞表示]",
-    "どちらへ",
-    "[/]",
-    "[選択分岐](分かれ道)",
-    "[文章](右へ,2)",
-    "[文章](左へ,4)",
-    "[/]",
-    "[場面番号](2,右)",
-    "[脚本交換](7,5)",
-    "[場面番号](4,左)",
-    "[台詞表示]",
-    "左です>#",
-    "[/]",
-    "[選択分岐]",
-    "[文章](戻る,1)",
-    "[/]",
-    "[脚本終了]",
-};
+std::vector<std::string> FirstScript() {
+  std::vector<std::string> lines = {
+      "[変数名称](個別整数,5,n)", "[変数名称](個別文字,2,s)", "[変数名称](個別真偽,9,f)",
+      "[変数代入](n,42)",         "[変数代入](s,文字)",       "[変数代入](f,真)",
+  };
+  const std::vector<std::string> scene =
+      qvtest::SaveSceneOne({"[妖精透度](1,100)", "[妖精拡大](1,150,60)", "[妖精効果](2,白黒)",
+                            "[画面更新]", "[音波再生](rain.ogg,1)", "[楽曲演奏](3)"},
+                           4);
+  lines.insert(lines.end(), scene.begin(), scene.end());
+  lines.insert(lines.end(), {
+                                "[場面番号](2,右)",
+                                "[脚本交換](7,5)",
+                                "[場面番号](4,左)",
+                                "[台詞表示]",
+                                "左です>#",
+                                "[/]",
+                                "[選択分岐]",
+                                "[文章](戻る,1)",
+                                "[/]",
+                                "[脚本終了]",
+                            });
+  return lines;
+}
 
 const std::vector<std::string> kSeventhScript = {
     "[場面番号](5,七番)", "[台詞表示](案内)", "七番目の脚本>#", "[/]", "[脚本終了]",
@@ -92,7 +78,7 @@ class SaveGameTest : public testing::Test {
     settings.pcmOn = 0;
     settings.bgmOn = 0;
     qvtest::WriteFile(dir / "Graphic" / "a.qvg", qvtest::SolidQvg(100, 50, kRed));
-    qvtest::WriteFile(dir / "Script" / "0000.vns", qvtest::ScriptBytes(kFirstScript));
+    qvtest::WriteFile(dir / "Script" / "0000.vns", qvtest::ScriptBytes(FirstScript()));
     qvtest::WriteFile(dir / "Script" / "0007.vns", qvtest::ScriptBytes(kSeventhScript));
     script.SetContext();
   }
@@ -146,6 +132,17 @@ class SaveGameTest : public testing::Test {
     for (int s = 0; s < 32; ++s) SetFillSprite(s, 10, 10, 1, 2, 3);
     VariableStore().ClearGame();
     VariableStore().SetInt(0, 99);
+  }
+
+  // The snapshot the last save wrote.
+  static std::unique_ptr<QVFlag::GameArea> Snapshot() {
+    return std::make_unique<QVFlag::GameArea>(VariableStore().Game());
+  }
+  // The round trip through the field list: the loaded game saved again; the first field of its
+  // snapshot that differs from the one saved, empty when none does.
+  std::string ResavedDifference(QVFlag::GameArea& saved) {
+    if (!SaveGame(script, 9, 11)) return "the loaded game could not be saved";
+    return FirstSlotDifference(saved, VariableStore().Game());
   }
 
   // Everything a save holds, as text, so that a difference shows what differs.
@@ -207,10 +204,12 @@ TEST_F(SaveGameTest, EveryWaitSavesAndLoadsBack) {
     ASSERT_EQ(script.GetStatus(), c.status) << c.what;
     const std::string saved = State();
     ASSERT_TRUE(SaveGame(script, 1, 3)) << c.what;
+    const auto snapshot = Snapshot();
     Wreck();
     ASSERT_NE(State(), saved);
     ASSERT_TRUE(LoadGame(script, 1, 3)) << c.what;
     EXPECT_EQ(State(), saved) << c.what;
+    EXPECT_EQ(ResavedDifference(*snapshot), "") << c.what;
   }
 }
 
@@ -243,11 +242,13 @@ TEST_F(SaveGameTest, AChoiceAfterAFinishedMessageHasNoPageText) {
   ASSERT_TRUE(SaveGame(script, 0, 1));
   EXPECT_STREQ(VariableStore().GetPageText().CStr(), "");
   EXPECT_STREQ(VariableStore().GetSpeakerName().CStr(), "");
+  const auto snapshot = Snapshot();
   const std::string saved = State();
   Wreck();
   script.Group4().timerOn = 1;
   ASSERT_TRUE(LoadGame(script, 0, 1));
   EXPECT_EQ(State(), saved);
+  EXPECT_EQ(ResavedDifference(*snapshot), "");
   EXPECT_FALSE(script.Group4().HasTimer()) << "a restored choice has no countdown";
 }
 
@@ -260,11 +261,13 @@ TEST_F(SaveGameTest, AnotherScriptFileIsLoadedByItsNumber) {
   ASSERT_EQ(script.GetStatus(), ScriptStatus::MessageWait);
   const std::string saved = State();
   ASSERT_TRUE(SaveGame(script, 9, 12));
+  const auto snapshot = Snapshot();
   EXPECT_TRUE(std::filesystem::exists(dir / "save120.dat"));
   Wreck();
   NewGame();
   ASSERT_TRUE(LoadGame(script, 9, 12));
   EXPECT_EQ(State(), saved);
+  EXPECT_EQ(ResavedDifference(*snapshot), "");
   std::filesystem::remove(dir / "Script" / "0007.vns");
   NewGame();
   VariableStore().SetInt(0, 1234);

@@ -13,6 +13,7 @@
 #include "CLASS/SCREEN/BlendTables.h"
 #include "PLATFORM/PngFile.h"
 #include "support/FixtureGame.h"
+#include "support/SaveScript.h"
 
 namespace {
 
@@ -79,39 +80,27 @@ class SaveLoad : public testing::Test {
     game.File("System/sen.qvg", qvtest::SolidQvg(420, 40, kChoiceFrame, 0));
     game.File("System/win.qvg", qvtest::SolidQvg(640, 160, kWindow));
     game.File("Graphic/a.qvg", qvtest::SolidQvg(100, 50, kSprite));
-    game.Script("0000.vns", {
-                                "[変数名称](個別整数,5,n)",
-                                "[変数名称](全体整数,1,runs)",
-                                "[変数代入](n,42)",
-                                "[変数代入](runs,$runs+1)",
-                                "[場面番号](1,第一話)",
-                                "[背景単色](0,0,128)",
-                                "[妖精装填](1,a.qvg)",
-                                "[妖精位置](1,30,40)",
-                                "[妖精文字](2,ようこそ,縁取り,255,255,0)",
-                                "[妖精位置](2,200,10)",
-                                "[画面切替](200)",
-                                "[台詞表示](灯台守)",
-                                "一ページ目です>>続きです>#",
-                                "[/]",
-                                "[台詞表示]",
-                                "どちらへ",
-                                "[/]",
-                                "[選択分岐](分かれ道)",
-                                "[文章](右へ,2)",
-                                "[文章](左へ,3)",
-                                "[/]",
-                                "[場面番号](2,右)",
-                                "[台詞表示]",
-                                "右です>#",
-                                "[/]",
-                                "[脚本終了]",
-                                "[場面番号](3,左)",
-                                "[台詞表示]",
-                                "左です>#",
-                                "[/]",
-                                "[脚本終了]",
-                            });
+    std::vector<std::string> script = {
+        "[変数名称](個別整数,5,n)",
+        "[変数名称](全体整数,1,runs)",
+        "[変数代入](n,42)",
+        "[変数代入](runs,$runs+1)",
+    };
+    const std::vector<std::string> scene = qvtest::SaveSceneOne({"[画面切替](200)"}, 3);
+    script.insert(script.end(), scene.begin(), scene.end());
+    script.insert(script.end(), {
+                                    "[場面番号](2,右)",
+                                    "[台詞表示]",
+                                    "右です>#",
+                                    "[/]",
+                                    "[脚本終了]",
+                                    "[場面番号](3,左)",
+                                    "[台詞表示]",
+                                    "左です>#",
+                                    "[/]",
+                                    "[脚本終了]",
+                                });
+    game.Script("0000.vns", script);
   }
 
   static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }

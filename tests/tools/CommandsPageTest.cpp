@@ -1,14 +1,17 @@
 // docs/commands.md against the engine: every row of the command table (word, group, code and
-// required argument count) and every file the engine loads itself, with its size, has its row
-// on the authors' page, and the page has no row the engine lacks.
+// required argument count), every control code of message text with its digits and every file
+// the engine loads itself, with its size, has its row on the authors' page, and the page has no
+// row the engine lacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GameFiles.h"
@@ -75,6 +78,24 @@ TEST(CommandsPage, ListsEveryFileTheEngineLoadsWithItsSize) {
         f.width == 0 ? "" : std::to_string(f.width) + "x" + std::to_string(f.height));
   }
   EXPECT_EQ(page, engine);
+}
+
+// "| `F:nn` | ..." rows of the message text table: each code with as many n's as digits.
+TEST(CommandsPage, ListsEveryControlCodeAsTheTableHasIt) {
+  const std::regex row(R"(^\| (`[^|]+`) \|)");
+  const std::regex code("`(..)(n*)[^`]*`");
+  std::set<std::pair<std::string, int>> page;
+  for (const std::string& line : PageLines()) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row)) continue;
+    const std::string cell = m[1];
+    for (std::sregex_iterator it(cell.begin(), cell.end(), code), end; it != end; ++it) {
+      page.emplace((*it)[1], static_cast<int>((*it)[2].length()));
+    }
+  }
+  std::set<std::pair<std::string, int>> table;
+  for (const qv::ControlCodeRow& c : qv::kControlCodes) table.emplace(c.bytes, c.digits);
+  EXPECT_EQ(page, table);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
           "top",
       s + "11: scene 9 is defined by no [場面番号] of Script/0002.vns; the script runs from its "
           "top",
-      s + "12: scene 300 is outside 0..255",
+      s + "12: scene 300 is outside 0..255; the jump is passed over",
       s + "14: a save keeps only 20 full-width characters of this choice item",
       s + "14: the choice item is wider than its frame",
       s + "17: the message does not fit the window: an inserted text runs past its end",

@@ -127,8 +127,8 @@ TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
       in + ":7: error: arguments lost: no ')' on the line",
       in + ":7: error: [時間待機] needs 1 arguments, has 0; it does nothing",
       in + ":8: error: [妖精装填] needs 2 arguments, has 1; it does nothing",
-      in + ":9: error: scene 7 is defined by no [場面番号] of this file; the jump restarts the "
-           "script",
+      in + ":9: error: scene 7 is defined by no [場面番号] of this file; the script runs from its "
+           "top",
       in + ":11: error: scene 300 is outside 0..255; the jump is passed over",
   };
   const std::vector<std::string> uses = {
@@ -204,8 +204,8 @@ TEST_F(VnsVerb, LintChecksEveryRowsArgumentsAsTheTableSays) {
     if (row->scene.use != qv::SceneUse::Jump) continue;
     source += CommandLine(*row, row->minArgs, row->scene.index, "7") + "\r\n";
     expected.push_back(in + ":" + std::to_string(++line) +
-                       ": error: scene 7 is defined by no [場面番号] of this file; the jump "
-                       "restarts the script");
+                       ": error: scene 7 is defined by no [場面番号] of this file; the script "
+                       "runs from its top");
   }
   Put("rows.vns", source + "\r\n");
   ProcessResult r = Vns({"lint", in});
@@ -276,8 +276,11 @@ TEST_F(VnsVerb, LintNamesEachSilentCaseAtItsLine) {
       {{},
        "[脚本交換](1,5)",
        {},
-       "error: scene 5 is defined by no [場面番号] of " + next +
-           "; the change starts that script from its top"},
+       "error: scene 5 is defined by no [場面番号] of " + next + "; the script runs from its top"},
+      {{},
+       "[脚本交換](1,300)",
+       {},
+       "error: scene 300 is outside 0..255; the script runs from its top"},
       {{"[台詞表示]"},
        "Hello、世界!!>#",
        {"[/]"},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -19,15 +20,14 @@ constexpr uint8_t kColourTable[8][3] = {{0, 24, 80},     {192, 192, 192}, {255, 
                                         {255, 255, 128}, {255, 255, 255}};
 constexpr int32_t kRestoreDelay = 9999;
 
-// The count digits at p, fewer where the text ends, read as atoi reads them.
-int32_t NumberAt(const QVString& s, int32_t p, int32_t count) {
-  return s.Substring(p, std::clamp(s.Length() - p, 0, count)).ToInt();
-}
-
 // Steps that draw: a character, an inserted string, ruby and the exclamation pairs.
 bool DrawsAt(const QVString& s, int32_t p) {
-  return TwoByteAt(s, p) || CodeAt(s, p, "T:") || CodeAt(s, p, "R:") || CodeAt(s, p, "!?") ||
-         CodeAt(s, p, "!!");
+  if (TwoByteAt(s, p)) return true;
+  const ControlCodeRow* row = ControlCodeAt(s, p);
+  if (row == nullptr) return false;
+  const ControlCode c = row->code;
+  return c == ControlCode::Insert || c == ControlCode::Ruby || c == ControlCode::ExclaimQuestion ||
+         c == ControlCode::ExclaimExclaim;
 }
 
 // Closing punctuation may end past the right edge: 、 。 」 ） 』.
@@ -42,7 +42,9 @@ bool Hangs(const QVString& piece) {
 QVString RubyPart(const QVString& text, int32_t& position) {
   const int32_t start = position;
   int32_t p = start;
-  while (text.ByteAt(p) != 0 && !CodeAt(text, p, "R:")) p += TwoByteAt(text, p) ? 2 : 1;
+  while (text.ByteAt(p) != 0 && !IsControlCodeAt(text, p, ControlCode::Ruby)) {
+    p += TwoByteAt(text, p) ? 2 : 1;
+  }
   position = text.ByteAt(p) != 0 ? p + 2 : p;
   return text.Substring(start, p - start);
 }
@@ -182,35 +184,35 @@ QVMessageOut::Step QVMessageOut::StepAt(const QVString& text, bool typewriter) {
   // Once a line would start below the area nothing more is drawn, however the walk goes on.
   if (cursorY_ > bottom_ && DrawsAt(text, p)) return Step::Full;
   if (TwoByteAt(text, p)) return DrawCharAt(text, typewriter);
-  if (CodeAt(text, p, "F:")) {
-    SetColour(NumberAt(text, p + 2, 2));
-    textPosition_ += 4;
-  } else if (CodeAt(text, p, "T:")) {
-    Insert(VariableStore().GetString(NumberAt(text, p + 2, 2)), typewriter);
-    textPosition_ += 4;
-  } else if (CodeAt(text, p, "R:")) {
-    textPosition_ += 2;
-    Ruby(text, typewriter);
-  } else if (CodeAt(text, p, "!?") || CodeAt(text, p, "!!")) {
-    HalfWidthPair(text.Substring(p, 2), typewriter);
-    textPosition_ += 2;
-  } else if (CodeAt(text, p, "W:")) {
-    SetDelay(NumberAt(text, p + 2, 4), typewriter);
-    textPosition_ += 6;
-  } else if (CodeAt(text, p, "K:")) {
-    emphasisDots_ = emphasisDots_ != 0 ? 0 : 1;
-    textPosition_ += 2;
-  } else if (CodeAt(text, p, "LL")) {
-    LineAdvance();
-    if (cursorY_ > bottom_) return Step::Full;
-    textPosition_ += 2;
-  } else if (CodeAt(text, p, ">>") || CodeAt(text, p, ">#")) {
-    PlaceMarker();
-    textPosition_ += 2;
-    return text.ByteAt(p + 1) == '>' ? Step::PageEnd : Step::MessageEnd;
-  } else {
+  const ControlCodeRow* row = ControlCodeAt(text, p);
+  if (row == nullptr) {
     textPosition_ += 1;
+    return Step::Next;
   }
+  switch (row->code) {
+    case ControlCode::Colour: SetColour(ControlArgument(text, p, *row)); break;
+    case ControlCode::Insert:
+      Insert(VariableStore().GetString(ControlArgument(text, p, *row)), typewriter);
+      break;
+    case ControlCode::Ruby:
+      textPosition_ += row->Length();
+      Ruby(text, typewriter);
+      return Step::Next;
+    case ControlCode::ExclaimQuestion:
+    case ControlCode::ExclaimExclaim: HalfWidthPair(text.Substring(p, 2), typewriter); break;
+    case ControlCode::Delay: SetDelay(ControlArgument(text, p, *row), typewriter); break;
+    case ControlCode::EmphasisDots: emphasisDots_ = emphasisDots_ != 0 ? 0 : 1; break;
+    case ControlCode::LineBreak:
+      LineAdvance();
+      if (cursorY_ > bottom_) return Step::Full;
+      break;
+    case ControlCode::PageEnd:
+    case ControlCode::MessageEnd:
+      PlaceMarker();
+      textPosition_ += row->Length();
+      return row->code == ControlCode::PageEnd ? Step::PageEnd : Step::MessageEnd;
+  }
+  textPosition_ += row->Length();
   return Step::Next;
 }
 

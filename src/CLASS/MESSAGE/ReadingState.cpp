@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "RUNTIME/SettingsFlags.h"
@@ -26,22 +27,24 @@ QVString BacklogText(const QVString& page, int32_t end) {
     if (TwoByteAt(page, p)) {
       if (rubyPart != 2) out.append(page.CStr() + p, 2);
       p += 2;
-    } else if (CodeAt(page, p, "R:")) {
-      rubyPart = (rubyPart + 1) % 3;
-      p += 2;
-    } else if (CodeAt(page, p, "T:")) {
-      out += VariableStore().GetString(page.Substring(p + 2, 2).ToInt()).CStr();
-      p += 4;
-    } else if (CodeAt(page, p, "F:")) {
-      p += 4;
-    } else if (CodeAt(page, p, "W:")) {
-      p += 6;
-    } else if (CodeAt(page, p, "LL") || CodeAt(page, p, "!?") || CodeAt(page, p, "!!")) {
-      out.append(page.CStr() + p, 2);
-      p += 2;
-    } else {
-      p += CodeAt(page, p, "K:") || CodeAt(page, p, ">>") || CodeAt(page, p, ">#") ? 2 : 1;
+      continue;
     }
+    const ControlCodeRow* row = ControlCodeAt(page, p);
+    if (row == nullptr) {
+      ++p;
+      continue;
+    }
+    switch (row->code) {
+      case ControlCode::Ruby: rubyPart = (rubyPart + 1) % 3; break;
+      case ControlCode::Insert:
+        out += VariableStore().GetString(ControlArgument(page, p, *row)).CStr();
+        break;
+      case ControlCode::LineBreak:
+      case ControlCode::ExclaimQuestion:
+      case ControlCode::ExclaimExclaim: out.append(row->bytes, 2); break;
+      default: break;
+    }
+    p += row->Length();
   }
   return QVString(out.c_str());
 }

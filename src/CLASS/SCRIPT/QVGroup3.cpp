@@ -1,6 +1,7 @@
 // QVGroup3: the message block, its page waits and the message window's operations.
 #include "CLASS/SCRIPT/QVGroup3.h"
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVBlit.h"
@@ -24,7 +25,8 @@ constexpr int kMarkRight = 630;
 constexpr int kMarkTop = 324;
 constexpr int kMarkBand[4] = {580, 322, 60, 24};  // x, y, w, h
 
-// The two-byte characters of text from one position to another.
+// The two-byte characters of text from one position to another, a control code's argument
+// passed over with it as the window passes it over.
 int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to) {
   int32_t count = 0;
   for (int32_t i = from; i < to && text.ByteAt(i) != 0;) {
@@ -32,7 +34,8 @@ int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to) {
       ++count;
       i += 2;
     } else {
-      ++i;
+      const ControlCodeRow* row = ControlCodeAt(text, i);
+      i += row != nullptr ? row->Length() : 1;
     }
   }
   return count;
