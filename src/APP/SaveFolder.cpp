@@ -1,11 +1,15 @@
 // Choosing, creating and first filling the save folder.
 #include "APP/SaveFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "APP/GameIdentity.h"
 #include "APP/UserPlaces.h"
 #include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/HostFileSystem.h"
@@ -83,6 +87,82 @@ bool FillFromGameFolder(const fs::path& gameDir, const fs::path& folder,
   return true;
 }
 
+// Where a game's data goes: a folder that exists already, or one to make; and whether its record
+// is to be written (new, claimed or moved).
+struct DataFolderChoice {
+  fs::path folder;
+  bool make = false;
+  bool record = false;
+};
+
+// The folders that may hold the data of a game in a folder called name: name itself, then
+// name-XXXXXXXX of other games of that name, in order.
+std::vector<fs::path> FoldersOfName(const fs::path& root, const std::string& name) {
+  std::vector<fs::path> folders;
+  std::error_code ec;
+  if (fs::is_directory(root / Utf8Path(name), ec)) folders.push_back(root / Utf8Path(name));
+  std::vector<fs::path> marked;
+  const std::string prefix = name + "-";
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = Utf8(it->path().filename());
+    std::error_code kind;
+    if (entry.size() == prefix.size() + 8 && entry.rfind(prefix, 0) == 0 &&
+        it->is_directory(kind)) {
+      marked.push_back(it->path());
+    }
+  }
+  std::sort(marked.begin(), marked.end());
+  folders.insert(folders.end(), marked.begin(), marked.end());
+  return folders;
+}
+
+// The folder that was this game's (its path recorded), else one of a game that is gone from its
+// recorded place and had these scripts (the game moved), else the folder of the name when nothing
+// claims it yet (made before folders had records), else a new one: the name's, or the name with
+// the mark of the game's path when another game has that.
+bool ChooseDataFolder(const fs::path& root, const std::string& name, const GameIdentity& game,
+                      DataFolderChoice& out, std::string& error) {
+  std::vector<std::pair<fs::path, GameIdentity>> recorded;
+  std::vector<fs::path> unclaimed;
+  for (const fs::path& folder : FoldersOfName(root, name)) {
+    GameIdentity record;
+    if (!ReadGameRecord(Utf8(folder), record)) {
+      unclaimed.push_back(folder);
+      continue;
+    }
+    if (record.path == game.path) {
+      out = DataFolderChoice{folder, false, false};
+      return true;
+    }
+    recorded.emplace_back(folder, record);
+  }
+  for (const auto& [folder, record] : recorded) {
+    std::error_code ec;
+    if (!game.scriptsMark.empty() && record.scriptsMark == game.scriptsMark &&
+        !fs::is_directory(Utf8Path(record.path), ec)) {
+      out = DataFolderChoice{folder, false, true};
+      return true;
+    }
+  }
+  const fs::path own = root / Utf8Path(name);
+  const fs::path marked = root / Utf8Path(name + "-" + PathMark(game.path));
+  for (const fs::path& folder : unclaimed) {
+    if (folder == own || folder == marked) {
+      out = DataFolderChoice{folder, false, true};
+      return true;
+    }
+  }
+  std::error_code ec;
+  const fs::path folder = fs::exists(own, ec) ? marked : own;
+  if (fs::exists(folder, ec)) {
+    error = "the data folder " + Utf8(folder) + " belongs to another game; name a folder " +
+            "with --save-dir";
+    return false;
+  }
+  out = DataFolderChoice{folder, true, true};
+  return true;
+}
+
 }  // namespace
 
 bool PrepareSaveFolder(const std::string& named, const std::string& gameDir, SaveFolder& out,
@@ -108,14 +188,15 @@ bool PrepareSaveFolder(const std::string& named, const std::string& gameDir, Sav
             "folder with --save-dir";
     return false;
   }
-  const fs::path folder = Utf8Path(root) / Utf8Path(name);
-  out.path = Utf8(folder);
-  if (fs::is_directory(folder, ec)) return true;
-  if (fs::exists(folder, ec)) {
-    error = "the save folder " + Utf8(folder) + " is not a directory";
-    return false;
+  const GameIdentity identity = IdentifyGame(Utf8(game));
+  DataFolderChoice choice;
+  if (!ChooseDataFolder(Utf8Path(root), name, identity, choice, error)) return false;
+  out.path = Utf8(choice.folder);
+  if (choice.make) {
+    if (!FillFromGameFolder(game, choice.folder, out.copied, error)) return false;
+    out.made = true;
   }
-  return FillFromGameFolder(game, folder, out.copied, error);
+  return !choice.record || WriteGameRecord(out.path, identity, error);
 }
 
 }  // namespace qv
