@@ -39,10 +39,16 @@ constexpr int kCannotWrite = 1;
 constexpr int kBadCommandLine = 2;
 constexpr int kNoJapaneseFont = 4;
 
-// Ends the program with the message; on Windows it shows in the console the player was started
-// from.
+// Whether a refusal nobody would read in a console is shown in a box: not for a headless run.
+bool refusalBoxes = true;
+
+// Ends the program with the message, in the console or terminal the player was started from,
+// else (a start from the desktop) in a box with the same words.
 int Fail(const std::string& message, int code = kBadCommandLine) {
-  std::fprintf(qv::ParentConsoleStream(stderr), "qvplay: %s\n", message.c_str());
+  const std::string text = "qvplay: " + message;
+  if (!qv::PrintForUser(stderr, text + "\n") && refusalBoxes) {
+    (void)WindowPlatform::ShowBoxWithoutWindow(text, "qvplay");
+  }
   return code;
 }
 
@@ -50,6 +56,7 @@ int Fail(const std::string& message, int code = kBadCommandLine) {
 struct Plan {
   bool noFont = false;
   std::optional<qv::StartPoint> start;
+  std::string notice;  // shown on the window when it opens
 };
 
 int PlayOn(qv::Platform& platform, const Plan& plan) {
@@ -61,12 +68,15 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   }
   qv::QVApp app;
   app.startAt = plan.start;
+  app.notice = plan.notice;
   return app.Run(kWindowTitle);
 }
 
-// The installed demo, then the one of the build.
-std::vector<std::string> DemoDirectories() {
+// Where a game is looked for after the current directory: the program's own folder (as a game's
+// executable lives in it), the installed demo, then the one of the build.
+std::vector<std::string> FallbackDirectories() {
   std::vector<std::string> dirs;
+  if (std::string own; qv::ProgramFolder(own)) dirs.push_back(own);
   if (std::string installed; qv::InstalledDemoFolder(installed)) dirs.push_back(installed);
 #if defined(QV_DEMO_DIR)
   dirs.emplace_back(QV_DEMO_DIR);
@@ -94,8 +104,7 @@ qv::HeadlessOptions HeadlessOptionsOf(const qv::HeadlessRequest& request) {
   return options;
 }
 
-int RunHeadless(const qv::CommandLine& commandLine, const Plan& plan) {
-  qv::HeadlessOptions options = HeadlessOptionsOf(commandLine.headlessRequest);
+int RunHeadless(const qv::CommandLine& commandLine, qv::HeadlessOptions options, const Plan& plan) {
   options.backBuffer = [](int& pitch) -> const uint16_t* {
     const qv::BackBuffer& buffer = qv::CurrentBackBuffer();
     pitch = buffer.pitch;
@@ -111,10 +120,6 @@ int RunHeadless(const qv::CommandLine& commandLine, const Plan& plan) {
     };
   }
   std::string error;
-  if (!commandLine.eventsPath.empty() &&
-      !qv::LoadEventFile(commandLine.eventsPath, options.events, error)) {
-    return Fail(error);
-  }
   qv::HeadlessPlatform platform;
   if (!platform.Open(std::move(options), error)) return Fail(error);
   const int code = PlayOn(platform, plan);
@@ -134,9 +139,10 @@ int RunWindowed(const Plan& plan) {
   return PlayOn(platform, plan);
 }
 
-// Settles where the saves go and tells the player of saves copied there from the game folder.
+// Settles where the saves go and tells the player of saves copied there from the game folder;
+// a new folder is named on the window, with the menu item that opens it.
 bool SetUpSaveFolder(const std::string& named, const std::string& gameDir, std::string& saveDir,
-                     std::string& error) {
+                     std::string& notice, std::string& error) {
   qv::SaveFolder folder;
   if (!qv::PrepareSaveFolder(named, gameDir, folder, error)) return false;
   if (!folder.copied.empty()) {
@@ -147,6 +153,10 @@ bool SetUpSaveFolder(const std::string& named, const std::string& gameDir, std::
                  "keeps its own copies\n",
                  folder.path.c_str(), names.c_str());
   }
+  if (folder.made) {
+    notice = (folder.copied.empty() ? "Saves and screenshots go to " : "The saves now live in ") +
+             folder.path + " (機能 → データフォルダを開く)";
+  }
   saveDir = folder.path;
   return true;
 }
@@ -156,25 +166,34 @@ bool SetUpSaveFolder(const std::string& named, const std::string& gameDir, std::
 int main(int argc, char** argv) {
   qv::CommandLine commandLine;
   std::string error;
-  if (!qv::ParseCommandLine(qv::ProgramArguments(argc, argv), commandLine, error)) {
+  const std::vector<std::string> args = qv::ProgramArguments(argc, argv);
+  if (!qv::ParseCommandLine(args, commandLine, error)) {
+    for (const std::string& arg : args) refusalBoxes = refusalBoxes && arg != "--headless";
     return Fail(error + " (see qvplay --help)");
   }
+  refusalBoxes = !commandLine.headless;
   if (commandLine.help) {
-    std::fputs(qv::UsageText(), qv::ParentConsoleStream(stdout));
+    (void)qv::PrintForUser(stdout, qv::UsageText());
     return 0;
   }
   if (commandLine.version) {
-    std::fputs("qvplay " QV_VERSION "\n", qv::ParentConsoleStream(stdout));
+    (void)qv::PrintForUser(stdout, "qvplay " QV_VERSION "\n");
     return 0;
   }
   // A folder that is not a game is refused before anything is written.
   std::string gameDir;
-  if (!qv::FindGameDirectory(commandLine.gameDir, DemoDirectories(), gameDir, error)) {
+  if (!qv::FindGameDirectory(commandLine.gameDir, FallbackDirectories(), gameDir, error)) {
     return Fail(error);
   }
   if (commandLine.start && !qv::HoldsScript(gameDir, commandLine.start->script)) {
     return Fail("--start: " + std::string(qv::ScriptFileName(commandLine.start->script).CStr()) +
                 " is neither in Script.pak nor in Script of " + gameDir);
+  }
+  // Read before anything is written, so that a refused run leaves no folder behind.
+  qv::HeadlessOptions headlessOptions = HeadlessOptionsOf(commandLine.headlessRequest);
+  if (!commandLine.eventsPath.empty() &&
+      !qv::LoadEventFile(commandLine.eventsPath, headlessOptions.events, error)) {
+    return Fail(error);
   }
   Plan plan;
   plan.start = commandLine.start;
@@ -184,12 +203,13 @@ int main(int argc, char** argv) {
   plan.noFont = !qv::ChooseFont(fontPath, warning);
   if (!warning.empty()) std::fprintf(stderr, "qvplay: %s\n", warning.c_str());
   if (plan.noFont) {
-    std::fprintf(stderr, "qvplay: %s\n", qv::NoJapaneseFontText());
+    // The window's box says so too.
+    (void)qv::PrintForUser(stderr, "qvplay: " + std::string(qv::NoJapaneseFontText()) + "\n");
   } else {
     std::string named = commandLine.saveDir;
     if (named.empty()) named = qv::EnvironmentVariable("QV_SAVE_DIR");
     std::string saveDir;
-    if (!SetUpSaveFolder(named, gameDir, saveDir, error)) {
+    if (!SetUpSaveFolder(named, gameDir, saveDir, plan.notice, error)) {
       // A named folder that cannot serve is a bad command line; the default one, a failed write.
       return Fail(error, named.empty() ? kCannotWrite : kBadCommandLine);
     }
@@ -202,7 +222,7 @@ int main(int argc, char** argv) {
     if (!note.empty()) std::fprintf(stderr, "qvplay: QV_BLIT_PATH=%s\n", note.c_str());
   }
   qv::InstallStopSignals();
-  if (commandLine.headless) return RunHeadless(commandLine, plan);
+  if (commandLine.headless) return RunHeadless(commandLine, std::move(headlessOptions), plan);
   // A second copy on the same game ends at once, as if it had never started.
   qv::InstanceLock lock;
   if (!plan.noFont && !lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir)) return 0;

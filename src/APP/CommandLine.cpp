@@ -227,7 +227,8 @@ const char* UsageText() {
     std::string out =
         "usage: qvplay [options] [GAME_DIR]\n"
         "Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the\n"
-        "current directory when it is a game, else the bundled demo game.\n"
+        "current directory when it is a game, else the player's own folder when it is one,\n"
+        "else the bundled demo game.\n"
         "\n"
         "options:\n";
     bool headlessListed = false;
@@ -305,7 +306,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   return true;
 }
 
-bool FindGameDirectory(const std::string& named, const std::vector<std::string>& demoDirs,
+bool FindGameDirectory(const std::string& named, const std::vector<std::string>& fallbacks,
                        std::string& out, std::string& error) {
   if (!named.empty()) {
     if (HostKindOf(named) != HostKind::Directory) {
@@ -323,15 +324,15 @@ bool FindGameDirectory(const std::string& named, const std::vector<std::string>&
     out = ".";
     return true;
   }
-  for (const std::string& demo : demoDirs) {
-    if (!demo.empty() && HoldsScripts(demo)) {
-      out = demo;
+  for (const std::string& dir : fallbacks) {
+    if (!dir.empty() && HoldsScripts(dir)) {
+      out = dir;
       return true;
     }
   }
   error =
-      "no game to play: name a GAME_DIR (the current directory holds no Script or Script.pak, "
-      "and the demo game is neither installed nor built)";
+      "no game to play: name a GAME_DIR (neither the current directory nor the player's own "
+      "folder holds Script or Script.pak, and the demo game is neither installed nor built)";
   return false;
 }
 

@@ -68,10 +68,11 @@ std::span<const OptionRow> CommandLineOptions();
                                     std::string& error);
 
 // The game directory to play: the one named, else the current directory when it holds a
-// "Script" folder or "Script.pak" (in any letter case), else the first of demoDirs that does.
+// "Script" folder or "Script.pak" (in any letter case), else the first of fallbacks that does
+// (the program's own folder, then the demo game).
 // False with a message when there is none, or the named one is not a directory or not a game.
 [[nodiscard]] bool FindGameDirectory(const std::string& named,
-                                     const std::vector<std::string>& demoDirs, std::string& out,
+                                     const std::vector<std::string>& fallbacks, std::string& out,
                                      std::string& error);
 
 // Whether the game holds the script --start names, looked up as the engine will: the entry of

@@ -58,6 +58,7 @@ int QVApp::Run(const char* title) {
   SetUpMenu(*this);
   LoadSettings(*this);
   Host().ShowMainWindow();
+  if (!notice.empty()) Host().ShowNotice(notice);
   const int code = MessageLoop();
   Host().SetImmediateHandler(nullptr);
   ReleaseEngine();
@@ -208,6 +209,7 @@ void QVApp::OnCommand(int id) {
     case kMenuAutoAdvance: input.requestLatch = PlayerRequest::AutoAdvance; break;
     case kMenuSceneSkip: input.requestLatch = PlayerRequest::SceneSkip; break;
     case kMenuScreenshot: (void)TakeScreenshot(); break;
+    case kMenuOpenDataFolder: OpenDataFolder(); break;
     case kMenuExit: OnClose(); break;
     default: (void)ChooseSetting(*this, id); break;
   }
@@ -234,6 +236,15 @@ void QVApp::UpdateMenuItems() {
     itemsEnabled_[i] = items[i].second;
     Host().EnableMenuItem(items[i].first, items[i].second);
   }
+}
+
+void QVApp::OpenDataFolder() {
+  const std::string folder = resources.saveDirectory.CStr();
+  if (Host().OpenFolder(folder)) return;
+  // Captioned "データフォルダ"
+  (void)Host().ShowMessageBox(
+      "The file manager could not be started. The saves and screenshots are in\n" + folder,
+      HostText("\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x48\x83\x8b\x83\x5f"), MessageBoxKind::Ok);
 }
 
 void QVApp::ShowVersion() {

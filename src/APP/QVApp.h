@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "APP/QVMenu.h"
@@ -50,6 +51,7 @@ class QVApp {
   uint8_t smallScreen = 0;  // the desktop is at most 640x480
   QVGame game;
   std::optional<StartPoint> startAt;  // set before Run: a new game there instead of the intro
+  std::string notice;  // set before Run: a note (UTF-8) shown on the window once it is shown
   int32_t screenWidth = 0;
   int32_t screenHeight = 0;
   int32_t windowWidth = 0;
@@ -61,6 +63,8 @@ class QVApp {
   int MessageLoop();
   void ReleaseEngine();
   void ShowVersion();
+  // Opens the save folder in the file manager, or names it in a box when that cannot be done.
+  void OpenDataFolder();
   // Greys the 機能 items that cannot act now, telling the host only of changes.
   void UpdateMenuItems();
 

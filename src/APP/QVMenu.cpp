@@ -48,6 +48,7 @@ std::vector<MenuItem> QVMenu() {
                    command("シーンスキップ", kMenuSceneSkip),
                    MenuItem{},
                    command("スクリーンショット  F12", kMenuScreenshot),
+                   command("データフォルダを開く", kMenuOpenDataFolder),
                }),
       command("画面切り替え(&S)", kMenuDisplayMode),
       command("終了(&X)", kMenuExit),

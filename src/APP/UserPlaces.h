@@ -10,6 +10,9 @@ namespace qv {
 // Windows %APPDATA%\qvplay). False with a message when the environment names no such place.
 [[nodiscard]] bool UserDataRoot(std::string& root, std::string& error);
 
+// The folder the running program's executable is in. False when the program cannot tell.
+[[nodiscard]] bool ProgramFolder(std::string& folder);
+
 // The demo game installed with the program: bin/../share/qvplay/demo on Linux, games\demo beside
 // the program on Windows. False when the program cannot tell where it is.
 [[nodiscard]] bool InstalledDemoFolder(std::string& folder);

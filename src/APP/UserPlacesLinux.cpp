@@ -33,11 +33,18 @@ bool UserDataRoot(std::string& root, std::string& error) {
   return true;
 }
 
-bool InstalledDemoFolder(std::string& folder) {
+bool ProgramFolder(std::string& folder) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return false;
-  folder = (self.parent_path().parent_path() / "share/qvplay/demo").string();
+  folder = self.parent_path().string();
+  return true;
+}
+
+bool InstalledDemoFolder(std::string& folder) {
+  std::string bin;
+  if (!ProgramFolder(bin)) return false;
+  folder = (std::filesystem::path(bin).parent_path() / "share/qvplay/demo").string();
   return true;
 }
 

@@ -20,7 +20,7 @@ bool UserDataRoot(std::string& root, std::string& error) {
   return true;
 }
 
-bool InstalledDemoFolder(std::string& folder) {
+bool ProgramFolder(std::string& folder) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -31,7 +31,14 @@ bool InstalledDemoFolder(std::string& folder) {
     }
     path.resize(path.size() * 2);
   }
-  folder = Utf8(std::filesystem::path(path).parent_path() / "games" / "demo");
+  folder = Utf8(std::filesystem::path(path).parent_path());
+  return true;
+}
+
+bool InstalledDemoFolder(std::string& folder) {
+  std::string own;
+  if (!ProgramFolder(own)) return false;
+  folder = Utf8(Utf8Path(own) / "games" / "demo");
   return true;
 }
 

@@ -1,8 +1,14 @@
-// The stream itself on Linux: a program started from a terminal writes to it already.
+// The program's own streams on Linux, and whether a terminal shows them.
+#include <unistd.h>
+
 #include "PLATFORM/ParentConsole.h"
 
 namespace qv {
 
-std::FILE* ParentConsoleStream(std::FILE* stream) { return stream; }
+bool PrintForUser(std::FILE* stream, const std::string& text) {
+  std::fputs(text.c_str(), stream);
+  std::fflush(stream);
+  return isatty(STDIN_FILENO) != 0 || isatty(STDERR_FILENO) != 0;
+}
 
 }  // namespace qv

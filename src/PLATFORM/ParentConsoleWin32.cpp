@@ -1,6 +1,7 @@
-// The parent's console through AttachConsole, written through a stream of its own.
+// The parent's console through AttachConsole, written in UTF-16; redirected streams as bytes.
 #include <windows.h>
 
+#include "CLASS/SYSTEM/WideText.h"
 #include "PLATFORM/ParentConsole.h"
 
 namespace qv {
@@ -21,16 +22,53 @@ bool Redirected(DWORD which) {
   }
 }
 
+HANDLE OpenConsole(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The command prompt printed its prompt when this program started; an Enter makes it print one
+// again below the text.
+void PressEnter() {
+  HANDLE input = OpenConsole(L"CONIN$");
+  if (input == INVALID_HANDLE_VALUE) return;
+  INPUT_RECORD keys[2]{};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    keys[i].Event.KeyEvent.bKeyDown = i == 0 ? TRUE : FALSE;
+    keys[i].Event.KeyEvent.wRepeatCount = 1;
+    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD written = 0;
+  WriteConsoleInputW(input, keys, 2, &written);
+  CloseHandle(input);
+}
+
 }  // namespace
 
-std::FILE* ParentConsoleStream(std::FILE* stream) {
-  if (Redirected(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return stream;
+bool PrintForUser(std::FILE* stream, const std::string& text) {
+  if (Redirected(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+    return true;
+  }
   static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
-  if (!attached) return stream;
-  // A windowed program's own streams lead nowhere, and not every run time reopens them: one on
-  // the console serves both, flushed as the program exits.
-  static std::FILE* const console = std::fopen("CONOUT$", "w");
-  return console != nullptr ? console : stream;
+  if (!attached) return false;
+  HANDLE screen = OpenConsole(L"CONOUT$");
+  if (screen == INVALID_HANDLE_VALUE) return false;
+  // The console wants its lines ended by CR LF; the text has LF alone.
+  std::wstring wide;
+  for (const wchar_t c : Utf8ToWide(text)) {
+    if (c == L'\n') wide += L'\r';
+    wide += c;
+  }
+  DWORD written = 0;
+  const bool ok =
+      WriteConsoleW(screen, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+  CloseHandle(screen);
+  if (ok) PressEnter();
+  return ok;
 }
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "PLATFORM/FileManager.h"
+
 namespace qv {
 namespace {
 Platform* host = nullptr;
@@ -27,5 +29,7 @@ bool LocalTimeNow(std::tm& out) {
 }
 
 bool Platform::LocalTime(std::tm& out) { return SystemLocalTime(out); }
+
+bool Platform::OpenFolder(const std::string& pathUtf8) { return OpenInFileManager(pathUtf8); }
 
 }  // namespace qv

@@ -89,6 +89,9 @@ struct AudioDevice {
 
 enum class MessageBoxKind : uint8_t { Ok, OkCancel };
 
+// How long a window shows a note (Platform::ShowNotice).
+inline constexpr uint32_t kNoticeMs = 6000;
+
 // The windowed picture's scale: the window opens at `steps` times 640x480 (with the menu strip),
 // and when the player resizes it the picture keeps to whole steps unless `free` is set.
 struct WindowScale {
@@ -145,6 +148,14 @@ class Platform {
   // Shows a modal box; true when the answer is OK.
   virtual bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                               MessageBoxKind kind) = 0;
+
+  // --- notes and the desktop -------------------------------------------------------------------
+  // Shows a line of text over the window's picture for a few seconds, drawn over what is
+  // presented and never into the game's picture; a newer note replaces the one shown. Hosts
+  // without a window leave it out.
+  virtual void ShowNotice(const std::string& textUtf8) { (void)textUtf8; }
+  // Opens the folder in the desktop's file manager; false when that cannot be started.
+  [[nodiscard]] virtual bool OpenFolder(const std::string& pathUtf8);
 
   // --- menu bar and display modes ----------------------------------------------------------------
   virtual void SetMenuBar(const std::vector<MenuItem>& items) = 0;

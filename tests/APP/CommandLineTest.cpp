@@ -225,7 +225,8 @@ TEST(CommandLine, TheHelpNamesTheHostsOwnPlaces) {
 #ifndef _WIN32
   EXPECT_EQ(help, R"(usage: qvplay [options] [GAME_DIR]
 Plays the game in GAME_DIR, a folder holding Script or Script.pak; without it, the
-current directory when it is a game, else the bundled demo game.
+current directory when it is a game, else the player's own folder when it is one,
+else the bundled demo game.
 
 options:
   --help                 show this text

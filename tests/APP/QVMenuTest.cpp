@@ -41,7 +41,8 @@ TEST(QVMenu, EachIdOnceWithTheChoicesAsRadioItems) {
   std::map<int, const MenuItem*> functions;
   std::vector<int> functionOrder;
   Walk(bar[1].children, functions, functionOrder);
-  EXPECT_EQ(functionOrder, (std::vector<int>{201, 202, 203, 204, 205, 206, 207}));
+  EXPECT_EQ(functionOrder, (std::vector<int>{201, 202, 203, 204, 205, 206, 207, 210}));
+  EXPECT_EQ(functions[210]->text, "データフォルダを開く");
 }
 
 }  // namespace

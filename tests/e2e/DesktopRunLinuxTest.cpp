@@ -127,6 +127,41 @@ TEST_F(DesktopRun, SavesOfTheGameFolderAreCopiedOnceAndKept) {
   EXPECT_FALSE(fs::exists(DataFolder() / "save002.dat"));
 }
 
+TEST_F(DesktopRun, ANewDataFolderIsNamedOnTheWindowAndTheMenuOpensIt) {
+  ASSERT_EQ(Play("50 menu 210\n100 quit\n").exitCode, 0);
+  const std::string notice = R"("ev":"notice","text":"Saves and screenshots go to )" +
+                             DataFolder().string() + " (機能 → データフォルダを開く)\"}";
+  EXPECT_NE(Trace().find(notice), std::string::npos) << Trace();
+  EXPECT_NE(Trace().find(R"("ev":"openfolder","path":")" + DataFolder().string() + "/\"}"),
+            std::string::npos)
+      << Trace();
+  ASSERT_EQ(Play().exitCode, 0);
+  EXPECT_EQ(Trace().find("notice"), std::string::npos) << "only when the folder is made";
+}
+
+TEST_F(DesktopRun, TwoGamesOfOneFolderNameKeepTheirOwnSaves) {
+  const fs::path other = dir_ / "elsewhere/game";
+  fs::create_directories(other / "Script");
+  qvtest::WriteFile(game_ / "SAVE001.DAT", "slot of the first");
+  qvtest::WriteFile(other / "SAVE001.DAT", "slot of the second");
+  ASSERT_EQ(Play().exitCode, 0);
+  qvtest::ProcessResult r =
+      qvtest::RunProcess(QVPLAY_PATH, {"--headless", "--events", (dir_ / "events.txt").string(),
+                                       "--trace", (dir_ / "trace.jsonl").string(), other.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(dir_ / "data/qvplay")) {
+    folders.push_back(entry.path());
+  }
+  ASSERT_EQ(folders.size(), 2u);
+  const fs::path second = folders[0] == DataFolder() ? folders[1] : folders[0];
+  EXPECT_EQ(second.filename().string().rfind("game-", 0), 0u) << second;
+  EXPECT_NE(r.err.find("the saves now live in " + second.string()), std::string::npos) << r.err;
+  EXPECT_EQ(qvtest::ReadFile(DataFolder() / "SAVE001.DAT"), "slot of the first");
+  EXPECT_EQ(qvtest::ReadFile(second / "SAVE001.DAT"), "slot of the second");
+  EXPECT_TRUE(fs::exists(second / "save000.dat")) << "the global data of each its own";
+}
+
 TEST_F(DesktopRun, NamedSaveFoldersWinOverTheDefault) {
   setenv("QV_SAVE_DIR", (dir_ / "env").c_str(), 1);
   ASSERT_EQ(Play().exitCode, 0);
@@ -149,6 +184,26 @@ TEST_F(DesktopRun, AFolderThatIsNotAGameIsRefusedAndNothingIsWritten) {
       << r.err;
   EXPECT_EQ(Contents(documents), before);
   EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+TEST_F(DesktopRun, ARefusedStartMakesNoFolder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> saveDir;
+  };
+  const Case cases[] = {{"named", {"--save-dir", (dir_ / "saves").string()}}, {"default", {}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--events", (dir_ / "missing.txt").string(),
+                                     "--trace", (dir_ / "trace.jsonl").string()};
+    args.insert(args.end(), c.saveDir.begin(), c.saveDir.end());
+    args.push_back(game_.string());
+    const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, args);
+    EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "saves")) << c.name;
+    EXPECT_FALSE(fs::exists(dir_ / "data")) << c.name;
+    EXPECT_FALSE(fs::exists(dir_ / "trace.jsonl")) << c.name;
+  }
 }
 
 TEST_F(DesktopRun, AStopSignalClosesWithoutAskingAndKeepsBothFiles) {

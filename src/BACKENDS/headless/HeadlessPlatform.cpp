@@ -302,6 +302,15 @@ bool HeadlessPlatform::ShowMessageBox(const std::string& textUtf8, const std::st
 
 // --- menu and display modes ----------------------------------------------------------------------
 
+void HeadlessPlatform::ShowNotice(const std::string& textUtf8) {
+  Trace("notice", {{"text", textUtf8}});
+}
+
+bool HeadlessPlatform::OpenFolder(const std::string& pathUtf8) {
+  Trace("openfolder", {{"path", pathUtf8}});
+  return true;
+}
+
 void HeadlessPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
     if (item.id > 0) menuChecks_[item.id] = item.checked;

@@ -79,6 +79,9 @@ class HeadlessPlatform : public Platform {
   void SleepMs(uint32_t ms) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
+  // Traces the note ("notice") and the folder ("openfolder") instead of showing them.
+  void ShowNotice(const std::string& textUtf8) override;
+  bool OpenFolder(const std::string& pathUtf8) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;

@@ -184,4 +184,31 @@ void SdlMenuPainter::Draw(SDL_Renderer* renderer, const MenuBar& bar, const Wind
   for (const MenuBar::Panel& panel : bar.Panels()) DrawPanel(canvas, panel);
 }
 
+void SdlMenuPainter::DrawNote(SDL_Renderer* renderer, const WindowLayout& layout,
+                              const std::string& text) {
+  constexpr int kPadding = 6;
+  constexpr int kHeight = kTextSize + 2 * kPadding;
+  Canvas canvas{renderer, layout};
+  // The picture's corners in the menu's coordinates.
+  const int left = static_cast<int>(std::lround((layout.pictureX - layout.menuX) / layout.scale));
+  const int bottom = static_cast<int>(
+      std::lround((layout.pictureY + layout.pictureHeight - layout.menuY) / layout.scale));
+  const int width = std::min(MenuBar::LabelWidth(text) + 2 * kPadding, WindowLayout::kPictureWidth);
+  const SDL_Rect picture{layout.pictureX, layout.pictureY, layout.pictureWidth,
+                         layout.pictureHeight};
+  SDL_RenderSetClipRect(renderer, &picture);
+  canvas.Fill(left, bottom - kHeight, width, kHeight, kFace);
+  canvas.Fill(left, bottom - kHeight, width, 1, kLight);
+  canvas.Fill(left + width - 1, bottom - kHeight, 1, kHeight, kDark);
+  if (SDL_Texture* texture = LabelTexture(renderer, text, layout.scale)) {
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_SetTextureColorMod(texture, kText.r, kText.g, kText.b);
+    const SDL_Rect rect{canvas.X(left + kPadding), canvas.Y(bottom - kHeight + kPadding), w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &rect);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 }  // namespace qv

@@ -25,6 +25,8 @@ class SdlMenuPainter {
   void Reset();
   // The strip spans stripWidth picture pixels from the layout's menu origin.
   void Draw(SDL_Renderer* renderer, const MenuBar& bar, const WindowLayout& layout, int stripWidth);
+  // A line of text in a box along the picture's bottom edge, cut at the picture's right edge.
+  void DrawNote(SDL_Renderer* renderer, const WindowLayout& layout, const std::string& text);
 
  private:
   struct Canvas;

@@ -101,6 +101,8 @@ struct SdlPlatform::State {
   bool altDown = false;
   bool altAlone = false;   // no other key since Alt went down
   bool menuPress = false;  // the button went down on the menu: its release is the menu's too
+  std::string notice;      // shown over the picture until noticeUntil
+  uint32_t noticeUntil = 0;
   WindowLayout layout;
   // The software renderer draws into the window's own surface, which keeps what was drawn
   // between presents: a change of the picture then needs only its own pixels drawn again.
@@ -202,6 +204,7 @@ void SdlPlatform::State::Render() {
   const bool whole = layout.scale == std::floor(layout.scale);
   SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   CopyPicture();
+  if (!notice.empty()) painter.DrawNote(renderer, layout, notice);
   if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
   SDL_RenderPresent(renderer);
   quiet = false;
@@ -224,7 +227,7 @@ void SdlPlatform::State::CopyPicture() {
 void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
   if (renderer == nullptr) return;
   Relayout();
-  if (!keepsDrawing || !drawn || layout != drawnLayout ||
+  if (!keepsDrawing || !drawn || layout != drawnLayout || !notice.empty() ||
       layout.scale != std::floor(layout.scale) || menuBar.Active()) {
     Render();
     return;
@@ -249,6 +252,10 @@ void SdlPlatform::State::Pump() {
   const uint32_t now = SDL_GetTicks();
   if (!pumped || now - lastPump >= kPumpMs) PumpSdl(now);
   TakeEvents();
+  if (!notice.empty() && static_cast<int32_t>(now - noticeUntil) >= 0) {
+    notice.clear();
+    Render();
+  }
   // While the player uses the menu the game waits, as it does under a desktop's modal menu; a
   // stop signal ends the wait so that the game can close.
   SDL_Event event;
@@ -719,6 +726,18 @@ bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string&
 }
 
 // --- menu and display modes ----------------------------------------------------------------------
+
+bool SdlPlatform::ShowBoxWithoutWindow(const std::string& textUtf8,
+                                       const std::string& captionUtf8) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8.c_str(), textUtf8.c_str(),
+                                  nullptr) == 0;
+}
+
+void SdlPlatform::ShowNotice(const std::string& textUtf8) {
+  state_->notice = textUtf8;
+  state_->noticeUntil = SDL_GetTicks() + kNoticeMs;
+  if (state_->shown) state_->Render();
+}
 
 void SdlPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
   state_->menuBar.SetItems(items);

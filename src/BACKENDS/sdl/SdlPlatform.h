@@ -22,6 +22,9 @@ class SdlPlatform final : public Platform {
 
   // Starts SDL's video, keyboard and gamepad parts; false with SDL's reason.
   [[nodiscard]] bool Open(std::string& error);
+  // A box for a start refused before there is a window, whoever started the program; false when
+  // it cannot be shown.
+  static bool ShowBoxWithoutWindow(const std::string& textUtf8, const std::string& captionUtf8);
 
   bool CreateMainWindow(const std::string& titleUtf8) override;
   void SetWindowTitle(const std::string& titleUtf8) override;
@@ -39,6 +42,7 @@ class SdlPlatform final : public Platform {
   void SleepMs(uint32_t ms) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
+  void ShowNotice(const std::string& textUtf8) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;

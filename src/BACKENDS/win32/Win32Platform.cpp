@@ -15,6 +15,7 @@
 #include "BACKENDS/common/WindowPicture.h"
 #include "BACKENDS/win32/WaveOut.h"
 #include "CLASS/SYSTEM/WideText.h"
+#include "PLATFORM/VirtualKeys.h"
 
 namespace qv {
 
@@ -24,29 +25,7 @@ constexpr int kWidth = WindowPicture::kWidth;
 constexpr int kHeight = WindowPicture::kHeight;
 constexpr wchar_t kClassName[] = L"vns110";
 constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
-
-int VirtualKeyOf(Key key) {
-  switch (key) {
-    case Key::Left: return VK_LEFT;
-    case Key::Right: return VK_RIGHT;
-    case Key::Up: return VK_UP;
-    case Key::Down: return VK_DOWN;
-    case Key::Space: return VK_SPACE;
-    case Key::Enter: return VK_RETURN;
-    case Key::Ctrl: return VK_CONTROL;
-    case Key::Esc: return VK_ESCAPE;
-    case Key::F1: return VK_F1;
-    case Key::ShiftF5:
-    case Key::F5: return VK_F5;
-    case Key::F9: return VK_F9;
-    case Key::F12: return VK_F12;
-    case Key::AltEnter: return VK_RETURN;
-    case Key::PageUp: return VK_PRIOR;
-    case Key::PageDown: return VK_NEXT;
-    case Key::Count: break;
-  }
-  return 0;
-}
+constexpr UINT_PTR kNoticeTimer = 1;
 
 // Builds a menu level; separators are items without text.
 void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
@@ -105,12 +84,15 @@ struct Win32Platform::State {
   WindowLayout layout;
   int barPixels = 0;  // the menu bar's height above the client area in full screen
   WaveOut audio;
+  VirtualKeys keys;
+  std::wstring notice;  // shown over the picture until its timer ends it
 
   void Post(MessageId id, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
     messages.push_back(Message{id, x, y, value});
   }
   void Relayout();
   void Draw(HDC dc);
+  void DrawNotice(HDC dc, const RECT& picture);
   void Redraw();
   void ResizeToScale();
   void PostPointer(MessageId id, LPARAM lParam);
@@ -177,6 +159,25 @@ void Win32Platform::State::Draw(HDC dc) {
   StretchDIBits(dc, left, top, right - left, bottom - top, 0, 0, kWidth, kHeight - hidden,
                 picture.Pixels().data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
                 SRCCOPY);
+  if (!notice.empty()) DrawNotice(dc, RECT{left, top, right, bottom});
+}
+
+// A line in the dialog colours along the picture's bottom edge, its middle left out when long.
+void Win32Platform::State::DrawNotice(HDC dc, const RECT& picture) {
+  const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  RECT text{0, 0, 0, 0};
+  DrawTextW(dc, notice.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  const int padding = std::max(4, static_cast<int>(text.bottom) / 3);
+  RECT box{picture.left, picture.bottom - text.bottom - 2 * padding,
+           std::min(picture.right, picture.left + text.right + 2 * padding), picture.bottom};
+  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &box, BDR_RAISEDOUTER, BF_RECT);
+  RECT inner{box.left + padding, box.top + padding, box.right - padding, box.bottom - padding};
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawTextW(dc, notice.c_str(), -1, &inner,
+            DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_VCENTER);
+  SelectObject(dc, oldFont);
 }
 
 void Win32Platform::State::Redraw() {
@@ -231,6 +232,12 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_TIMER:
+      if (wParam != kNoticeTimer) break;
+      KillTimer(window, kNoticeTimer);
+      notice.clear();
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
@@ -255,6 +262,7 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
       // Alt+Enter switches the display; other Alt keys go on to the menu bar.
       if (wParam != VK_RETURN) break;
+      keys.AltEnterPressed();
       if ((lParam & (1 << 30)) == 0) {
         Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::AltEnter));
       }
@@ -424,7 +432,8 @@ void Win32Platform::WaitMessage(uint32_t deadlineMs) {
 }
 
 int Win32Platform::AsyncKeyState(Key key) {
-  return static_cast<uint16_t>(GetAsyncKeyState(VirtualKeyOf(key)));
+  return state_->keys.Query(
+      key, [](int virtualKey) { return static_cast<uint16_t>(GetAsyncKeyState(virtualKey)); });
 }
 
 bool Win32Platform::ReadJoystick(JoystickReading& out) {
@@ -457,6 +466,20 @@ bool Win32Platform::ShowMessageBox(const std::string& textUtf8, const std::strin
   const UINT type = kind == MessageBoxKind::OkCancel ? MB_OKCANCEL : MB_OK;
   return MessageBoxW(state_->window, Utf8ToWide(textUtf8).c_str(), Utf8ToWide(captionUtf8).c_str(),
                      type) == IDOK;
+}
+
+void Win32Platform::ShowNotice(const std::string& textUtf8) {
+  State& s = *state_;
+  s.notice = Utf8ToWide(textUtf8);
+  if (s.window == nullptr) return;
+  SetTimer(s.window, kNoticeTimer, kNoticeMs, nullptr);
+  InvalidateRect(s.window, nullptr, FALSE);
+}
+
+bool Win32Platform::ShowBoxWithoutWindow(const std::string& textUtf8,
+                                         const std::string& captionUtf8) {
+  return MessageBoxW(nullptr, Utf8ToWide(textUtf8).c_str(), Utf8ToWide(captionUtf8).c_str(),
+                     MB_OK | MB_ICONERROR | MB_SETFOREGROUND) != 0;
 }
 
 // --- menu and display modes ----------------------------------------------------------------------

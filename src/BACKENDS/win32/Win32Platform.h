@@ -21,6 +21,9 @@ class Win32Platform final : public Platform {
   // Per-monitor DPI awareness, the 1 ms timer resolution and the window class; false with the
   // reason when the class cannot be registered.
   [[nodiscard]] bool Open(std::string& error);
+  // A box for a start refused before there is a window, whoever started the program; false when
+  // it cannot be shown.
+  static bool ShowBoxWithoutWindow(const std::string& textUtf8, const std::string& captionUtf8);
 
   bool CreateMainWindow(const std::string& titleUtf8) override;
   void SetWindowTitle(const std::string& titleUtf8) override;
@@ -38,6 +41,7 @@ class Win32Platform final : public Platform {
   void SleepMs(uint32_t ms) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
+  void ShowNotice(const std::string& textUtf8) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;
