@@ -74,6 +74,28 @@ TEST_F(ResourceTest, DirectoriesAndSettingsPath) {
   EXPECT_EQ(std::string(resources.settingsPath.CStr()), dir_.Base() + "System.ini");
 }
 
+// A folder named in Japanese stays as the host names it; the game's own names are Shift-JIS.
+TEST_F(ResourceTest, PathTextKeepsTheFoldersAndConvertsTheGamesNames) {
+  const std::string game = "/home/読者/ゲーム/";
+  const std::string saves = "/home/読者/.local/share/qvplay/ゲーム/";
+  SetBaseDirectory(game.c_str());
+  SetSaveDirectory(saves.c_str());
+  // "曲.ogg" and "セーブ" in Shift-JIS
+  const std::string song = "\x8b\xc8.ogg";
+  const std::string save = "\x83\x5a\x81\x5b\x83\x75";
+  struct Case {
+    std::string path;
+    std::string text;
+  };
+  const Case cases[] = {
+      {game + "Bgm\\" + song, game + "Bgm\\曲.ogg"},
+      {game + "Bgm.pak", game + "Bgm.pak"},
+      {saves + save, saves + "セーブ"},
+      {"Wave\\" + song, "Wave\\曲.ogg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathText(QVString(c.path.c_str())), c.text) << c.text;
+}
+
 // A reset between runs forgets a save directory set apart: the next game's saves follow it.
 TEST_F(ResourceTest, ResetForgetsTheDirectoriesAndReleasesTheBuffer) {
   SetSaveDirectory((dir_.Base() + "saves").c_str());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
@@ -104,9 +105,8 @@ bool QVWaveMix::OpenChannel(int channel, QVString path) {
     const std::lock_guard<std::mutex> lock(mutex_);
     opened = ogg_->OpenFile(channel, path);
   }
-  TraceChannel(
-      channel,
-      {{"op", "open"}, {"ch", channel}, {"path", HostText(path.CStr())}, {"ok", opened ? 1 : 0}});
+  TraceChannel(channel,
+               {{"op", "open"}, {"ch", channel}, {"path", PathText(path)}, {"ok", opened ? 1 : 0}});
   return opened;
 }
 
@@ -118,7 +118,7 @@ bool QVWaveMix::OpenChannelPak(int channel, QVString archivePath, QVString entry
   }
   TraceChannel(channel, {{"op", "openpak"},
                          {"ch", channel},
-                         {"archive", HostText(archivePath.CStr())},
+                         {"archive", PathText(archivePath)},
                          {"entry", HostText(entryName.CStr())},
                          {"ok", opened ? 1 : 0}});
   return opened;

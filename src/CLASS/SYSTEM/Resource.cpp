@@ -1,6 +1,10 @@
 // Resource lookup through folder archives and loose folders, into the shared load buffer.
 #include "CLASS/SYSTEM/Resource.h"
 
+#include <string_view>
+
+#include "CLASS/SYSTEM/ShiftJis.h"
+
 namespace qv {
 
 ResourceState resources;
@@ -58,6 +62,17 @@ bool LoadResource(const QVString& folder, const QVString& file) {
 bool LoadBaseFile(const QVString& name) {
   if (resources.loadBuffer == nullptr) return false;
   return resources.loadBuffer->LoadFile(resources.saveDirectory + name);
+}
+
+std::string PathText(const QVString& path) {
+  const std::string_view text = path.CStr() != nullptr ? path.CStr() : "";
+  for (const QVString* dir : {&resources.baseDirectory, &resources.saveDirectory}) {
+    const std::string_view prefix = dir->CStr() != nullptr ? dir->CStr() : "";
+    if (!prefix.empty() && text.substr(0, prefix.size()) == prefix) {
+      return std::string(prefix) + HostText(std::string(text.substr(prefix.size())).c_str());
+    }
+  }
+  return HostText(std::string(text).c_str());
 }
 
 }  // namespace qv

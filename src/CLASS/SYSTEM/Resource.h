@@ -5,6 +5,8 @@
 // the content of loadBuffer; a caller parses it before anything else is loaded.
 #pragma once
 
+#include <string>
+
 #include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/QVString.h"
@@ -39,6 +41,10 @@ void SetSaveDirectory(const QVString& directory);
 void SetUpPaths();
 // Shut-down: destroys loadBuffer.
 void ReleaseShared();
+
+// An engine path as UTF-8 text for traces and messages: a leading game or save directory as it
+// stands (the host's own UTF-8), the rest converted from Shift-JIS.
+std::string PathText(const QVString& path);
 
 // Loads file from the archive folder + ".pak", else from the loose folder; false when neither
 // holds it (or loadBuffer does not exist).
