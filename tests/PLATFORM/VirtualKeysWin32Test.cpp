@@ -17,6 +17,7 @@ class FakeKeyboard {
  public:
   void Down(int vk) { keys_[vk] = {true, true}; }
   void Up(int vk) { keys_[vk].held = false; }
+  bool Held(int vk) { return keys_[vk].held; }
   int Async(int vk) {
     State& key = keys_[vk];
     const int state = (key.held ? 0x8000 : 0) | (key.pressed ? 1 : 0);
@@ -43,7 +44,7 @@ TEST(VirtualKeys, EachPolledKeyReadsItsOwnVirtualKey) {
 }
 
 TEST(VirtualKeys, EnterWithAnyAltIsNeverTheGames) {
-  // Each step: a key going down or up (+vk / -vk), or a poll of Enter and what it must read.
+  // Each step: a key going down, a key going up, or a poll of Enter and whether it reads pressed.
   struct Step {
     int down = 0;
     int up = 0;
@@ -54,17 +55,14 @@ TEST(VirtualKeys, EnterWithAnyAltIsNeverTheGames) {
   constexpr bool kPressed = true;
   struct Case {
     const char* name;
-    bool sysKeyDown;  // the window saw Alt+Enter
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"Enter alone", false, {{VK_RETURN, 0}, {0, 0, true, kPressed}}},
+      {"Enter alone", {{VK_RETURN, 0}, {0, 0, true, kPressed}}},
       {"Enter pressed and let go between polls",
-       false,
        {{VK_RETURN, 0}, {0, VK_RETURN}, {0, 0, true, kPressed}, {0, 0, true, kUp}}},
-      {"Alt held", true, {{VK_MENU, 0}, {VK_RETURN, 0}, {0, 0, true, kUp}}},
+      {"Alt held", {{VK_MENU, 0}, {VK_RETURN, 0}, {0, 0, true, kUp}}},
       {"Alt let go before Enter",
-       true,
        {{VK_MENU, 0},
         {VK_RETURN, 0},
         {0, VK_MENU},
@@ -75,7 +73,6 @@ TEST(VirtualKeys, EnterWithAnyAltIsNeverTheGames) {
         {VK_RETURN, 0},
         {0, 0, true, kPressed}}},
       {"both let go between polls",
-       true,
        {{VK_MENU, 0},
         {VK_RETURN, 0},
         {0, VK_RETURN},
@@ -83,11 +80,8 @@ TEST(VirtualKeys, EnterWithAnyAltIsNeverTheGames) {
         {0, 0, true, kUp},
         {VK_RETURN, 0},
         {0, 0, true, kPressed}}},
-      {"Ctrl+Alt (AltGr)",
-       true,
-       {{VK_CONTROL, 0}, {VK_MENU, 0}, {VK_RETURN, 0}, {0, 0, true, kUp}}},
+      {"Ctrl+Alt (AltGr)", {{VK_CONTROL, 0}, {VK_MENU, 0}, {VK_RETURN, 0}, {0, 0, true, kUp}}},
       {"Alt held alone, then Enter after it",
-       false,
        {{VK_MENU, 0}, {0, 0, true, kUp}, {0, VK_MENU}, {VK_RETURN, 0}, {0, 0, true, kPressed}}},
   };
   for (const Case& c : cases) {
@@ -96,8 +90,9 @@ TEST(VirtualKeys, EnterWithAnyAltIsNeverTheGames) {
     int index = 0;
     for (const Step& step : c.steps) {
       if (step.down != 0) {
+        // The window gets Enter as WM_SYSKEYDOWN while Alt is held.
+        if (step.down == VK_RETURN && keyboard.Held(VK_MENU)) keys.AltEnterPressed();
         keyboard.Down(step.down);
-        if (step.down == VK_RETURN && c.sysKeyDown) keys.AltEnterPressed();
       }
       if (step.up != 0) keyboard.Up(step.up);
       if (step.poll) {

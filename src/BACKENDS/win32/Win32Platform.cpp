@@ -51,6 +51,38 @@ void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
   }
 }
 
+// Wine's X11 driver hides a window that a window manager handles by waiting, up to 2 s, for the
+// manager to confirm (without a manager, always 2 s), where Windows hides it at once; a window
+// whose style is no longer visible is destroyed without that wait. Only under Wine, where
+// destroying such a window also takes it off the screen.
+bool RunsUnderWine() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+void DestroyWithoutHiding(HWND window) {
+  if (RunsUnderWine()) {
+    SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~WS_VISIBLE);
+  }
+  DestroyWindow(window);
+}
+
+// The message box's button ends it: under Wine its window loses its visible style first, so that
+// the box is gone and the answer back at once.
+LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    const WORD button = LOWORD(call->wParam);
+    wchar_t className[8] = {};
+    if (call->message == WM_COMMAND && (button == IDOK || button == IDCANCEL) &&
+        GetClassNameW(call->hwnd, className, 8) > 0 && std::wstring(className) == L"#32770") {
+      SetWindowLongW(call->hwnd, GWL_STYLE, GetWindowLongW(call->hwnd, GWL_STYLE) & ~WS_VISIBLE);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // The picture's DIB: top-down, 16 bits with the 5-6-5 masks.
 struct Rgb565Info {
   BITMAPINFOHEADER header;
@@ -344,7 +376,11 @@ bool Win32Platform::Open(std::string& error) {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &State::Procedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  // The program's own icon (resource 1), else the system's.
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+  if (windowClass.hIcon == nullptr) {
+    windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  }
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.lpszClassName = kClassName;
   if (RegisterClassExW(&windowClass) == 0) {
@@ -392,7 +428,7 @@ void Win32Platform::DestroyMainWindow() {
   HWND window = s.window;
   s.window = nullptr;
   s.shown = false;
-  DestroyWindow(window);
+  DestroyWithoutHiding(window);
 }
 
 void Win32Platform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
@@ -464,8 +500,13 @@ void Win32Platform::SleepMs(uint32_t ms) { Sleep(ms); }
 bool Win32Platform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                                    MessageBoxKind kind) {
   const UINT type = kind == MessageBoxKind::OkCancel ? MB_OKCANCEL : MB_OK;
-  return MessageBoxW(state_->window, Utf8ToWide(textUtf8).c_str(), Utf8ToWide(captionUtf8).c_str(),
-                     type) == IDOK;
+  HHOOK hook = RunsUnderWine() ? SetWindowsHookExW(WH_CALLWNDPROC, &MessageBoxHook, nullptr,
+                                                   GetCurrentThreadId())
+                               : nullptr;
+  const int answer = MessageBoxW(state_->window, Utf8ToWide(textUtf8).c_str(),
+                                 Utf8ToWide(captionUtf8).c_str(), type);
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  return answer == IDOK;
 }
 
 void Win32Platform::ShowNotice(const std::string& textUtf8) {
