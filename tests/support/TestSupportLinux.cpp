@@ -25,6 +25,15 @@ void SetEnvironment(const char* name, const char* value) {
 }
 
 namespace {
+
+// A refused start that no terminal sees shows a box on the display: the programs the tests run
+// never show one on the user's (the real-window tests start their own X server and name it).
+[[maybe_unused]] const bool kNoDisplay = [] {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  return true;
+}();
+
 std::string Slurp(int fd) {
   std::string s;
   char buf[4096];
