@@ -33,6 +33,12 @@
 
 namespace {
 
+#if defined(_WIN32)
+using WindowPlatform = qv::Win32Platform;
+#else
+using WindowPlatform = qv::SdlPlatform;
+#endif
+
 // "ルメノ"
 constexpr const char* kWindowTitle = "\x83\x8b\x83\x81\x83\x6d";
 constexpr int kCannotWrite = 1;

@@ -13,9 +13,9 @@
 
 #include "BACKENDS/common/WindowLayout.h"
 #include "BACKENDS/common/WindowPicture.h"
+#include "BACKENDS/win32/VirtualKeys.h"
 #include "BACKENDS/win32/WaveOut.h"
 #include "CLASS/SYSTEM/WideText.h"
-#include "PLATFORM/VirtualKeys.h"
 
 namespace qv {
 

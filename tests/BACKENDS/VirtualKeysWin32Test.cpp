@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PLATFORM/VirtualKeys.h"
+#include "BACKENDS/win32/VirtualKeys.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 // The polled keys on Windows.
-#include <windows.h>
+#include "BACKENDS/win32/VirtualKeys.h"
 
-#include "PLATFORM/VirtualKeys.h"
+#include <windows.h>
 
 namespace qv {
 
