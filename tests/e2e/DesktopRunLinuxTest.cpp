@@ -162,6 +162,18 @@ TEST_F(DesktopRun, TwoGamesOfOneFolderNameKeepTheirOwnSaves) {
   EXPECT_TRUE(fs::exists(second / "save000.dat")) << "the global data of each its own";
 }
 
+TEST_F(DesktopRun, WithoutAGameFolderTheGameBesideThePlayerIsPlayed) {
+  // The player copied into the game folder, as a game's own executable lives there.
+  const fs::path player = game_ / "qvplay";
+  fs::copy_file(QVPLAY_PATH, player);
+  qvtest::WriteFile(dir_ / "events.txt", "100 quit\n");
+  const qvtest::ProcessResult r =
+      qvtest::RunProcess(player.string(), {"--headless", "--events", (dir_ / "events.txt").string(),
+                                           "--trace", (dir_ / "trace.jsonl").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(Trace().find(R"("game":")" + game_.string() + "/\""), std::string::npos) << Trace();
+}
+
 TEST_F(DesktopRun, NamedSaveFoldersWinOverTheDefault) {
   setenv("QV_SAVE_DIR", (dir_ / "env").c_str(), 1);
   ASSERT_EQ(Play().exitCode, 0);
