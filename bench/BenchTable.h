@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TableLine.h"
+
 namespace qvbench {
 
 // A figure against its reference. Times: the ratio is figure / reference and the goal an upper
@@ -23,21 +25,6 @@ struct Comparison {
   bool faster = false;
   double limitUs = 0;
 };
-
-// One line of the table; scripts/bench prints the header once above every program's lines.
-inline std::string TableLine(const std::string& figure, double figureUs,
-                             const std::string& reference, double referenceUs, double ratio,
-                             const char* goal, const char* verdict) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%-36s %11.1f  %-24s %11.1f %8.2f  %-8s %s", figure.c_str(),
-                figureUs, reference.c_str(), referenceUs, ratio, goal, verdict);
-  return line;
-}
-
-inline const char* TableHeader() {
-  return "figure                                 time (us)  reference                  "
-         "time (us)    ratio  goal";
-}
 
 // Prints each line and appends it to the file named by QV_BENCH_TABLE, which the first program
 // to write opens with the header.

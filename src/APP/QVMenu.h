@@ -23,6 +23,8 @@ inline constexpr int kMenuBgmVolume = 151;
 inline constexpr int kMenuSeVolume = 161;
 inline constexpr int kMenuVoiceVolume = 171;
 inline constexpr int kMenuFit = 181;  // the window's picture scales freely
+// How the picture is scaled: nearest, sharp and smooth, in the order of kPictureFilterNames.
+inline constexpr int kMenuFilter = 191;
 // 機能(&F)
 inline constexpr int kMenuQuickSave = 201;
 inline constexpr int kMenuQuickLoad = 202;
@@ -33,7 +35,8 @@ inline constexpr int kMenuSceneSkip = 206;
 inline constexpr int kMenuScreenshot = 207;
 inline constexpr int kMenuOpenDataFolder = 210;  // the saves' folder in the file manager
 
-// The bar as the host draws it, every item unchecked: 設定(&O) with the sound, volume, graphics,
+// The bar as the host draws it, every item unchecked: 設定(&O) with the sound, volume, graphics
+// (with the scaling's filter),
 // text speed, auto-advance speed and other sub-menus, a separator and the version item; 機能(&F)
 // with the quick save and load, the load screen, the reading aids, the screenshot and the data
 // folder; then

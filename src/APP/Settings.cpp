@@ -104,6 +104,8 @@ void CheckRadio(const Radio& radio, int32_t value, bool checked) {
   }
 }
 
+int FilterItem(PictureFilter filter) { return kMenuFilter + static_cast<int>(filter); }
+
 // The settings in force: the message window's default speed and the sound's.
 void ApplyPlayerSettings(QVApp& app) {
   app.game.script->Group3().message.SetDefaultDelay(settings.textSpeed);
@@ -128,10 +130,16 @@ void LoadSettings(QVApp& app) {
     if (on) Host().CheckMenuItem(s.menuId, true);
   }
   WindowScale scale;
-  scale.steps = ini.GetInt(kOwnSection, "SCALE", 1);
+  // Without a scale of its own the window fits the desktop.
+  scale.steps = ini.GetInt(kOwnSection, "SCALE", 0);
   scale.free = ini.GetInt(kOwnSection, "FIT", 0) != 0;
+  std::string filter;
+  if (ini.Get(kOwnSection, "FILTER", filter)) (void)PictureFilterNamed(filter, scale.filter);
   Host().SetWindowScale(scale);
-  if (scale.free && Host().GetWindowScale(scale)) Host().CheckMenuItem(kMenuFit, scale.free);
+  if (Host().GetWindowScale(scale)) {
+    if (scale.free) Host().CheckMenuItem(kMenuFit, true);
+    Host().CheckMenuItem(FilterItem(scale.filter), true);
+  }
   for (const Number& n : kNumbers) settings.*n.field = ReadNumber(ini, n);
   for (const Radio& radio : kRadios) CheckRadio(radio, settings.*radio.field, true);
   ApplyPlayerSettings(app);
@@ -150,6 +158,7 @@ bool SaveSettings(const QVApp& app) {
     if (Host().GetWindowScale(scale)) {
       ini.Set(kOwnSection, "SCALE", std::to_string(scale.steps));
       ini.Set(kOwnSection, "FIT", scale.free ? "1" : "0");
+      ini.Set(kOwnSection, "FILTER", std::string(NameOf(scale.filter)));
     }
     for (const Number& n : kNumbers) ini.Set(kOwnSection, n.key, std::to_string(settings.*n.field));
     ok = ini.Save(resources.settingsPath);
@@ -188,6 +197,17 @@ bool ChooseSetting(QVApp& app, int id) {
       scale.free = !scale.free;
       Host().SetWindowScale(scale);
       Host().CheckMenuItem(kMenuFit, scale.free);
+    }
+    return true;
+  }
+  const int filterIndex = id - kMenuFilter;
+  if (filterIndex >= 0 && filterIndex < static_cast<int>(kPictureFilterNames.size())) {
+    WindowScale scale;
+    if (Host().GetWindowScale(scale)) {
+      Host().CheckMenuItem(FilterItem(scale.filter), false);
+      scale.filter = static_cast<PictureFilter>(filterIndex);
+      Host().SetWindowScale(scale);
+      Host().CheckMenuItem(FilterItem(scale.filter), true);
     }
     return true;
   }

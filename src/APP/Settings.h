@@ -1,8 +1,10 @@
 // The settings file "System.ini": the switches of section "SYS" (0 means on), read once after the
 // window exists and written once at shut-down, and the menu's check items that change them.
 //
-// Section "QV" is this player's own: the window's SCALE (whole steps of 640x480) and FIT (1: the
-// picture scales freely between the steps), kept only by hosts with a window that scales; and
+// Section "QV" is this player's own: the window's SCALE (whole steps of 640x480; without it the
+// window fits the desktop), FIT (1: the picture scales freely between the steps) and FILTER
+// (nearest, sharp or smooth; sharp unless it names another), kept only by hosts with a window
+// that scales; and
 // the player's TEXTSPEED, AUTOWAIT, AUTOCHAR, BGMVOLUME, SEVOLUME, VOICEVOLUME and GAPLESS
 // (SettingsFlags), always written, a value that is no number read as the built-in one and a
 // number outside its range clamped to it.
@@ -29,8 +31,8 @@ void LoadSettings(QVApp& app);
 // page, transition or poll. Other ids do nothing.
 void ToggleSetting(int id);
 // The radio items of text speed (131-134), auto-advance speed (141-143) and the three volumes
-// (151-155, 161-165, 171-175), which take effect at once, and the free scaling item 181 where
-// the host's window scales. False for other ids.
+// (151-155, 161-165, 171-175), which take effect at once, and the free scaling item 181 and the
+// filter's radio items (191-193) where the host's window scales. False for other ids.
 bool ChooseSetting(QVApp& app, int id);
 
 }  // namespace qv

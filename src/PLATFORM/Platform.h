@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "PLATFORM/PictureFilter.h"
+
 namespace qv {
 
 // Window messages in the engine's own terms; the window procedure of QVApp switches on these.
@@ -93,10 +95,13 @@ enum class MessageBoxKind : uint8_t { Ok, OkCancel };
 inline constexpr uint32_t kNoticeMs = 6000;
 
 // The windowed picture's scale: the window opens at `steps` times 640x480 (with the menu strip),
-// and when the player resizes it the picture keeps to whole steps unless `free` is set.
+// or with steps 0 at the largest whole step that fits in about 85 % of the desktop's work area;
+// when the player resizes it the picture keeps to whole steps unless `free` is set. `filter` is
+// how the picture is scaled, in the window and in full screen.
 struct WindowScale {
   int steps = 1;
   bool free = false;
+  PictureFilter filter = PictureFilter::Sharp;
 };
 
 class Platform {

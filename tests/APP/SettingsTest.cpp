@@ -272,23 +272,63 @@ TEST_F(SettingsTest, AWindowThatScalesKeepsItsScaleInASectionOfItsOwn) {
     WindowScale atExit;
     const char* written;
   } cases[] = {
-      {"", {1, false}, {3, true}, "[SYS]\r\n"},
+      // No scale of its own: the window fits the desktop (steps 0), sharp.
+      {"", {0, false}, {3, true, PictureFilter::Smooth}, "[SYS]\r\n"},
       {"[QV]\r\nSCALE=2\r\nFIT=1\r\n", {2, true}, {2, false}, "[QV]\r\nSCALE=2\r\nFIT=0\r\n"},
+      {"[QV]\r\nFILTER=nearest\r\n",
+       {0, false, PictureFilter::Nearest},
+       {1, false, PictureFilter::Nearest},
+       "[QV]\r\nFILTER=nearest\r\nSCALE=1\r\n"},
+      {"[QV]\r\nSCALE=1\r\nFILTER=Smooth\r\n",
+       {1, false, PictureFilter::Smooth},
+       {1, false, PictureFilter::Sharp},
+       "[QV]\r\nSCALE=1\r\nFILTER=sharp\r\n"},
+      {"[QV]\r\nFILTER=blurry\r\n", {0, false}, {1, false}, "[QV]\r\nFILTER=sharp\r\n"},
   };
   for (const auto& c : cases) {
     StartApp(c.ini);
-    host().windowScale = WindowScale{5, false};
+    host().windowScale = WindowScale{5, false, PictureFilter::Smooth};
     LoadSettings(*app_);
     EXPECT_EQ(host().windowScale->steps, c.read.steps) << c.ini;
     EXPECT_EQ(host().windowScale->free, c.read.free) << c.ini;
+    EXPECT_EQ(host().windowScale->filter, c.read.filter) << c.ini;
+    EXPECT_TRUE(host().IsMenuItemChecked(kMenuFilter + static_cast<int>(c.read.filter))) << c.ini;
     host().windowScale = c.atExit;
     ASSERT_TRUE(SaveSettings(*app_));
     const std::string written = qvtest::ReadFile(IniPath());
     EXPECT_EQ(written.rfind(c.written, 0), 0u) << written;
-    const std::string scale = "[QV]\r\nSCALE=" + std::to_string(c.atExit.steps) +
-                              "\r\nFIT=" + (c.atExit.free ? "1" : "0") + "\r\n";
-    EXPECT_NE(written.find(scale), std::string::npos) << written;
+    const std::string section = written.substr(written.find("[QV]\r\n"));
+    for (const std::string& line : {"SCALE=" + std::to_string(c.atExit.steps),
+                                    std::string("FIT=") + (c.atExit.free ? "1" : "0"),
+                                    "FILTER=" + std::string(NameOf(c.atExit.filter))}) {
+      EXPECT_NE(section.find("\n" + line + "\r\n"), std::string::npos) << line << " in " << written;
+    }
   }
+}
+
+TEST_F(SettingsTest, TheFilterIsARadioGroupWhereTheWindowScales) {
+  const struct {
+    int id;
+    PictureFilter filter;
+  } cases[] = {{kMenuFilter, PictureFilter::Nearest},
+               {kMenuFilter + 1, PictureFilter::Sharp},
+               {kMenuFilter + 2, PictureFilter::Smooth}};
+  for (const auto& c : cases) {
+    StartApp("[QV]\r\nSCALE=2\r\n");
+    host().windowScale = WindowScale{1, false};
+    LoadSettings(*app_);
+    app_->WindowProc(Message{MessageId::Command, 0, 0, c.id});
+    EXPECT_EQ(host().windowScale->filter, c.filter) << c.id;
+    EXPECT_EQ(host().windowScale->steps, 2) << "the window keeps its size";
+    for (int id = kMenuFilter; id < kMenuFilter + 3; ++id) {
+      EXPECT_EQ(host().IsMenuItemChecked(id), id == c.id) << c.id << " " << id;
+    }
+  }
+  SCOPED_TRACE("a host without a scaling window marks none");
+  StartApp("[QV]\r\nFILTER=smooth\r\n");
+  LoadSettings(*app_);
+  app_->WindowProc(Message{MessageId::Command, 0, 0, kMenuFilter});
+  for (int id = kMenuFilter; id < kMenuFilter + 3; ++id) EXPECT_FALSE(host().IsMenuItemChecked(id));
 }
 
 TEST_F(SettingsTest, EachCheckItemFlipsItsMarkAndItsSwitch) {

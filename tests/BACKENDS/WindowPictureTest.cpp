@@ -79,6 +79,54 @@ TEST(WindowPicture, ReportsOnlyThePixelsThatChanged) {
   }
 }
 
+// The rows are scanned a word at a time from both ends: every first and last changed column,
+// at every offset from a word's edge and on rows of any width, is found exactly.
+TEST(WindowPicture, FindsTheChangedColumnsAtEveryPlaceInAWord) {
+  const struct {
+    int w, srcX, dstX;
+  } rows[] = {{1, 0, 0}, {3, 1, 5}, {4, 0, 0},  {5, 3, 0},
+              {8, 0, 1}, {9, 2, 7}, {13, 1, 0}, {17, 0, 623}};
+  for (const auto& r : rows) {
+    for (int first = 0; first < r.w; ++first) {
+      for (int last = first; last < r.w; ++last) {
+        WindowPicture picture;
+        std::vector<uint16_t> source(64, 0);
+        source[static_cast<size_t>(r.srcX + first)] = 0x1234;
+        source[static_cast<size_t>(r.srcX + last)] = 0x4321;
+        const WindowPicture::Rect got =
+            picture.Copy(source.data(), 64, r.srcX, 0, r.w, 1, r.dstX, 0);
+        EXPECT_EQ(got.x, r.dstX + first) << r.w << " " << first << " " << last;
+        EXPECT_EQ(got.w, last - first + 1) << r.w << " " << first << " " << last;
+        EXPECT_EQ(got.h, 1);
+        EXPECT_EQ(picture.Pixels()[static_cast<size_t>(r.dstX + first)],
+                  first == last ? 0x4321 : 0x1234);
+        EXPECT_EQ(picture.Pixels()[static_cast<size_t>(r.dstX + last)], 0x4321);
+      }
+    }
+  }
+}
+
+TEST(WindowPicture, UnionHoldsBothRectangles) {
+  const struct {
+    WindowPicture::Rect a, b, expected;
+  } cases[] = {
+      {{10, 10, 5, 5}, {10, 10, 5, 5}, {10, 10, 5, 5}},
+      {{10, 10, 5, 5}, {0, 20, 2, 1}, {0, 10, 15, 11}},
+      {{0, 0, 640, 1}, {639, 479, 1, 1}, {0, 0, 640, 480}},
+      {{5, 5, 10, 10}, {7, 7, 2, 2}, {5, 5, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    for (const bool swapped : {false, true}) {
+      const WindowPicture::Rect got =
+          swapped ? WindowPicture::Union(c.b, c.a) : WindowPicture::Union(c.a, c.b);
+      EXPECT_EQ(got.x, c.expected.x);
+      EXPECT_EQ(got.y, c.expected.y);
+      EXPECT_EQ(got.w, c.expected.w);
+      EXPECT_EQ(got.h, c.expected.h);
+    }
+  }
+}
+
 TEST(WindowPicture, ACopyWithoutPixelsChangesNothing) {
   WindowPicture picture;
   const WindowPicture::Rect got = picture.Copy(nullptr, kW, 0, 0, kW, kH, 0, 0);

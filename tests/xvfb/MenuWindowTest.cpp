@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -144,10 +145,11 @@ TEST_F(MenuWindow, MarksFollowTheSettingsAndTheItemsAndTheExitItemWritesThem) {
   ASSERT_TRUE(tools_.Do({"key", "Return"}));
   EXPECT_EQ(qvtest::WaitExit(player_, 20000), 0);
   player_ = -1;
-  EXPECT_EQ(qvtest::ReadFile(dir_ / "game/System.ini"),
-            "[SYS]\r\nPCM=1\r\nFULL=1\r\nBGM=1\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n"
-            "[QV]\r\nSCALE=1\r\nFIT=0\r\nTEXTSPEED=40\r\nAUTOWAIT=1500\r\nAUTOCHAR=40\r\n"
-            "BGMVOLUME=100\r\nSEVOLUME=100\r\nVOICEVOLUME=100\r\nGAPLESS=1\r\n");
+  EXPECT_EQ(
+      qvtest::ReadFile(dir_ / "game/System.ini"),
+      "[SYS]\r\nPCM=1\r\nFULL=1\r\nBGM=1\r\nVOICE=0\r\nEFF=0\r\nJOY=1\r\n"
+      "[QV]\r\nSCALE=1\r\nFIT=0\r\nFILTER=sharp\r\nTEXTSPEED=40\r\nAUTOWAIT=1500\r\nAUTOCHAR=40\r\n"
+      "BGMVOLUME=100\r\nSEVOLUME=100\r\nVOICEVOLUME=100\r\nGAPLESS=1\r\n");
 }
 
 TEST_F(MenuWindow, TheRememberedScaleSizesTheWindowAndTheMenuScalesWithIt) {
@@ -160,6 +162,15 @@ TEST_F(MenuWindow, TheRememberedScaleSizesTheWindowAndTheMenuScalesWithIt) {
   const RgbaImage image = PhotographWhen((sub.frame.x + 2) * 2, (sub.frame.y + 2) * 2);
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 1000);
+}
+
+// Without a scale of its own the window opens at the largest whole step that fits in 85 % of the
+// screen: 2x on 2560x1440, where 3x would not.
+TEST_F(MenuWindow, WithoutAScaleTheWindowFitsALargeScreen) {
+  Play("[SYS]\r\nPCM=1\r\n", "2560x1440");
+  const qvtest::ProcessResult geometry =
+      qvtest::RunProcess(tools_.xdotool, {"getwindowgeometry", window_});
+  EXPECT_NE(geometry.out.find("Geometry: 1280x1000"), std::string::npos) << geometry.out;
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ WindowLayout WindowLayout::Compute(int width, int height, bool fullScreen, bool 
   return l;
 }
 
+int WindowLayout::FittingSteps(int workWidth, int workHeight, int unitWidth, int unitHeight,
+                               int frameWidth, int frameHeight) {
+  constexpr int kPercent = 85;
+  const int roomW = workWidth * kPercent / 100 - frameWidth;
+  const int roomH = workHeight * kPercent / 100 - frameHeight;
+  return std::max(1, std::min(roomW / std::max(unitWidth, 1), roomH / std::max(unitHeight, 1)));
+}
+
 void WindowLayout::ToClient(double x, double y, int& clientX, int& clientY) const {
   clientX = static_cast<int>(std::floor((x - pictureX) / scale));
   clientY = static_cast<int>(std::floor((y - pictureY) / scale)) - clientTop;

@@ -27,6 +27,10 @@ struct WindowLayout {
   // Lays out a window of width x height; menuBarHeight in picture pixels.
   static WindowLayout Compute(int width, int height, bool fullScreen, bool menuShown,
                               int menuBarHeight, bool freeScale);
+  // The largest whole step, at least 1, at which a window of step * unit plus frame (in pixels,
+  // each way) fits in about 85 % of a work area of workWidth x workHeight.
+  static int FittingSteps(int workWidth, int workHeight, int unitWidth, int unitHeight,
+                          int frameWidth, int frameHeight);
   // The client-area coordinates of a window point (may lie outside the 640x480 picture).
   void ToClient(double x, double y, int& clientX, int& clientY) const;
   // The menu coordinates of a window point.

@@ -3,8 +3,41 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace qv {
+
+namespace {
+
+// Rows are compared a word of four pixels at a time, from either end; the library's compare and
+// copy do the rest with the widest vectors the processor has.
+constexpr int kWordPixels = 4;
+
+uint64_t Word(const uint16_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The first column where the rows differ; they differ somewhere in their n pixels.
+int FirstDifference(const uint16_t* a, const uint16_t* b, int n) {
+  int i = 0;
+  while (i + kWordPixels <= n && Word(a + i) == Word(b + i)) i += kWordPixels;
+  while (a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the last column where the rows differ, at or after begin, which differs.
+int LastDifference(const uint16_t* a, const uint16_t* b, int begin, int n) {
+  int end = n;
+  while (end - kWordPixels >= begin && Word(a + end - kWordPixels) == Word(b + end - kWordPixels)) {
+    end -= kWordPixels;
+  }
+  while (a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
+}  // namespace
 
 WindowPicture::Rect WindowPicture::Copy(const uint16_t* pixels, int pitch, int srcX, int srcY,
                                         int w, int h, int dstX, int dstY) {
@@ -25,15 +58,14 @@ WindowPicture::Rect WindowPicture::Copy(const uint16_t* pixels, int pitch, int s
   int right = 0;  // one past the last column that changed
   int top = -1;
   int bottom = 0;
+  const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint16_t);
   for (int row = 0; row < h; ++row) {
     const uint16_t* from = pixels + static_cast<ptrdiff_t>(srcY + row) * pitch + srcX;
     uint16_t* to = pixels_.data() + static_cast<ptrdiff_t>(dstY + row) * kWidth + dstX;
-    const uint16_t* first = std::mismatch(from, from + w, to).first;
-    if (first == from + w) continue;
-    const int begin = static_cast<int>(first - from);
-    int end = w;
-    while (from[end - 1] == to[end - 1]) --end;
-    std::copy(from + begin, from + end, to + begin);
+    if (std::memcmp(from, to, rowBytes) == 0) continue;
+    const int begin = FirstDifference(from, to, w);
+    const int end = LastDifference(from, to, begin, w);
+    std::memcpy(to + begin, from + begin, static_cast<size_t>(end - begin) * sizeof(uint16_t));
     left = std::min(left, begin);
     right = std::max(right, end);
     if (top < 0) top = row;
@@ -41,6 +73,12 @@ WindowPicture::Rect WindowPicture::Copy(const uint16_t* pixels, int pitch, int s
   }
   if (top < 0) return {};
   return {dstX + left, dstY + top, right - left, bottom - top};
+}
+
+WindowPicture::Rect WindowPicture::Union(const Rect& a, const Rect& b) {
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
 }  // namespace qv

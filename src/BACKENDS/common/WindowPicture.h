@@ -22,6 +22,8 @@ class WindowPicture {
   Rect Copy(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h, int dstX,
             int dstY);
   const std::vector<uint16_t>& Pixels() const { return pixels_; }
+  // The smallest rectangle that holds both, which are not empty.
+  static Rect Union(const Rect& a, const Rect& b);
 
  private:
   std::vector<uint16_t> pixels_ = std::vector<uint16_t>(kWidth * kHeight, 0);

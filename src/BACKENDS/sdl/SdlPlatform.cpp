@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "BACKENDS/common/AsyncKeys.h"
+#include "BACKENDS/common/FramePacer.h"
 #include "BACKENDS/common/MenuBar.h"
+#include "BACKENDS/common/PictureScaler.h"
+#include "BACKENDS/common/PixelWidening.h"
 #include "BACKENDS/common/WindowLayout.h"
 #include "BACKENDS/common/WindowPicture.h"
 #include "BACKENDS/sdl/SdlAudio.h"
@@ -84,8 +87,20 @@ struct SdlPlatform::State {
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;       // the picture widened to the window surface's XRGB8888
+  SDL_Texture* sharpTexture = nullptr;  // the picture at a whole step, for the sharp filter
+  int sharpSteps = 0;
+  // The software renderer's own scaling is slow: there the picture, widened, is scaled here into
+  // a texture of the output's size, which is copied without scaling.
+  bool scalesHere = false;
+  std::vector<uint32_t> wide;  // the picture widened, while it is scaled here
+  PictureScaler scaler;
+  SDL_Texture* scaledTexture = nullptr;
+  int scaledWidth = 0, scaledHeight = 0;
+  int dirtyTop = 0, dirtyBottom = 0;  // the picture's rows changed since the last scaling
   WindowPicture picture;
+  FramePacer pacer;
+  WindowPicture::Rect heldRect;  // the changes held for the next refresh
   std::deque<Message> messages;
   AsyncKeys keys;
   SDL_GameController* controller = nullptr;
@@ -98,6 +113,7 @@ struct SdlPlatform::State {
   bool shown = false;
   bool fullScreen = false;
   WindowScale scale;
+  bool resizeOnLeave = false;  // the scale was set in full screen
   bool altDown = false;
   bool altAlone = false;   // no other key since Alt went down
   bool menuPress = false;  // the button went down on the menu: its release is the menu's too
@@ -143,10 +159,29 @@ struct SdlPlatform::State {
   bool MenuKey(const SDL_Keysym& key);
   void ResizeToScale();
   void Render();
-  // The texture into the picture's place in the window, under the renderer's clip.
+  // Where the picture's shown rows go in the window.
+  SDL_Rect PictureTarget() const;
+  void ClearAroundPicture();
+  // The texture into the picture's place in the window, under the renderer's clip, through the
+  // filter's steps.
   void CopyPicture();
+  // The picture at a whole step of steps, drawn anew; null when the renderer cannot.
+  SDL_Texture* SharpPicture(int steps);
+  // The picture scaled here to w x h from its top rows, the changed rows anew; null when the
+  // texture cannot be made.
+  SDL_Texture* ScaledPicture(int rows, int w, int h);
+  // Chooses where the picture is scaled for the layout, moving the picture there.
+  void ChooseScaling();
   // Draws the picture's changed rectangle again, or everything where that is not enough.
   void RenderChanged(const WindowPicture::Rect& changed);
+  // The changed rectangle of the picture into the texture.
+  void Upload(const WindowPicture::Rect& changed);
+  // Shows the changes held for their refresh.
+  void ShowHeld();
+  // Shows the held changes once their refresh has come.
+  void ShowHeldWhenDue();
+  // SDL_GetTicks' deadline, earlier when a held change falls due before it.
+  uint32_t DeadlineWithHeld(uint32_t deadlineMs);
   void Pump();
   // SDL's own look at the display and the devices.
   void PumpSdl(uint32_t now);
@@ -175,6 +210,23 @@ void SdlPlatform::State::Relayout() {
   layout =
       WindowLayout::Compute(width, height, fullScreen, menuShown, MenuBar::kHeight, scale.free);
   menuBar.SetArea(layout.menuWidth, layout.menuHeight);
+  ChooseScaling();
+}
+
+void SdlPlatform::State::ChooseScaling() {
+  const bool here = keepsDrawing && texture != nullptr &&
+                    (layout.pictureWidth != kWidth || layout.pictureHeight != kHeight);
+  if (here == scalesHere) return;
+  scalesHere = here;
+  if (here) {
+    wide.resize(static_cast<size_t>(kWidth) * kHeight);
+    WidenRow(picture.Pixels().data(), wide.data(), kWidth * kHeight);
+    dirtyTop = 0;
+    dirtyBottom = kHeight;
+  } else {
+    std::vector<uint32_t>().swap(wide);
+    Upload({0, 0, kWidth, kHeight});
+  }
 }
 
 SdlPlatform::State::Pointer SdlPlatform::State::PointerAt(int x, int y) const {
@@ -195,14 +247,17 @@ bool SdlPlatform::State::MenuTakes(const Pointer& p) const {
   return menuShown && (menuBar.Active() || menuBar.Covers(p.mx, p.my));
 }
 
+// The microseconds of SDL's high-resolution counter.
+uint64_t NowUs() {
+  static const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t count = SDL_GetPerformanceCounter();
+  return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
+}
+
 void SdlPlatform::State::Render() {
   if (renderer == nullptr) return;
   Relayout();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  // Whole steps stay sharp; between them the picture is filtered.
-  const bool whole = layout.scale == std::floor(layout.scale);
-  SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  ClearAroundPicture();
   CopyPicture();
   if (!notice.empty()) painter.DrawNote(renderer, layout, notice);
   if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
@@ -210,35 +265,159 @@ void SdlPlatform::State::Render() {
   quiet = false;
   drawn = true;
   drawnLayout = layout;
+  pacer.Shown(NowUs());
+}
+
+SDL_Rect SdlPlatform::State::PictureTarget() const {
+  // Under a shown strip in full screen the client area starts lower: its bottom rows fall off.
+  const int top = layout.pictureY + static_cast<int>(std::lround(layout.clientTop * layout.scale));
+  return {layout.pictureX, top, layout.pictureWidth, layout.pictureY + layout.pictureHeight - top};
+}
+
+// The picture covers its place: only the rest is cleared, which at large sizes spares most of a
+// frame's writes.
+void SdlPlatform::State::ClearAroundPicture() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const SDL_Rect t = PictureTarget();
+  const SDL_Rect bars[4] = {{0, 0, w, t.y},
+                            {0, t.y + t.h, w, h - t.y - t.h},
+                            {0, t.y, t.x, t.h},
+                            {t.x + t.w, t.y, w - t.x - t.w, t.h}};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+  }
 }
 
 void SdlPlatform::State::CopyPicture() {
-  // Under a shown strip in full screen the client area starts lower: its bottom rows fall off.
   const int hidden = layout.clientTop;
-  const int top = layout.pictureY + static_cast<int>(std::lround(hidden * layout.scale));
-  const SDL_Rect source{0, 0, kWidth, kHeight - hidden};
-  const SDL_Rect target{layout.pictureX, top, layout.pictureWidth,
-                        layout.pictureY + layout.pictureHeight - top};
-  SDL_RenderCopy(renderer, texture, &source, &target);
+  const SDL_Rect target = PictureTarget();
+  if (scalesHere) {
+    if (SDL_Texture* scaled = ScaledPicture(kHeight - hidden, target.w, target.h)) {
+      SDL_RenderCopy(renderer, scaled, nullptr, &target);
+      return;
+    }
+  }
+  const ScalingSteps steps = StepsOf(scale.filter, layout.scale);
+  SDL_Texture* from = steps.whole > 1 ? SharpPicture(steps.whole) : nullptr;
+  const int step = from != nullptr ? steps.whole : 1;
+  if (from == nullptr) from = texture;
+  SDL_SetTextureScaleMode(from, steps.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const SDL_Rect source{0, 0, kWidth * step, (kHeight - hidden) * step};
+  SDL_RenderCopy(renderer, from, &source, &target);
 }
 
-// Only at whole steps, where each picture pixel covers whole window pixels of its own, and with
-// no drop-down open over the picture; the copy is the whole render's, clipped.
+SDL_Texture* SdlPlatform::State::SharpPicture(int steps) {
+  if (sharpTexture == nullptr || sharpSteps != steps) {
+    if (sharpTexture != nullptr) SDL_DestroyTexture(sharpTexture);
+    sharpTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     kWidth * steps, kHeight * steps);
+    sharpSteps = steps;
+  }
+  if (sharpTexture == nullptr || SDL_SetRenderTarget(renderer, sharpTexture) != 0) return nullptr;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer, nullptr);
+  return sharpTexture;
+}
+
+SDL_Texture* SdlPlatform::State::ScaledPicture(int rows, int w, int h) {
+  if (scaledTexture == nullptr || scaledWidth != w || scaledHeight != h) {
+    if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
+    scaledTexture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    scaledWidth = w;
+    scaledHeight = h;
+    dirtyTop = 0;
+    dirtyBottom = kHeight;
+  }
+  if (scaledTexture == nullptr) return nullptr;
+  if (scaler.SetUp(kWidth, rows, w, h, scale.filter)) {
+    dirtyTop = 0;
+    dirtyBottom = kHeight;
+  }
+  if (dirtyBottom > dirtyTop) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaledTexture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    scaler.Scale(wide.data(), kWidth, dirtyTop, dirtyBottom, static_cast<uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(scaledTexture);
+    dirtyTop = dirtyBottom = 0;
+  }
+  return scaledTexture;
+}
+
+void SdlPlatform::State::Upload(const WindowPicture::Rect& changed) {
+  if (scalesHere) {
+    for (int row = changed.y; row < changed.y + changed.h; ++row) {
+      const size_t at = static_cast<size_t>(row) * kWidth + changed.x;
+      WidenRow(picture.Pixels().data() + at, wide.data() + at, changed.w);
+    }
+    dirtyTop = dirtyBottom > dirtyTop ? std::min(dirtyTop, changed.y) : changed.y;
+    dirtyBottom = std::max(dirtyBottom, changed.y + changed.h);
+    return;
+  }
+  const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
+  const uint16_t* from = picture.Pixels().data() + changed.y * kWidth + changed.x;
+  auto* to = static_cast<uint8_t*>(pixels);
+  for (int row = 0; row < changed.h; ++row) {
+    WidenRow(from + row * kWidth, reinterpret_cast<uint32_t*>(to + row * pitch), changed.w);
+  }
+  SDL_UnlockTexture(texture);
+}
+
+void SdlPlatform::State::ShowHeld() {
+  RenderChanged(heldRect);
+  pacer.Shown(NowUs());
+}
+
+void SdlPlatform::State::ShowHeldWhenDue() {
+  if (pacer.HeldDue(NowUs())) ShowHeld();
+}
+
+uint32_t SdlPlatform::State::DeadlineWithHeld(uint32_t deadlineMs) {
+  if (!pacer.Held()) return deadlineMs;
+  const uint32_t dueMs = SDL_GetTicks() + pacer.WaitMs(NowUs());
+  return static_cast<int32_t>(dueMs - deadlineMs) < 0 ? dueMs : deadlineMs;
+}
+
+// Where the window keeps what was drawn and nothing else has changed; with no drop-down open over
+// the picture. At whole steps each picture pixel covers whole window pixels of its own; between
+// them, where the picture is scaled here, a filtered window pixel reaches one picture pixel
+// beyond the change each way. The copy is the whole render's, clipped.
 void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
   if (renderer == nullptr) return;
   Relayout();
+  const bool whole = layout.scale == std::floor(layout.scale);
   if (!keepsDrawing || !drawn || layout != drawnLayout || !notice.empty() ||
-      layout.scale != std::floor(layout.scale) || menuBar.Active()) {
+      (!whole && !scalesHere) || menuBar.Active()) {
     Render();
     return;
   }
-  const int step = static_cast<int>(layout.scale);
   const int hidden = layout.clientTop;
   const int rows = std::min(changed.y + changed.h, kHeight - hidden) - changed.y;
   if (rows <= 0) return;  // the change lies under the strip's hidden rows
-  const int top = layout.pictureY + hidden * step;
-  const SDL_Rect clip{layout.pictureX + changed.x * step, top + changed.y * step, changed.w * step,
-                      rows * step};
+  const SDL_Rect target = PictureTarget();
+  const double sx = static_cast<double>(target.w) / kWidth;
+  const double sy = static_cast<double>(target.h) / (kHeight - hidden);
+  const int reach = whole ? 0 : 1;
+  const auto low = [](int from, int at, double s) {
+    return from + static_cast<int>(std::floor(at * s));
+  };
+  const auto high = [](int from, int at, double s) {
+    return from + static_cast<int>(std::ceil(at * s));
+  };
+  const int left = std::max(low(target.x, changed.x - reach, sx), target.x);
+  const int right =
+      std::min(high(target.x, changed.x + changed.w + reach, sx), target.x + target.w);
+  const int top = std::max(low(target.y, changed.y - reach, sy), target.y);
+  const int bottom = std::min(high(target.y, changed.y + rows + reach, sy), target.y + target.h);
+  const SDL_Rect clip{left, top, right - left, bottom - top};
   SDL_RenderSetClipRect(renderer, &clip);
   CopyPicture();
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -256,6 +435,7 @@ void SdlPlatform::State::Pump() {
     notice.clear();
     Render();
   }
+  ShowHeldWhenDue();
   // While the player uses the menu the game waits, as it does under a desktop's modal menu; a
   // stop signal ends the wait so that the game can close.
   SDL_Event event;
@@ -323,12 +503,19 @@ bool SdlPlatform::State::MenuKey(const SDL_Keysym& key) {
 }
 
 void SdlPlatform::State::ResizeToScale() {
-  if (window == nullptr || fullScreen) return;
+  if (window == nullptr) return;
   SDL_Rect usable{0, 0, 1920, 1080};
   (void)SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable);
   const int fits =
       static_cast<int>(std::min(usable.w / kWidth, usable.h / (kHeight + MenuBar::kHeight)));
+  if (scale.steps == 0) {
+    scale.steps =
+        WindowLayout::FittingSteps(usable.w, usable.h, kWidth, kHeight + MenuBar::kHeight, 0, 0);
+  }
   scale.steps = std::clamp(scale.steps, 1, std::max(fits, 1));
+  // In full screen the window takes its size when it leaves.
+  resizeOnLeave = fullScreen;
+  if (fullScreen) return;
   SDL_SetWindowSize(window, kWidth * scale.steps, (kHeight + MenuBar::kHeight) * scale.steps);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   Render();
@@ -530,6 +717,8 @@ bool SdlPlatform::Open(std::string& error) {
   // context takes a hundred or more. SDL_RENDER_DRIVER in the environment still chooses another.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Renderers that can wait for the display's refresh do; the others are paced by the clock.
+  if (PacingWanted()) SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "1", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     return false;
@@ -550,7 +739,7 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
   s.renderer = SDL_CreateRenderer(s.window, -1, 0);
   if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (s.renderer != nullptr) {
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   kWidth, kHeight);
   }
   if (s.texture == nullptr) {
@@ -563,7 +752,10 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
   s.keepsDrawing =
       SDL_GetRendererInfo(s.renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
   s.drawn = false;
-  SDL_UpdateTexture(s.texture, nullptr, s.picture.Pixels().data(), kWidth * 2);
+  s.Upload({0, 0, kWidth, kHeight});
+  SDL_DisplayMode mode{};
+  const int refresh = SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 0;
+  s.pacer.Start(refresh, PacingWanted());
   return true;
 }
 
@@ -585,6 +777,11 @@ void SdlPlatform::DestroyMainWindow() {
   s.painter.Reset();
   s.menuBar.Close();
   s.shown = false;
+  if (s.sharpTexture != nullptr) SDL_DestroyTexture(s.sharpTexture);
+  s.sharpTexture = nullptr;
+  if (s.scaledTexture != nullptr) SDL_DestroyTexture(s.scaledTexture);
+  s.scaledTexture = nullptr;
+  s.scalesHere = false;
   if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
   if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
   if (s.window != nullptr) SDL_DestroyWindow(s.window);
@@ -600,10 +797,11 @@ void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY,
   if (s.texture == nullptr) return;
   const WindowPicture::Rect changed = s.picture.Copy(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
   if (changed.w <= 0 || changed.h <= 0) return;
-  const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
-  SDL_UpdateTexture(s.texture, &rect, s.picture.Pixels().data() + changed.y * kWidth + changed.x,
-                    kWidth * 2);
-  s.RenderChanged(changed);
+  s.Upload(changed);
+  s.heldRect = s.pacer.Held() ? WindowPicture::Union(s.heldRect, changed) : changed;
+  if (s.pacer.Hold(NowUs())) return;
+  if (const uint32_t wait = s.pacer.WaitMs(NowUs())) SDL_Delay(wait);
+  s.ShowHeld();
 }
 
 // --- messages and input --------------------------------------------------------------------------
@@ -627,20 +825,23 @@ void SdlPlatform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code)
 // goes on.
 void SdlPlatform::WaitMessage(uint32_t deadlineMs) {
   State& s = *state_;
+  deadlineMs = s.DeadlineWithHeld(deadlineMs);
   if (s.displayFd >= 0) {
     s.WaitDisplay(deadlineMs);
+    s.ShowHeldWhenDue();
     return;
   }
   s.Pump();
   while (s.messages.empty()) {
     const auto left = static_cast<int32_t>(deadlineMs - SDL_GetTicks());
-    if (left <= 0) return;
+    if (left <= 0) break;
     SDL_Event event;
     const int got = SDL_WaitEventTimeout(&event, left);
     s.lastPump = SDL_GetTicks();  // the wait looked at the display last
-    if (got == 0) return;
+    if (got == 0) break;
     s.Translate(event);
   }
+  s.ShowHeldWhenDue();
 }
 
 int SdlPlatform::AsyncKeyState(Key key) {
@@ -698,6 +899,8 @@ void SdlPlatform::SleepMs(uint32_t ms) { SDL_Delay(ms); }
 
 bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                                  MessageBoxKind kind) {
+  // The box waits over the picture as it stands, a change held for its refresh included.
+  if (state_->pacer.Held()) state_->ShowHeld();
   const SDL_MessageBoxButtonData okCancel[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "キャンセル"},
@@ -793,7 +996,11 @@ void SdlPlatform::LeaveFullScreen() {
   s.menuBar.Close();
   SDL_SetWindowFullscreen(s.window, 0);
   s.fullScreen = false;
-  s.Render();
+  if (s.resizeOnLeave) {
+    s.ResizeToScale();
+  } else {
+    s.Render();
+  }
 }
 
 bool SdlPlatform::GetWindowScale(WindowScale& out) {
@@ -803,8 +1010,14 @@ bool SdlPlatform::GetWindowScale(WindowScale& out) {
 }
 
 void SdlPlatform::SetWindowScale(const WindowScale& scale) {
-  state_->scale = scale;
-  state_->ResizeToScale();
+  State& s = *state_;
+  const bool resize = scale.steps != s.scale.steps || scale.free != s.scale.free;
+  s.scale = scale;
+  if (resize) {
+    s.ResizeToScale();
+  } else {
+    s.Render();  // only the filter changed
+  }
 }
 
 // --- audio ---------------------------------------------------------------------------------------

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
 
+#include "BACKENDS/common/FramePacer.h"
+#include "BACKENDS/common/PictureScaler.h"
+#include "BACKENDS/common/PixelWidening.h"
 #include "BACKENDS/common/WindowLayout.h"
 #include "BACKENDS/common/WindowPicture.h"
 #include "BACKENDS/win32/VirtualKeys.h"
@@ -83,11 +87,31 @@ LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The picture's DIB: top-down, 16 bits with the 5-6-5 masks.
-struct Rgb565Info {
-  BITMAPINFOHEADER header;
-  DWORD masks[3];
-};
+// The refresh rate of the window's monitor; 0 when the system does not say.
+int RefreshRate(HWND window) {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+  const wchar_t* device = GetMonitorInfoW(monitor, &info) != 0 ? info.szDevice : nullptr;
+  if (EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode) == 0) return 0;
+  return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency)
+                                     : 0;  // 0, 1: the default
+}
+
+// The microseconds of the performance counter.
+uint64_t NowUs() {
+  static const uint64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<uint64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  const auto count = static_cast<uint64_t>(c.QuadPart);
+  return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
+}
 
 RECT MonitorRect(HWND window, bool workArea) {
   MONITORINFO info{};
@@ -112,9 +136,16 @@ struct Win32Platform::State {
   bool shown = false;
   bool fullScreen = false;
   WindowScale scale;
+  bool resizeOnLeave = false;  // the scale was set in full screen
   RECT windowedRect{};
   WindowLayout layout;
   int barPixels = 0;  // the menu bar's height above the client area in full screen
+  FramePacer pacer;
+  // GDI's halftone stretch is slow and has no sharp filter: a scaled picture is scaled here,
+  // widened to 32 bits, and drawn without stretching.
+  std::vector<uint32_t> wide;
+  std::vector<uint32_t> scaled;
+  PictureScaler scaler;
   WaveOut audio;
   VirtualKeys keys;
   std::wstring notice;  // shown over the picture until its timer ends it
@@ -125,7 +156,11 @@ struct Win32Platform::State {
   void Relayout();
   void Draw(HDC dc);
   void DrawNotice(HDC dc, const RECT& picture);
+  // The picture's top rows scaled to w x h into `scaled`.
+  void ScalePicture(int rows, int w, int h);
   void Redraw();
+  // Shows the held changes once their refresh has come.
+  void ShowHeldWhenDue();
   void ResizeToScale();
   void PostPointer(MessageId id, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -174,24 +209,22 @@ void Win32Platform::State::Draw(HDC dc) {
   for (const RECT& bar : bars) {
     if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
   }
-  Rgb565Info info{};
-  info.header.biSize = sizeof(BITMAPINFOHEADER);
-  info.header.biWidth = kWidth;
-  info.header.biHeight = -(kHeight - hidden);
-  info.header.biPlanes = 1;
-  info.header.biBitCount = 16;
-  info.header.biCompression = BI_BITFIELDS;
-  info.masks[0] = 0xF800;
-  info.masks[1] = 0x07E0;
-  info.masks[2] = 0x001F;
-  // Whole steps stay sharp; between them the picture is filtered.
-  const bool whole = layout.scale == std::floor(layout.scale);
-  SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
-  if (!whole) SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, left, top, right - left, bottom - top, 0, 0, kWidth, kHeight - hidden,
-                picture.Pixels().data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                SRCCOPY);
+  const int w = right - left;
+  const int h = bottom - top;
+  if (w > 0 && h > 0) {
+    ScalePicture(kHeight - hidden, w, h);
+    // A top-down DIB of 32-bit pixels, drawn without stretching.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, left, top, w, h, 0, 0, w, h, scaled.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  }
   if (!notice.empty()) DrawNotice(dc, RECT{left, top, right, bottom});
+  pacer.Shown(NowUs());
 }
 
 // A line in the dialog colours along the picture's bottom edge, its middle left out when long.
@@ -212,6 +245,22 @@ void Win32Platform::State::DrawNotice(HDC dc, const RECT& picture) {
   SelectObject(dc, oldFont);
 }
 
+void Win32Platform::State::ScalePicture(int rows, int w, int h) {
+  scaled.resize(static_cast<size_t>(w) * h);
+  if (w == kWidth && h == rows) {
+    WidenRow(picture.Pixels().data(), scaled.data(), kWidth * rows);
+    return;
+  }
+  wide.resize(static_cast<size_t>(kWidth) * kHeight);
+  WidenRow(picture.Pixels().data(), wide.data(), kWidth * rows);
+  (void)scaler.SetUp(kWidth, rows, w, h, scale.filter);
+  scaler.Scale(wide.data(), kWidth, 0, rows, reinterpret_cast<uint8_t*>(scaled.data()), w * 4);
+}
+
+void Win32Platform::State::ShowHeldWhenDue() {
+  if (pacer.HeldDue(NowUs())) Redraw();
+}
+
 void Win32Platform::State::Redraw() {
   if (window == nullptr) return;
   HDC dc = GetDC(window);
@@ -220,17 +269,22 @@ void Win32Platform::State::Redraw() {
 }
 
 void Win32Platform::State::ResizeToScale() {
-  if (window == nullptr || fullScreen) return;
+  if (window == nullptr) return;
   const RECT work = MonitorRect(window, true);
   const int workW = work.right - work.left;
   const int workH = work.bottom - work.top;
-  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  // The windowed frame, also in full screen, where the steps are chosen for leaving it.
   RECT one{0, 0, kWidth, kHeight};
-  AdjustWindowRectEx(&one, static_cast<DWORD>(style), menuShown ? TRUE : FALSE, 0);
+  AdjustWindowRectEx(&one, kWindowedStyle, menuShown || fullScreen ? TRUE : FALSE, 0);
   const int frameW = (one.right - one.left) - kWidth;
   const int frameH = (one.bottom - one.top) - kHeight;
   const int fits = std::min((workW - frameW) / kWidth, (workH - frameH) / kHeight);
+  if (scale.steps == 0) {
+    scale.steps = WindowLayout::FittingSteps(workW, workH, kWidth, kHeight, frameW, frameH);
+  }
   scale.steps = std::clamp(scale.steps, 1, std::max(fits, 1));
+  resizeOnLeave = fullScreen;  // in full screen the window takes its size when it leaves
+  if (fullScreen) return;
   const int w = kWidth * scale.steps + frameW;
   const int h = kHeight * scale.steps + frameH;
   SetWindowPos(window, nullptr, work.left + (workW - w) / 2,
@@ -405,7 +459,9 @@ bool Win32Platform::CreateMainWindow(const std::string& titleUtf8) {
   const std::wstring title = Utf8ToWide(titleUtf8);
   CreateWindowExW(0, kClassName, title.c_str(), kWindowedStyle, x, std::max(y, 0), w, h, nullptr,
                   nullptr, GetModuleHandleW(nullptr), &s);
-  return s.window != nullptr;
+  if (s.window == nullptr) return false;
+  s.pacer.Start(RefreshRate(s.window), PacingWanted());
+  return true;
 }
 
 void Win32Platform::SetWindowTitle(const std::string& titleUtf8) {
@@ -437,6 +493,8 @@ void Win32Platform::Present(const uint16_t* pixels, int pitch, int srcX, int src
   if (s.window == nullptr) return;
   const WindowPicture::Rect changed = s.picture.Copy(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
   if (changed.w <= 0 || changed.h <= 0 || !s.shown) return;
+  if (s.pacer.Hold(NowUs())) return;
+  if (const uint32_t wait = s.pacer.WaitMs(NowUs())) Sleep(wait);
   s.Redraw();
 }
 
@@ -448,6 +506,7 @@ bool Win32Platform::HasMessage() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  state_->ShowHeldWhenDue();
   return !state_->messages.empty();
 }
 
@@ -461,10 +520,15 @@ bool Win32Platform::TakeMessage(Message& out) {
 void Win32Platform::PostQuit(int code) { state_->Post(MessageId::Quit, 0, 0, code); }
 
 void Win32Platform::WaitMessage(uint32_t deadlineMs) {
-  if (!state_->messages.empty()) return;
-  const auto left = static_cast<int32_t>(deadlineMs - timeGetTime());
-  if (left <= 0) return;
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+  State& s = *state_;
+  if (!s.messages.empty()) return;
+  auto left = static_cast<int32_t>(deadlineMs - timeGetTime());
+  // A held change is shown when its refresh comes.
+  if (s.pacer.Held()) left = std::min(left, static_cast<int32_t>(s.pacer.WaitMs(NowUs())));
+  if (left > 0) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+  }
+  s.ShowHeldWhenDue();
 }
 
 int Win32Platform::AsyncKeyState(Key key) {
@@ -499,6 +563,8 @@ void Win32Platform::SleepMs(uint32_t ms) { Sleep(ms); }
 
 bool Win32Platform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                                    MessageBoxKind kind) {
+  // The box waits over the picture as it stands, a change held for its refresh included.
+  if (state_->pacer.Held()) state_->Redraw();
   const UINT type = kind == MessageBoxKind::OkCancel ? MB_OKCANCEL : MB_OK;
   HHOOK hook = RunsUnderWine() ? SetWindowsHookExW(WH_CALLWNDPROC, &MessageBoxHook, nullptr,
                                                    GetCurrentThreadId())
@@ -608,6 +674,7 @@ void Win32Platform::LeaveFullScreen() {
   const RECT& r = s.windowedRect;
   SetWindowPos(s.window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_FRAMECHANGED);
+  if (s.resizeOnLeave) s.ResizeToScale();
   InvalidateRect(s.window, nullptr, FALSE);
 }
 
@@ -618,9 +685,11 @@ bool Win32Platform::GetWindowScale(WindowScale& out) {
 }
 
 void Win32Platform::SetWindowScale(const WindowScale& scale) {
-  state_->scale = scale;
-  state_->ResizeToScale();
-  if (state_->window != nullptr) InvalidateRect(state_->window, nullptr, FALSE);
+  State& s = *state_;
+  const bool resize = scale.steps != s.scale.steps || scale.free != s.scale.free;
+  s.scale = scale;
+  if (resize) s.ResizeToScale();  // a change of the filter alone keeps the window's size
+  if (s.window != nullptr) InvalidateRect(s.window, nullptr, FALSE);
 }
 
 // --- audio ---------------------------------------------------------------------------------------
