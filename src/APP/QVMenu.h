@@ -24,7 +24,7 @@ inline constexpr int kMenuSeVolume = 161;
 inline constexpr int kMenuVoiceVolume = 171;
 inline constexpr int kMenuFit = 181;  // the window's picture scales freely
 // How the picture is scaled: nearest, sharp and smooth, in the order of kPictureFilterNames.
-inline constexpr int kMenuFilter = 191;
+inline constexpr int kMenuFilter = 182;
 // 機能(&F)
 inline constexpr int kMenuQuickSave = 201;
 inline constexpr int kMenuQuickLoad = 202;

@@ -32,7 +32,7 @@ void LoadSettings(QVApp& app);
 void ToggleSetting(int id);
 // The radio items of text speed (131-134), auto-advance speed (141-143) and the three volumes
 // (151-155, 161-165, 171-175), which take effect at once, and the free scaling item 181 and the
-// filter's radio items (191-193) where the host's window scales. False for other ids.
+// filter's radio items (182-184) where the host's window scales. False for other ids.
 bool ChooseSetting(QVApp& app, int id);
 
 }  // namespace qv
