@@ -30,6 +30,7 @@
 #include "CLASS/SCREEN/MenuLabelFace.h"
 #endif
 #include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int Fail(const std::string& message, int code = kBadCommandLine) {
 // What the player does once its platform is open: play, or only say that it cannot.
 struct Plan {
   bool noFont = false;
+  bool dev = false;
   std::optional<qv::StartPoint> start;
   std::string notice;  // shown on the window when it opens
 };
@@ -75,6 +77,7 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   qv::QVApp app;
   app.startAt = plan.start;
   app.notice = plan.notice;
+  if (plan.dev) qv::settings.devMode = 1;
   return app.Run(kWindowTitle);
 }
 
@@ -203,6 +206,7 @@ int main(int argc, char** argv) {
   }
   Plan plan;
   plan.start = commandLine.start;
+  plan.dev = commandLine.dev;
   std::string fontPath = commandLine.fontPath;
   if (fontPath.empty()) fontPath = qv::EnvironmentVariable("QV_FONT");
   std::string warning;

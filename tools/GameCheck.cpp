@@ -26,9 +26,10 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
+#include "Findings.h"
 #include "GameFiles.h"
-#include "SceneTarget.h"
 #include "ScreenSession.h"
+#include "VnsLint.h"
 
 namespace qvtool {
 
@@ -57,10 +58,22 @@ std::string FullWidth(int32_t bytes) {
   return std::to_string(bytes / 2) + " full-width characters";
 }
 
+// The size the engine assumes of the picture a command loads; null when it assumes none.
+const CommandPicture* SizeOf(uint8_t group, uint8_t code) {
+  for (const CommandPicture& p : kCommandPictures) {
+    if (qv::Is(group, code, p.row)) return &p;
+  }
+  return nullptr;
+}
+
 // One script as the engine compiles it, with the source line of each record.
 struct Script {
-  std::string name;  // Shift-JIS, as the lookup takes it
-  std::string where;
+  std::string name;   // Shift-JIS, as the lookup takes it
+  std::string path;   // inside the folder: Script/0000.vns
+  std::string where;  // the file the author edits: the path, or its source in the map
+  std::string bytes;
+  std::vector<LintFinding> lint;
+  bool unreadable = false;  // not Shift-JIS with CR LF: its lines are not what the author wrote
   std::unique_ptr<qv::QVText> text = std::make_unique<qv::QVText>();
   std::map<int32_t, int> lineOf;
 
@@ -69,14 +82,21 @@ struct Script {
 
 class Checker {
  public:
-  explicit Checker(const std::string& dir) : dir_(dir) {}
+  Checker(const std::string& dir, const SourceMap& sources) : dir_(dir), sources_(sources) {}
 
   int Run() {
     CheckEngineFiles();
     for (const char* folder : kResourceFolders) CheckArchive(folder);
     LoadScripts();
+    LintScripts();
     FillStringVariables();
-    for (auto& [name, script] : scripts_) CheckScript(*script);
+    for (auto& [name, script] : scripts_) {
+      for (const LintFinding& f : script->lint) {
+        std::printf("%s\n", FindingLine(script->where, f).c_str());
+        if (f.error) ++problems_;
+      }
+      if (!script->unreadable) CheckScript(*script);
+    }
     return problems_ == 0 ? 0 : 1;
   }
 
@@ -94,27 +114,39 @@ class Checker {
     return std::string(folder) + "/" + Utf8(name);
   }
 
+  static std::string Size(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+  }
+
   // What is wrong with a picture for the engine, which passes over one that is missing or does
-  // not decode; empty when nothing is.
-  static std::string PictureProblem(const char* folder, const std::string& name) {
-    if (!Load(folder, name)) return "is missing";
+  // not decode, and draws one of another size than its layout assumes cropped or misplaced;
+  // empty when nothing is. A width of 0 assumes no size.
+  static std::string PictureProblem(const char* folder, const std::string& name, int width,
+                                    int height) {
+    const std::string path = Path(folder, name);
+    if (!Load(folder, name)) return Say(finding::kMissing, {path});
     qv::QVDIBBuf16 image;
     if (!image.LoadFromStream(*qv::resources.loadBuffer) || image.GetWidth() == 0) {
-      return "is not a .qvg picture the engine can load";
+      return Say(finding::kNotPicture, {path});
+    }
+    if (width != 0 && (image.GetWidth() != width || image.GetHeight() != height)) {
+      return Say(finding::kWrongSize,
+                 {path, Size(image.GetWidth(), image.GetHeight()), Size(width, height)});
     }
     return {};
   }
 
-  // A wipe with anything but a 640x480 opaque .qvg quietly reuses the previous rule.
-  static std::string RuleProblem(const std::string& name) {
-    if (!Load("Graphic", name)) return "is missing";
+  // A wipe with anything but an opaque .qvg of the size quietly reuses the previous rule.
+  static std::string RuleProblem(const std::string& name, int width, int height) {
+    const std::string path = Path("Graphic", name);
+    if (!Load("Graphic", name)) return Say(finding::kMissing, {path});
     const uint8_t* h = qv::resources.loadBuffer->Data();
     auto word = [&](int at) {
       return h[at] | h[at + 1] << 8 | h[at + 2] << 16 | static_cast<uint32_t>(h[at + 3]) << 24;
     };
     if (qv::resources.loadBuffer->Size() < 12 || h[0] != qv::QVDIB16::kQvgMagic || h[1] != 0 ||
-        word(4) != 640 || word(8) != 480) {
-      return "is not a 640x480 rule image without alpha";
+        word(4) != static_cast<uint32_t>(width) || word(8) != static_cast<uint32_t>(height)) {
+      return Say(finding::kNotRule, {path, Size(width, height)});
     }
     return {};
   }
@@ -126,21 +158,20 @@ class Checker {
         qv::OpenOggFile(0, (base + qv::QVString("\\") + qv::QVString(name.c_str())).CStr()) != 0) {
       return {};
     }
-    return Load(folder, name) ? "is not an Ogg Vorbis sound the engine can play" : "is missing";
+    return Say(Load(folder, name) ? finding::kNotSound : finding::kMissing, {Path(folder, name)});
   }
 
-  void Need(const std::string& where, const char* folder, const std::string& name,
-            const std::string& problem) {
-    if (!problem.empty()) Report(where, Path(folder, name) + " " + problem);
+  void Need(const std::string& where, const std::string& problem) {
+    if (!problem.empty()) Report(where, problem);
   }
-  void NeedPicture(const std::string& where, const std::string& name) {
-    Need(where, "Graphic", name, PictureProblem("Graphic", name));
+  void NeedPicture(const std::string& where, const std::string& name, int width, int height) {
+    Need(where, PictureProblem("Graphic", name, width, height));
   }
-  void NeedRule(const std::string& where, const std::string& name) {
-    Need(where, "Graphic", name, RuleProblem(name));
+  void NeedRule(const std::string& where, const std::string& name, int width, int height) {
+    Need(where, RuleProblem(name, width, height));
   }
   void NeedSound(const std::string& where, const char* folder, const std::string& name) {
-    Need(where, folder, name, SoundProblem(folder, name));
+    Need(where, SoundProblem(folder, name));
   }
   void NeedMusic(const std::string& where, int32_t number) {
     if (number > 0) NeedSound(where, "Bgm", std::to_string(number) + ".ogg");
@@ -150,13 +181,13 @@ class Checker {
     for (const EngineFile& f : kEngineFiles) {
       std::string problem;
       if (std::strcmp(f.folder, "Script") == 0) {
-        if (!Load(f.folder, f.name)) problem = "is missing";
+        if (!Load(f.folder, f.name)) problem = Say(finding::kMissing, {Path(f.folder, f.name)});
       } else if (f.width == 0) {
         problem = SoundProblem(f.folder, f.name);
       } else {
-        problem = PictureProblem(f.folder, f.name);
+        problem = PictureProblem(f.folder, f.name, f.width, f.height);
       }
-      if (!problem.empty()) Need("the engine", f.folder, f.name, problem + ": " + f.role);
+      if (!problem.empty()) Need("the engine", problem + ": " + f.role);
     }
   }
 
@@ -168,21 +199,20 @@ class Checker {
     if (fs::exists(qv::Utf8Path(dir_ + "/" + where), ec)) {
       qv::PakReader pak;
       if (!pak.Open((dir_ + "/" + where).c_str())) {
-        Report(where, "cannot be read");
+        Report(where, Say(finding::kUnreadable));
         return;
       }
       for (qv::ArchiveEntry e; pak.Next(e);) {
         const std::string name = Utf8(e.name);
         if (std::strlen(e.name) > static_cast<size_t>(qv::kPakMaxName)) {
-          Report(where, "an entry's name fills its field with no end; the engine never finds it");
+          Report(where, Say(finding::kEntryNameFull));
         } else if (e.method != qv::kPakStored && e.method != qv::kPakLzss) {
-          Report(where, "entry " + name + " has the method " + std::to_string(e.method) +
-                            ", which the engine passes over");
+          Report(where, Say(finding::kEntryMethod, {name, std::to_string(e.method)}));
         } else if (!names.insert(e.name).second) {
-          Report(where, "entry " + name + " comes twice; the engine reads only the first");
+          Report(where, Say(finding::kEntryTwice, {name}));
         }
         if (e.available < e.storedSize) {
-          Report(where, "entry " + name + " is cut short: the archive ends inside it");
+          Report(where, Say(finding::kEntryCut, {name}));
         }
       }
     }
@@ -194,8 +224,7 @@ class Checker {
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
       if (names.count(qv::Utf8ToSjis(file)) != 0) {
-        Report(std::string(folder) + "/" + file,
-               "never read: the engine takes " + file + " from " + where);
+        Report(std::string(folder) + "/" + file, Say(finding::kHiddenByArchive, {file, where}));
       }
     }
   }
@@ -212,14 +241,17 @@ class Checker {
     for (const std::string& name : names) {
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".vns") != 0) continue;
       if (!Load("Script", name)) {
-        Report(Path("Script", name), "cannot be read");
+        Report(Path("Script", name), Say(finding::kUnreadable));
         continue;
       }
       auto s = std::make_unique<Script>();
       s->name = name;
-      s->where = Path("Script", name);
-      std::vector<int32_t> lineFeeds;
+      s->path = Path("Script", name);
+      s->where = sources_.SourceOf(s->path);
       const qv::QVMemoryStream& source = *qv::resources.loadBuffer;
+      s->bytes.assign(reinterpret_cast<const char*>(source.Data()),
+                      static_cast<size_t>(source.Size()));
+      std::vector<int32_t> lineFeeds;
       for (int32_t i = 0; i < source.Size(); ++i) {
         if (source.Data()[i] == '\n') lineFeeds.push_back(i);
       }
@@ -229,6 +261,28 @@ class Checker {
         s->lineOf[l.record] = static_cast<int>(it - lineFeeds.begin()) + 1;
       });
       scripts_[name] = std::move(s);
+    }
+  }
+
+  // Every script linted as `vns lint` would with the settings script's declarations; a script
+  // that is not Shift-JIS with CR LF gets that finding alone.
+  void LintScripts() {
+    std::vector<LintInput> inputs;
+    std::vector<Script*> of;
+    for (auto& [name, s] : scripts_) {
+      inputs.push_back({s->path, s->bytes, s->where});
+      of.push_back(s.get());
+    }
+    const auto settings = scripts_.find("set.vns");
+    LintInput declarations;
+    if (settings != scripts_.end()) {
+      declarations = {settings->second->path, settings->second->bytes, {}};
+    }
+    for (LintFinding& f :
+         LintSources(inputs, settings != scripts_.end() ? &declarations : nullptr)) {
+      Script& s = *of[f.script];
+      if (f.wholeFile) s.unreadable = true;
+      s.lint.push_back(std::move(f));
     }
   }
 
@@ -250,55 +304,64 @@ class Checker {
     for (int32_t i = 0; i < 100; ++i) qv::VariableStore().SetString(i, longest);
   }
 
-  // Lays the message out as the window does, at once; a page that stops before its end code has
-  // filled the window, and the rest of it is never shown.
-  void CheckMessage(const std::string& where, const qv::QVString* name, const std::string& text) {
-    const qv::QVString page(text.c_str());
-    if (!qv::IsControlCodeAt(page, page.Length() - 2, qv::ControlCode::MessageEnd)) return;
-    qv::QVMessageOut out;
-    out.SetArea(qv::kMessageLeft, qv::kMessageTop, qv::kMessageRight, qv::kMessageBottom,
-                qv::kMessageLineGap, 40);
-    out.Reset();
-    if (name != nullptr) out.ShowName(*name, false);
+  // Lays the block out as the window does, at once, on the page of the blocks before it: the
+  // window adds every block to its page until the reader has seen the page's end code. A page
+  // that runs out of room before its end is given up there, and the rest of it is never shown.
+  void AddToPage(const Script& s, int32_t record, const qv::QVString* name,
+                 const std::string& text) {
+    const std::string where = s.At(record);
+    if (!page_.open) {
+      page_.out.SetArea(qv::kMessageLeft, qv::kMessageTop, qv::kMessageRight, qv::kMessageBottom,
+                        qv::kMessageLineGap, 40);
+      page_.out.Reset();
+      if (name != nullptr) page_.out.ShowName(*name, false);
+      page_.text.clear();
+      page_.line = s.lineOf.at(record);
+      page_.blocks = 0;
+      page_.open = true;
+    }
+    page_.text += text;
+    ++page_.blocks;
+    const qv::QVString whole(page_.text.c_str());
     qv::TextStop stop = qv::TextStop::PageEnd;
-    while (stop == qv::TextStop::PageEnd) stop = out.ShowText(page, false);
+    while (stop == qv::TextStop::PageEnd) stop = page_.out.ShowText(whole, false);
+    const bool one = page_.blocks == 1;
+    const std::string begun = std::to_string(page_.line);
     if (stop == qv::TextStop::Full) {
-      Report(where, "the message does not fit the window; not shown: " +
-                        Utf8(text.substr(static_cast<size_t>(out.FullAt()))));
-    } else if (out.CursorY() > qv::kMessageBottom) {
-      Report(where, "the message does not fit the window: an inserted text runs past its end");
+      const std::string lost = Utf8(page_.text.substr(static_cast<size_t>(page_.out.FullAt())));
+      Report(where,
+             one ? Say(finding::kMessageFull, {lost}) : Say(finding::kPageFull, {begun, lost}));
+      page_.open = false;
+    } else if (page_.out.CursorY() > qv::kMessageBottom) {
+      Report(where,
+             one ? Say(finding::kMessageInsertFull) : Say(finding::kPageInsertFull, {begun}));
+      page_.open = false;
+    } else if (stop == qv::TextStop::MessageEnd) {
+      page_.open = false;
     }
   }
 
   void CheckChoiceText(const std::string& where, const qv::QVString& item) {
     if (item.Length() > qv::command::kChoiceTextBytes) {
-      Report(where, "a save keeps only " + FullWidth(qv::command::kChoiceTextBytes) +
-                        " of this choice item");
+      Report(where, Say(finding::kChoiceTooLong, {FullWidth(qv::command::kChoiceTextBytes)}));
     }
     if (qv::mainText().TextWidth(item) > kChoiceTextWidth) {
-      Report(where, "the choice item is wider than its frame");
+      Report(where, Say(finding::kChoiceTooWide));
     }
   }
 
-  void CheckSceneTarget(const Script& s, int32_t record, const Script& target, int32_t scene,
-                        bool changesScript) {
-    const std::string problem =
-        SceneTargetProblem(scene, *target.text, target.where, changesScript);
-    if (!problem.empty()) Report(s.At(record), problem);
-  }
-
-  void CheckScriptChange(const Script& s, int32_t record, int32_t number, int32_t scene) {
+  // Lint names the scenes that jumps and changes among the scripts miss, and a scene outside
+  // 0..255.
+  void CheckScriptChange(const Script& s, int32_t record, int32_t number) {
     if (number < 0) return;
     const std::string name = qv::ScriptFileName(number).CStr();
-    const auto it = scripts_.find(name);
-    if (it == scripts_.end()) {
-      Report(s.At(record), Path("Script", name) + " is missing");
-    } else {
-      CheckSceneTarget(s, record, *it->second, scene, true);
+    if (scripts_.count(name) == 0) {
+      Report(s.At(record), Say(finding::kMissing, {Path("Script", name)}));
     }
   }
 
   void CheckScript(Script& s) {
+    page_.open = false;
     qv::QVText& text = *s.text;
     text.SetPosition(0);
     for (;;) {
@@ -312,24 +375,24 @@ class Checker {
       auto has = [&](int i) { return text.HasArg(i); };
       const qv::CommandRow* row = qv::FindCommand(group, code);
       if (row == nullptr) continue;
-      if (row->scene.use == qv::SceneUse::Jump && has(row->scene.index)) {
-        CheckSceneTarget(s, at, s, text.ArgInt(row->scene.index), false);
-      }
       const int32_t file = row->file.index;
       switch (has(file) ? row->file.kind : qv::FileKind::None) {
-        case qv::FileKind::Image:
-          if (qv::Is(group, code, qv::command::kRuleWipe) ||
-              qv::Is(group, code, qv::command::kRuleColourWipe)) {
-            NeedRule(where, arg(file));
+        case qv::FileKind::Image: {
+          const CommandPicture* sized = SizeOf(group, code);
+          if (sized == nullptr) {
+            NeedPicture(where, arg(file), 0, 0);
+          } else if (sized->opaque) {
+            NeedRule(where, arg(file), sized->width, sized->height);
           } else {
-            NeedPicture(where, arg(file));
+            NeedPicture(where, arg(file), sized->width, sized->height);
           }
           break;
+        }
         case qv::FileKind::Sound:
         case qv::FileKind::Voice: NeedSound(where, "Wave", arg(file)); break;
         case qv::FileKind::Script:
           if (row->scene.use == qv::SceneUse::NextScript && has(row->scene.index)) {
-            CheckScriptChange(s, at, text.ArgInt(file), text.ArgInt(row->scene.index));
+            CheckScriptChange(s, at, text.ArgInt(file));
           }
           break;
         case qv::FileKind::None: break;
@@ -339,8 +402,7 @@ class Checker {
       }
       if (qv::Is(group, code, qv::command::kSceneNumber) && has(1) &&
           text.ArgString(1).Length() > qv::command::kCaptionBytes) {
-        Report(where,
-               "a save keeps only " + FullWidth(qv::command::kCaptionBytes) + " of this caption");
+        Report(where, Say(finding::kCaptionTooLong, {FullWidth(qv::command::kCaptionBytes)}));
       }
       if (qv::Is(group, code, qv::command::kChoiceItem) && has(1)) {
         CheckChoiceText(where, text.ArgString(0));
@@ -348,12 +410,20 @@ class Checker {
       if (qv::Is(group, code, qv::command::kChoiceIf) && has(2)) {
         CheckChoiceText(where, text.ArgString(1));
       }
+      // After a choice the window starts a new page, and the line after a command that does
+      // not go on is reached from elsewhere.
+      if (qv::Is(group, code, qv::command::kChoice) ||
+          qv::Is(group, code, qv::command::kSceneJump) ||
+          qv::Is(group, code, qv::command::kScriptChange) ||
+          qv::Is(group, code, qv::command::kScriptEnd)) {
+        page_.open = false;
+      }
       if (qv::Is(group, code, qv::command::kMessage)) {
         // The block's text lines follow up to its [/]; each keeps what comes before a comma.
         // (A 文章表示 block shows nothing.)
         const qv::QVString name = text.ArgString(0);
         const bool named = has(0);
-        std::string page;
+        std::string block;
         for (;;) {
           const int32_t next = text.GetPosition();
           text.Fetch();
@@ -361,29 +431,37 @@ class Checker {
             text.SetPosition(next);
             break;
           }
-          if (text.HasArg(0)) page += text.ArgString(0).CStr();
+          if (text.HasArg(0)) block += text.ArgString(0).CStr();
         }
-        CheckMessage(where, named ? &name : nullptr, page);
+        AddToPage(s, at, named ? &name : nullptr, block);
       }
     }
   }
 
   std::string dir_;
+  const SourceMap& sources_;
   int problems_ = 0;
   std::map<std::string, std::set<std::string>> entries_;  // usable names of each archive
   std::map<std::string, std::unique_ptr<Script>> scripts_;
+  struct Page {
+    qv::QVMessageOut out;
+    std::string text;
+    int line = 0;  // of its first block
+    int blocks = 0;
+    bool open = false;
+  } page_;
 };
 
 }  // namespace
 
-int CheckGame(const std::string& gameDir) {
+int CheckGame(const std::string& gameDir, const SourceMap& sources) {
   // The message layout draws, and drawing needs the screen module on a host.
   const ScreenSession screen;
   qv::SetBaseDirectory(gameDir.c_str());
   qv::SetUpPaths();
   qv::CreateVariableStore();
   qv::InitOgg();
-  const int status = Checker(gameDir).Run();
+  const int status = Checker(gameDir, sources).Run();
   qv::ExitOgg();
   qv::DestroyVariableStore();
   qv::ReleaseShared();

@@ -1,5 +1,8 @@
-// The files of a game folder that the engine itself loads, whatever the scripts say.
+// The files of a game folder that the engine itself loads, whatever the scripts say, and the
+// sizes its layout assumes of those and of the pictures some commands load.
 #pragma once
+
+#include "CLASS/SCRIPT/CommandWords.h"
 
 namespace qvtool {
 
@@ -33,6 +36,22 @@ inline constexpr EngineFile kEngineFiles[] = {
     {"Bgm", "1.ogg", "the title music", 0, 0},
     {"Wave", "logo.ogg", "the sound of the opening picture", 0, 0},
     {"Wave", "click.ogg", "the click of the title, the system menu and the save screens", 0, 0},
+};
+
+// Pictures a command loads whose size the engine assumes: another size is drawn cropped or
+// misplaced (a rule image of another size, or with alpha, is not used at all).
+struct CommandPicture {
+  const qv::CommandRow& row;
+  const char* role;
+  int width;
+  int height;
+  bool opaque;  // a picture with an alpha plane is refused
+};
+
+inline constexpr CommandPicture kCommandPictures[] = {
+    {qv::command::kBackgroundLoad, "a background, drawn at (0, 0)", 640, 480, false},
+    {qv::command::kRuleWipe, "a rule image", 640, 480, true},
+    {qv::command::kRuleColourWipe, "a rule image", 640, 480, true},
 };
 
 }  // namespace qvtool

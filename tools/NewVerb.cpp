@@ -1,4 +1,5 @@
 // qvtool new: writes a small playable game's sources and the Makefile that builds its folder.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,37 +22,96 @@ const Verb& V() { return kNewVerb; }
 
 constexpr const char* kMakefile =
     R"(# Builds the game folder build/ from the sources beside this file:
-#   script/NAME.vns.txt   scripts in UTF-8 -> build/Script/NAME.vns (Shift-JIS, CR LF)
-#   picture/FOLDER/*.png  pictures         -> build/FOLDER/*.qvg (FOLDER: System or Graphic)
-#   sound/FOLDER/*.ogg    Ogg Vorbis       -> build/FOLDER/*.ogg (FOLDER: Bgm or Wave)
-# then lints the scripts and checks the folder. `make pack` also makes the archives in dist/.
+#   script/NAME.vns.txt   scripts in UTF-8 (or script/NAME.vns) -> build/Script/NAME.vns
+#                         (Shift-JIS, CR LF, the same lines)
+#   picture/FOLDER/*.png  pictures -> build/FOLDER/*.qvg (FOLDER: System or Graphic)
+#   sound/Bgm/N.ogg       music N (or N.oga) -> build/Bgm/N.ogg
+#   sound/Wave/NAME.ogg   effects and voices (or NAME.oga) -> build/Wave/ under the same name
+# Every other file under script/, picture/ and sound/ is ignored, and make says why. The scripts
+# are linted before any of them is written to build/Script: a script with an error never reaches
+# the game, nor Shift+F5. Then the whole folder is checked. Findings name the files you edit:
+# script/NAME.vns.txt:LINE.
+#   make run    builds and plays the game for its author (qvplay --dev; qvplay from the PATH,
+#               or QVPLAY)
+#   make web    builds and writes the browser version to web/ (qvtool web)
+#   make pack   builds and also makes the archives in dist/
 # qvtool comes from the PATH, or from QVTOOL: make QVTOOL=/path/to/qvtool
 QVTOOL ?= qvtool
+QVPLAY ?= qvplay
 BUILD := build
+STAGE := $(BUILD)/.stage
 
-SCRIPTS := $(patsubst script/%.vns.txt,$(BUILD)/Script/%.vns,$(wildcard script/*.vns.txt))
-PICTURES := $(patsubst picture/%.png,$(BUILD)/%.qvg,$(wildcard picture/System/*.png picture/Graphic/*.png))
-SOUNDS := $(patsubst sound/%,$(BUILD)/%,$(wildcard sound/Bgm/*.ogg sound/Wave/*.ogg))
+# A script written both ways is taken from NAME.vns.txt.
+SCRIPT_TXT := $(wildcard script/*.vns.txt)
+SCRIPT_VNS := $(filter-out $(SCRIPT_TXT:.txt=),$(wildcard script/*.vns))
+SCRIPT_SOURCES := $(SCRIPT_TXT) $(SCRIPT_VNS)
+SCRIPTS := $(patsubst script/%,$(BUILD)/Script/%,$(SCRIPT_TXT:.txt=) $(SCRIPT_VNS))
+PICTURE_SOURCES := $(wildcard picture/System/*.png picture/Graphic/*.png)
+PICTURES := $(patsubst picture/%.png,$(BUILD)/%.qvg,$(PICTURE_SOURCES))
+# Music N is always Bgm/N.ogg in the game; N.ogg is taken before N.oga.
+BGM_OGG := $(wildcard sound/Bgm/*.ogg)
+BGM_OGA := $(filter-out $(BGM_OGG:.ogg=.oga),$(wildcard sound/Bgm/*.oga))
+WAVE_SOURCES := $(wildcard sound/Wave/*.ogg sound/Wave/*.oga)
+SOUND_SOURCES := $(BGM_OGG) $(BGM_OGA) $(WAVE_SOURCES)
+SOUNDS := $(patsubst sound/%,$(BUILD)/%,$(BGM_OGG) $(BGM_OGA:.oga=.ogg) $(WAVE_SOURCES))
+
+# Files the build does not take, each with the reason.
+IGNORED := $(filter-out $(SCRIPT_SOURCES) $(PICTURE_SOURCES) $(SOUND_SOURCES),\
+  $(shell find script picture sound -type f 2>/dev/null | sort))
+why = $(if $(filter $1,$(SCRIPT_TXT:.txt=) $(BGM_OGG:.ogg=.oga)),\
+  $(basename $1)$(if $(filter script/%,$1),.vns.txt,.ogg) is taken instead,\
+  $(if $(filter script/%,$1),scripts are script/NAME.vns.txt or script/NAME.vns (UTF-8),\
+  $(if $(filter picture/%,$1),pictures are picture/System/NAME.png or picture/Graphic/NAME.png,\
+  sounds are sound/Bgm/N.ogg and sound/Wave/NAME.ogg (or .oga))))
+$(foreach f,$(IGNORED),$(info make: ignoring $(f): $(strip $(call why,$(f)))))
 
 all: $(BUILD)/.checked
 
-$(BUILD)/Script/%.vns: script/%.vns.txt
+# Which source each built script comes from, for the findings; remade when the list changes.
+$(BUILD)/sources.map: FORCE
 	@mkdir -p $(@D)
-	$(QVTOOL) sjis to-sjis --crlf $< $@
+	@for f in $(SCRIPT_SOURCES); do n=$${f#script/}; \
+	  printf 'Script/%s\t%s\n' "$${n%.txt}" "$$f"; done > $@.new
+	@if cmp -s $@.new $@; then rm $@.new; else mv $@.new $@; fi
+
+# All scripts converted and linted together in the stage; build/Script only when lint passes.
+$(BUILD)/.scripts: $(SCRIPT_SOURCES) $(BUILD)/sources.map
+	@rm -rf $(STAGE) && mkdir -p $(STAGE)/Script $(BUILD)/Script
+	@for f in $(SCRIPT_SOURCES); do n=$${f#script/}; \
+	  $(QVTOOL) sjis to-sjis --crlf "$$f" "$(STAGE)/Script/$${n%.txt}" || exit 1; done
+	@$(QVTOOL) vns lint --source-map $(BUILD)/sources.map \
+	  $(if $(filter %/set.vns,$(SCRIPTS)),--declarations $(STAGE)/Script/set.vns) \
+	  $(patsubst $(BUILD)/%,$(STAGE)/%,$(SCRIPTS)) > $(STAGE)/lint.txt \
+	  || { cat $(STAGE)/lint.txt; echo "make: build/Script is left as it was"; exit 1; }
+	@cp $(patsubst $(BUILD)/%,$(STAGE)/%,$(SCRIPTS)) $(BUILD)/Script/
+	@touch $@
 
 $(BUILD)/%.qvg: picture/%.png
 	@mkdir -p $(@D)
 	$(QVTOOL) qvg encode $< $@
 
-$(BUILD)/%.ogg: sound/%.ogg
+$(BUILD)/Bgm/%.ogg: sound/Bgm/%.ogg
 	@mkdir -p $(@D)
 	cp $< $@
 
-# The lines of build/Script/NAME.vns are those of script/NAME.vns.txt.
-$(BUILD)/.checked: $(SCRIPTS) $(PICTURES) $(SOUNDS)
-	$(QVTOOL) vns lint --declarations $(BUILD)/Script/set.vns $(SCRIPTS)
-	$(QVTOOL) check $(BUILD)
+$(BUILD)/Bgm/%.ogg: sound/Bgm/%.oga
+	@mkdir -p $(@D)
+	cp $< $@
+
+$(BUILD)/Wave/%: sound/Wave/%
+	@mkdir -p $(@D)
+	cp $< $@
+
+# Lint's warnings are told here, with everything else the check finds.
+$(BUILD)/.checked: $(BUILD)/.scripts $(PICTURES) $(SOUNDS)
+	$(QVTOOL) check --source-map $(BUILD)/sources.map $(BUILD)
 	@touch $@
+
+run: all
+	$(QVPLAY) --dev $(BUILD)
+
+web: all
+	$(QVTOOL) web $(BUILD) -o web
 
 # Archives as games ship them; music and sound stay stored (Ogg does not shrink).
 pack: all
@@ -65,27 +125,31 @@ pack: all
 # Removes what the build made.
 clean:
 	rm -rf $(BUILD)/Script $(BUILD)/System $(BUILD)/Graphic $(BUILD)/Bgm $(BUILD)/Wave \
-	  $(BUILD)/.checked dist
+	  $(STAGE) $(BUILD)/.scripts $(BUILD)/.checked $(BUILD)/sources.map dist web
 
-.PHONY: all pack clean
+FORCE:
+
+.PHONY: all run web pack clean FORCE
 )";
 
 constexpr const char* kReadme = R"(# A new game for the QV engine
 
     make                   # builds the game folder build/, lints and checks it
-    qvplay build           # plays it
+    make run               # builds it and plays it for you: qvplay --dev build
     qvplay --start 0000:1 build   # starts a new game at script 0000, scene 1
 
 While the game runs, Shift+F5 reads the current script again from build/Script and restarts
-its scene: edit script/NAME.vns.txt, run make, press Shift+F5.
+its scene: edit script/NAME.vns.txt, run make, press Shift+F5. make writes build/Script only
+when every script passes lint, so Shift+F5 never reads a script with an error.
 
 - script/set.vns.txt declares the variables; the engine runs only its declarations.
 - script/0000.vns.txt is where a new game starts; [脚本交換](1,0) goes on in 0001.vns.txt.
 - picture/System/ and picture/Graphic/tai.png, tb1.png ... tb4.png are the engine's own
   pictures: replace them with your own of the same size. Put the pictures your scripts name
   in picture/Graphic/ (a name holds at most 11 characters before .qvg).
-- sound/Bgm/N.ogg is music N (1 plays on the title), sound/Wave/ holds effects and voices
-  (logo.ogg with the logo, click.ogg for the menus).
+- sound/Bgm/N.ogg (or N.oga) is music N (1 plays on the title), sound/Wave/ holds effects and
+  voices, .ogg or .oga, named in scripts with their extension (logo.ogg with the logo,
+  click.ogg for the menus). make names every file it ignores, and why.
 
 The engine needs every script to end with an empty line, and draws no half-width letters in
 messages. `qvtool vns lint` and `qvtool check` (both run by make) report what the engine would
@@ -180,6 +244,8 @@ int Create(const fs::path& dir) {
   }
   const ScreenSession screen;
   if (!WritePlaceholders(dir, error)) return Fail(V(), error);
+  std::printf("made %s: 'make -C %s run' builds and plays it\n", qv::Utf8(dir).c_str(),
+              qv::Utf8(dir).c_str());
   return 0;
 }
 
@@ -201,7 +267,7 @@ extern const Verb kNewVerb = {
     "and the settings script in UTF-8 (script/), placeholder pictures as PNG (picture/) and\n"
     "sounds as Ogg (sound/) for every file the engine loads itself, a background and a figure.\n"
     "`make -C DIR` builds the game folder DIR/build with qvtool (from the PATH, or QVTOOL),\n"
-    "lints the scripts and checks the folder; `qvplay DIR/build` plays it.\n",
+    "lints the scripts and checks the folder; `make -C DIR run` plays it.\n",
     Run};
 
 }  // namespace qvtool

@@ -3,13 +3,13 @@
 #include "VnsLint.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "CLASS/MESSAGE/ControlCodes.h"
-#include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SCRIPT/QVGroup6.h"
@@ -18,6 +18,7 @@
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
+#include "Findings.h"
 #include "SceneTarget.h"
 #include "ToolFiles.h"
 
@@ -40,6 +41,7 @@ struct Diagnostic {
 // so that the lines the engine never reads show up too.
 struct Script {
   std::string path;
+  std::string shown;  // the name other scripts' findings give it
   std::string source;
   std::vector<size_t> lineFeeds;
   std::unique_ptr<qv::QVText> text = std::make_unique<qv::QVText>();
@@ -55,8 +57,7 @@ struct Script {
   bool Compiled(const Line& l) const { return static_cast<size_t>(l.info.end) + 1 < source.size(); }
 };
 
-bool Load(Script& s, std::string& error) {
-  if (!ReadWholeFile(s.path, s.source, error)) return false;
+void Prepare(Script& s) {
   for (size_t i = 0; i < s.source.size(); ++i) {
     if (s.source[i] == '\n') s.lineFeeds.push_back(i);
   }
@@ -67,7 +68,6 @@ bool Load(Script& s, std::string& error) {
     s.lines.push_back(
         {l, std::string(reinterpret_cast<const char*>(l.line), static_cast<size_t>(l.length))});
   });
-  return true;
 }
 
 // Makes the line's record the current command of the script's compiler.
@@ -187,18 +187,25 @@ std::pair<int, std::string> WholeFileProblem(const Script& s) {
     }
   }
   if (valid && multiByte) {
-    return {s.LineAt(static_cast<int32_t>(firstMultiByte)),
-            "the file looks like UTF-8, which the engine reads as Shift-JIS; convert it with "
-            "'qvtool sjis to-sjis --crlf IN OUT'"};
+    return {s.LineAt(static_cast<int32_t>(firstMultiByte)), Say(finding::kUtf8)};
   }
   for (size_t i = 0; i < s.source.size(); ++i) {
     if (s.source[i] == '\n' && (i == 0 || s.source[i - 1] != '\r')) {
-      return {s.LineAt(static_cast<int32_t>(i)),
-              "line ends without CR, from this line on the engine joins lines into one; mend "
-              "them with 'qvtool sjis to-utf8 IN - | qvtool sjis to-sjis --crlf - OUT'"};
+      return {s.LineAt(static_cast<int32_t>(i)), Say(finding::kLfLineEnds)};
     }
   }
   return {0, ""};
+}
+
+// The command word a text line starts with, as if it were a command line; empty for text.
+std::string CommandWordOf(const std::string& bytes) {
+  const size_t open = bytes.find_first_not_of(" \t");
+  if (open == std::string::npos || bytes[open] != '[') return {};
+  const size_t close = FindByte(bytes, open + 1, ']');
+  if (close == std::string::npos || close - open - 1 > 12) return {};
+  const std::string word = bytes.substr(open + 1, close - open - 1);
+  if (word == "/" || qv::FindCommandWord(word.c_str(), qv::kCommandWordCount) < 0) return {};
+  return qv::SjisToUtf8(word);
 }
 
 std::string WordOf(const qv::CompiledLine& l, const std::string& bytes) {
@@ -226,31 +233,26 @@ class Linter {
     std::string openWord;
     int choiceItems = -1;  // items of the open choice block; -1 outside one
     bool shown = true;     // the open text block is shown (文章表示 blocks are passed over)
+    bool commandInBlock = false;  // a command line was found inside the open block
     for (const Line& l : s.lines) {
       const int line = s.LineAt(l.info.start);
       if (l.info.fullLength > qv::QVText::kLineSize - 1) {
-        Error(line, "line of " + std::to_string(l.info.fullLength) +
-                        " bytes; only its first 1023 are compiled");
+        Error(line, Say(finding::kLongLine, {std::to_string(l.info.fullLength)}));
       }
       const bool compiled = s.Compiled(l);
       if (!compiled && l.info.record >= 0) {
-        Error(line, "not compiled: a line needs a line end and at least one more byte after it");
+        Error(line, Say(finding::kNotCompiled));
       }
       switch (l.info.kind) {
         case qv::LineKind::NotCommand:
           if (l.bytes.find_first_not_of(" \t") != std::string::npos) {
-            Warning(line, "text outside a text block is ignored");
+            Warning(line, Say(finding::kStrayText));
           }
           break;
-        case qv::LineKind::NoClosingBracket:
-          Error(line, "no ']' closes the command word; the line compiles to nothing");
-          break;
-        case qv::LineKind::WordTooLong:
-          Error(line, "command word of 13 bytes or more; the line compiles to nothing");
-          break;
+        case qv::LineKind::NoClosingBracket: Error(line, Say(finding::kNoClosingBracket)); break;
+        case qv::LineKind::WordTooLong: Error(line, Say(finding::kLongWord)); break;
         case qv::LineKind::UnknownWord:
-          Error(line, "unknown command word [" + WordOf(l.info, l.bytes) +
-                          "]; the line compiles to nothing");
+          Error(line, Say(finding::kUnknownWord, {WordOf(l.info, l.bytes)}));
           break;
         case qv::LineKind::Command: {
           FetchRecord(s, l);
@@ -258,12 +260,10 @@ class Linter {
           const std::string word = WordOf(l.info, l.bytes);
           CheckCommand(s, l, line, row);
           CheckChoiceBlock(line, row, word, choiceItems);
-          CheckSpriteSlots(s, line, row);
+          CheckRanges(s, line, row);
           if (IsCurrent(s, qv::command::kDeclare) && s.text->HasArg(0) &&
               qv::QVGroup6::KindOfWord(s.text->ArgString(0)) == 0) {
-            Error(line, "unknown kind word '" + qv::SjisToUtf8(s.text->ArgString(0).CStr()) +
-                            "' (個別整数, 個別真偽, 個別文字, 全体整数 or 全体真偽); nothing is "
-                            "declared");
+            Error(line, Say(finding::kUnknownKind, {qv::SjisToUtf8(s.text->ArgString(0).CStr())}));
           }
           if (row.scene.use == qv::SceneUse::Jump && s.text->HasArg(row.scene.index)) {
             targets.emplace_back(line, s.text->ArgInt(row.scene.index));
@@ -276,19 +276,29 @@ class Linter {
           if (compiled && row.opensText) {
             openBlock = line;
             openWord = word;
+            commandInBlock = false;
             shown = IsCurrent(s, qv::command::kMessage);
           }
           break;
         }
         case qv::LineKind::Text: {
+          const std::string command = CommandWordOf(l.bytes);
+          if (!command.empty()) {
+            // The author's [/] is missing above: say so where the block opens, once.
+            if (!commandInBlock) {
+              Error(openBlock,
+                    Say(finding::kCommandInBlock, {openWord, std::to_string(line), command}));
+            }
+            commandInBlock = true;
+            break;
+          }
           if (shown && FindByte(l.bytes, 0, ',') != std::string::npos) {
-            Warning(line, "an ASCII comma in message text hides the rest of the line");
+            Warning(line, Say(finding::kCommaInText));
           }
           const std::string text = l.bytes.substr(0, FindByte(l.bytes, 0, ','));
           const std::string undrawn = UndrawnBytes(text);
           if (shown && !undrawn.empty()) {
-            Warning(line, "half-width characters are not drawn in messages: '" +
-                              qv::SjisToUtf8(undrawn) + "'");
+            Warning(line, Say(finding::kHalfWidthText, {qv::SjisToUtf8(undrawn)}));
           }
           break;
         }
@@ -296,15 +306,14 @@ class Linter {
           if (compiled) openBlock = 0;
           const size_t open = FindByte(l.bytes, 0, '[');
           if (l.info.textMode && l.bytes.find_first_not_of(" \t") < open) {
-            Error(line, "the text before [/] on its line is dropped");
+            Error(line, Say(finding::kTextBeforeClose));
           }
           break;
         }
         default: break;
       }
     }
-    if (openBlock > 0)
-      Error(openBlock, "text block of [" + openWord + "] is never closed with [/]");
+    if (openBlock > 0) Error(openBlock, Say(finding::kUnclosedBlock, {openWord}));
     for (const auto& [line, scene] : targets) {
       const std::string problem = SceneTargetProblem(scene, *s.text, "this file", false);
       if (!problem.empty()) Error(line, problem);
@@ -325,7 +334,7 @@ class Linter {
     variables_.SetUnboundNameObserver([&](const qv::QVString& name) {
       const std::string utf8 = qv::SjisToUtf8(name.CStr());
       if (seen.insert({line, utf8}).second) {
-        Error(line, "variable '" + utf8 + "' is used but never declared");
+        Error(line, Say(finding::kUndeclared, {utf8}));
       }
     });
     ForEachCommand(s, [&](const Line& l) {
@@ -368,36 +377,49 @@ class Linter {
     if (is(qv::command::kChoice)) {
       items = 0;
     } else if (items < 0) {
-      if (ofBlock) Error(line, "[" + word + "] outside a choice block does nothing");
+      if (ofBlock) Error(line, Say(finding::kItemOutsideChoice, {word}));
     } else if (is(qv::command::kClose)) {
       items = -1;
     } else if (!ofBlock) {
-      Error(line, "[" + word + "] inside a choice block abandons the choice");
+      Error(line, Say(finding::kCommandInChoice, {word}));
       items = -1;
     } else if (item && ++items > qv::QVGroup4::kChoiceCount) {
-      Error(line,
-            "a sixth choice item: a choice reads at most 5, and the rest of the block runs "
-            "as commands");
+      Error(line, Say(finding::kSixthItem));
       items = -1;
     }
   }
 
-  void CheckSpriteSlots(const Script& s, int line, const qv::CommandRow& row) {
-    static constexpr const qv::CommandRow* kSpriteRows[] = {
-        &qv::command::kSpriteLoad,  &qv::command::kSpriteSwap,     &qv::command::kSpriteCopy,
-        &qv::command::kSpriteText,  &qv::command::kSpriteShow,     &qv::command::kSpriteHide,
-        &qv::command::kSpriteLevel, &qv::command::kSpritePosition, &qv::command::kSpriteZoom,
-        &qv::command::kSpriteEffect};
-    auto is = [&row](const qv::CommandRow* r) { return qv::Is(row.word.group, row.word.code, *r); };
-    if (std::none_of(std::begin(kSpriteRows), std::end(kSpriteRows), is)) return;
-    const int slots = is(&qv::command::kSpriteCopy) ? 2 : 1;
-    // -1 hides every slot at once.
-    const bool all = is(&qv::command::kSpriteHide) && s.text->ArgInt(0) == -1;
-    for (int i = 0; i < slots && !all; ++i) {
-      if (s.text->HasArg(i) &&
-          (s.text->ArgInt(i) < 0 || s.text->ArgInt(i) >= qv::QVSprite::kSlots)) {
-        Error(line, "sprite slot " + std::to_string(s.text->ArgInt(i)) +
-                        " is outside 0..31; the command does nothing");
+  // The ranges the table gives the numeric arguments, and a number that needs the next
+  // argument.
+  void CheckRanges(const Script& s, int line, const qv::CommandRow& row) {
+    const qv::QVText& text = *s.text;
+    for (const qv::ArgRange& r : row.ranges) {
+      if (r.index < 0 || !text.HasArg(r.index)) continue;
+      const int32_t n = text.ArgInt(r.index);
+      if (n >= r.low && n <= r.high) continue;
+      const std::string range =
+          r.low == INT32_MIN ? "above " + std::to_string(r.high)
+                             : "outside " + std::to_string(r.low) + ".." + std::to_string(r.high);
+      const std::string number = std::to_string(n);
+      switch (r.effect) {
+        case qv::OutOfRange::Nothing:
+          Error(line, Say(finding::kOutOfRangeNothing, {r.what, number, range}));
+          break;
+        case qv::OutOfRange::Clamped:
+          Warning(line, Say(finding::kOutOfRangeCounts,
+                            {r.what, number, range, std::to_string(n < r.low ? r.low : r.high)}));
+          break;
+        case qv::OutOfRange::Wraps:
+          Warning(line, Say(finding::kOutOfRangeCounts,
+                            {r.what, number, range, std::to_string(n & 0xff)}));
+          break;
+      }
+    }
+    const qv::NumberNeedsNext& needs = row.numberNeedsNext;
+    if (needs.index >= 0 && text.HasArg(needs.index) && !text.HasArg(needs.index + 1)) {
+      const char first = text.ArgString(needs.index).ByteAt(0);
+      if ((first >= '0' && first <= '9') || first == '-') {
+        Error(line, Say(finding::kNumberNeedsNext, {needs.what, needs.next}));
       }
     }
   }
@@ -406,7 +428,7 @@ class Linter {
     const auto it = byNumber_.find(number);
     if (it == byNumber_.end()) return;
     const std::string problem =
-        SceneTargetProblem(scene, *it->second->text, it->second->path, true);
+        SceneTargetProblem(scene, *it->second->text, it->second->shown, true);
     if (!problem.empty()) Error(line, problem);
   }
 
@@ -422,9 +444,8 @@ class Linter {
       const bool lone =
           (part[op] == '=' || part[op] == '!') && (op + 1 >= part.size() || part[op + 1] != '=');
       if (lone) {
-        Error(line, "a lone '" + std::string(1, part[op]) + "' in '" + qv::SjisToUtf8(part) +
-                        "' makes it always false; compare with '" + std::string(1, part[op]) +
-                        "='");
+        const std::string lone(1, part[op]);
+        Error(line, Say(finding::kLoneOperator, {lone, qv::SjisToUtf8(part), lone + "="}));
       }
       const size_t right = op + (op + 1 < part.size() && part[op + 1] == '=' ? 2 : 1);
       CheckExpression(line, part.substr(0, op));
@@ -435,7 +456,7 @@ class Linter {
   void CheckExpression(int line, const std::string& expression) {
     for (const std::string& word : BareWords(expression)) {
       if (variables_.Names().Find(qv::QVString(word.c_str())) != nullptr) {
-        Error(line, "variable '" + qv::SjisToUtf8(word) + "' without '$' reads as 0 here");
+        Error(line, Say(finding::kNameWithoutDollar, {qv::SjisToUtf8(word)}));
       }
     }
   }
@@ -447,20 +468,21 @@ class Linter {
     size_t rest = after;
     if (!text.HasArgs()) {
       if (after < l.bytes.size() && l.bytes[after] == '(') {
-        Error(line, "arguments lost: no ')' on the line");
+        Error(line, Say(finding::kNoClosingParenthesis));
       } else if (FindByte(l.bytes, after, '(') != std::string::npos) {
-        Error(line, "arguments lost: the byte after ']' is not '('");
+        Error(line, Say(finding::kNoOpeningParenthesis));
       }
     } else {
       rest = FindLastByte(l.bytes, after + 1, ')') + 1;
     }
     if (FindByte(l.bytes, rest, '[') != std::string::npos) {
-      Warning(line, "only the first command of a line is compiled");
+      Warning(line, Say(finding::kSecondCommand));
     }
     const int32_t present = text.ArgCount();
     if (present < row.minArgs) {
-      Error(line, "[" + word + "] needs " + std::to_string(row.minArgs) + " arguments, has " +
-                      std::to_string(present) + "; it does nothing");
+      const std::string count =
+          std::to_string(row.minArgs) + (row.minArgs == 1 ? " argument" : " arguments");
+      Error(line, Say(finding::kTooFewArguments, {word, count, std::to_string(present)}));
     }
   }
 
@@ -471,50 +493,83 @@ class Linter {
 
 }  // namespace
 
-int LintScripts(const std::vector<std::string>& files, const std::string& declarations) {
-  int status = 0;
+std::vector<LintFinding> LintSources(const std::vector<LintInput>& inputs,
+                                     const LintInput* declarations) {
   std::vector<std::unique_ptr<Script>> scripts;
-  for (const std::string& path : files) {
+  for (const LintInput& in : inputs) {
     auto s = std::make_unique<Script>();
-    s->path = path;
+    s->path = in.path;
+    s->source = in.bytes;
+    s->shown = in.shown.empty() ? in.path : in.shown;
+    Prepare(*s);
+    scripts.push_back(std::move(s));
+  }
+  Linter linter;
+  if (declarations != nullptr) {
+    Script settings;
+    settings.path = declarations->path;
+    settings.source = declarations->bytes;
+    Prepare(settings);
+    linter.Declare(settings);
+    for (auto& s : scripts) linter.Declare(*s);
+  }
+  std::vector<std::pair<int, std::string>> problems;
+  for (auto& s : scripts) {
+    problems.push_back(WholeFileProblem(*s));
+    // Its scenes are not those its author wrote.
+    if (problems.back().second.empty()) linter.AddScript(*s);
+  }
+  std::vector<LintFinding> all;
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    Script& s = *scripts[i];
+    std::vector<Diagnostic> found;
+    linter.SetOutput(&found);
+    const auto& [line, problem] = problems[i];
+    if (!problem.empty()) {
+      linter.Error(line, problem);
+    } else {
+      linter.Check(s);
+      if (declarations != nullptr) linter.CheckUses(s);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    for (Diagnostic& d : found) {
+      all.push_back({i, d.line, d.error, !problem.empty(), std::move(d.message)});
+    }
+  }
+  return all;
+}
+
+std::string FindingLine(const std::string& where, const LintFinding& f) {
+  return where + ":" + std::to_string(f.line) + ": " + (f.error ? "error: " : "warning: ") +
+         f.message;
+}
+
+int LintScripts(const std::vector<std::string>& files, const std::string& declarations,
+                const SourceMap& sources) {
+  int status = 0;
+  std::vector<LintInput> inputs;
+  for (const std::string& path : files) {
+    LintInput in{path, {}, sources.SourceOf(path)};
     std::string error;
-    if (!Load(*s, error)) {
+    if (!ReadWholeFile(path, in.bytes, error)) {
       std::fprintf(stderr, "qvtool vns: %s\n", error.c_str());
       status = 1;
       continue;
     }
-    scripts.push_back(std::move(s));
+    inputs.push_back(std::move(in));
   }
-  Linter linter;
+  LintInput settings{declarations, {}, {}};
   if (!declarations.empty()) {
-    Script settings;
-    settings.path = declarations;
     std::string error;
-    if (!Load(settings, error)) {
+    if (!ReadWholeFile(declarations, settings.bytes, error)) {
       std::fprintf(stderr, "qvtool vns: %s\n", error.c_str());
       return 1;
     }
-    linter.Declare(settings);
-    for (auto& s : scripts) linter.Declare(*s);
   }
-  for (auto& s : scripts) linter.AddScript(*s);
-  for (auto& s : scripts) {
-    std::vector<Diagnostic> found;
-    linter.SetOutput(&found);
-    const auto [line, problem] = WholeFileProblem(*s);
-    if (!problem.empty()) {
-      linter.Error(line, problem);
-    } else {
-      linter.Check(*s);
-      if (!declarations.empty()) linter.CheckUses(*s);
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-    for (const Diagnostic& d : found) {
-      std::printf("%s:%d: %s: %s\n", s->path.c_str(), d.line, d.error ? "error" : "warning",
-                  d.message.c_str());
-      if (d.error) status = 1;
-    }
+  for (const LintFinding& f : LintSources(inputs, declarations.empty() ? nullptr : &settings)) {
+    std::printf("%s\n", FindingLine(sources.SourceOf(inputs[f.script].path), f).c_str());
+    if (f.error) status = 1;
   }
   return status;
 }

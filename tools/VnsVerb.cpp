@@ -111,19 +111,24 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> rest;
   bool scenes = false;
   std::string declarations;
+  SourceMap sources;
   for (size_t i = 1; i < args.size(); ++i) {
     if (command == "compile" && args[i] == "--scenes") {
       scenes = true;
     } else if (command == "lint" && args[i] == "--declarations") {
       if (++i == args.size()) return Misuse(V(), "--declarations needs a file");
       declarations = args[i];
+    } else if (command == "lint" && args[i] == "--source-map") {
+      if (++i == args.size()) return Misuse(V(), "--source-map needs a file");
+      std::string error;
+      if (!sources.Load(args[i], error)) return Fail(V(), error);
     } else if (args[i] != "--") {
       rest.push_back(args[i]);
     }
   }
   if (command == "compile" && rest.size() == 2) return Compile(rest[0], rest[1], scenes);
   if (command == "disasm" && rest.size() == 1) return Disassemble(rest[0]);
-  if (command == "lint" && !rest.empty()) return LintScripts(rest, declarations);
+  if (command == "lint" && !rest.empty()) return LintScripts(rest, declarations, sources);
   if (command != "compile" && command != "disasm" && command != "lint") {
     return Misuse(V(), "unknown command '" + command + "'");
   }
@@ -136,14 +141,16 @@ extern const Verb kVnsVerb = {
     "vns", "compile, disassemble and lint .vns scripts",
     "usage: qvtool vns compile IN.vns OUT.bin [--scenes]\n"
     "       qvtool vns disasm IN.vns\n"
-    "       qvtool vns lint [--declarations SET.vns] FILES...\n\n"
+    "       qvtool vns lint [--declarations SET.vns] [--source-map MAP] FILES...\n\n"
     "compile  writes the bytecode records exactly as the engine holds them, end record\n"
     "         included; --scenes also prints each defined scene as 'scene offset'\n"
     "disasm   prints a line per record: offset, group, code, command word and the\n"
     "         arguments in UTF-8 (in parentheses when the record has any)\n"
     "lint     prints FILE:LINE diagnostics for what the engine would pass over in silence;\n"
     "         with --declarations, also variables used but declared neither in SET.vns\n"
-    "         nor in the files. Exits with 1 when an error is found\n",
+    "         nor in the files; with --source-map, each file is named by the source it\n"
+    "         was built from (MAP: lines BUILT<TAB>SOURCE, BUILT such as Script/0000.vns,\n"
+    "         the lines of both the same). Exits with 1 when an error is found\n",
     Run};
 
 }  // namespace qvtool

@@ -153,6 +153,12 @@ constexpr OptionRow kOptions[] = {
      "scene 3 of 0001.vns), without the title; while a game runs,\n"
      "Shift+F5 reads its script again and restarts the scene",
      nullptr, nullptr, SetStart},
+    {"--dev", nullptr, nullptr, false,
+     "for authors (also [QV] DEV=1 in System.ini): tells on stderr\n"
+     "and in the trace what the engine passes over, F8 shows the\n"
+     "script, scene, page and variables, and Shift+F5 comes back\n"
+     "to the page it was on",
+     nullptr, nullptr, Switch<&CommandLine::dev>},
     {"--headless", nullptr, nullptr, false, "run without a window on a virtual clock", nullptr,
      nullptr, Switch<&CommandLine::headless>},
     {"--events", nullptr, "FILE", true,
@@ -160,7 +166,7 @@ constexpr OptionRow kOptions[] = {
      "  move X Y, click X Y, press X Y, rclick X Y,\n"
      "  wheel up|down,\n"
      "  key NAME, hold NAME, release NAME (left right up down\n"
-     "  space enter ctrl esc f1 shift+f5 pageup pagedown, or\n"
+     "  space enter ctrl esc f1 shift+f5 f8 pageup pagedown, or\n"
      "  pad a|b|x|y|up|down|left|right), menu ID, close,\n"
      "  answer ok|cancel, screenshot FILE.png, quit",
      nullptr, nullptr, Keep<&CommandLine::eventsPath>},

@@ -36,6 +36,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool dev = false;        // --dev: for authors (see SettingsFlags::devMode)
   std::string gameDir;     // as given; empty when none was named
   std::string saveDir;     // empty: QV_SAVE_DIR, else the player's data folder
   std::string fontPath;    // empty: the system's Japanese Gothic face

@@ -125,6 +125,7 @@ void QVApp::WindowProc(const Message& message) {
 
 void QVApp::OnCreate() {
   SetUpPaths();
+  LoadDevMode();
   Trace("paths",
         {{"game", resources.baseDirectory.CStr()}, {"saves", resources.saveDirectory.CStr()}});
   CreateVariableStore();
@@ -138,6 +139,7 @@ void QVApp::OnCreate() {
 }
 
 void QVApp::OnDestroy(int exitCode) {
+  if (devOverlay.Shown()) devOverlay.Toggle(game);
   // Written before full screen is left, so that the next run starts the way this one ended. A
   // file that cannot be written keeps the settings of the previous run.
   const bool settingsKept = SaveSettings(*this);
@@ -182,6 +184,9 @@ void QVApp::OnKeyDown(Key key) {
     case Key::AltEnter: SwitchDisplayMode(*this); break;
     case Key::ShiftF5:
       if (scenes.sceneNumber == Scene::InGame) game.RequestReload();
+      break;
+    case Key::F8:
+      if (settings.devMode != 0) devOverlay.Toggle(game);
       break;
     case Key::F5: OnCommand(kMenuQuickSave); break;
     case Key::F9: OnCommand(kMenuQuickLoad); break;

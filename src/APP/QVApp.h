@@ -9,6 +9,7 @@
 
 #include "APP/QVMenu.h"
 #include "CLASS/SYSTEM/QVString.h"
+#include "GAME/DevOverlay.h"
 #include "GAME/QVGame.h"
 #include "PLATFORM/Platform.h"
 
@@ -50,6 +51,7 @@ class QVApp {
   uint8_t menuShown = 0;
   uint8_t smallScreen = 0;  // the desktop is at most 640x480
   QVGame game;
+  DevOverlay devOverlay;              // F8 in the author's mode
   std::optional<StartPoint> startAt;  // set before Run: a new game there instead of the intro
   std::string notice;  // set before Run: a note (UTF-8) shown on the window once it is shown
   int32_t screenWidth = 0;

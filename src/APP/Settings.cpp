@@ -114,6 +114,12 @@ void ApplyPlayerSettings(QVApp& app) {
 
 }  // namespace
 
+void LoadDevMode() {
+  IniFile ini;
+  (void)ini.Load(resources.settingsPath);
+  if (ini.GetInt(kOwnSection, "DEV", 0) != 0) settings.devMode = 1;
+}
+
 void LoadSettings(QVApp& app) {
   IniFile ini;
   (void)ini.Load(resources.settingsPath);

@@ -22,6 +22,9 @@ class QVApp;
 // check the radio items that show them. A missing file, section or key gives the defaults
 // (windowed, music, effects, voices and screen effects on, joypad off).
 void LoadSettings(QVApp& app);
+// [QV] DEV=1 of the settings file turns the author's mode on (it is read, never written), before
+// any script is compiled.
+void LoadDevMode();
 // Writes FULL and the five switches, and the window scale, into resources.settingsPath, keeping the
 // rest of the file. False when it cannot be written, or when the file exists but could not be read
 // (it is then left as it is).

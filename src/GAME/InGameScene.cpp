@@ -5,14 +5,17 @@
 
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/PassedOver.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "GAME/QVGame.h"
 #include "GAME/Thumbnail.h"
+#include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
@@ -51,8 +54,55 @@ void InGameScene::ReloadScript(QVGame& game) {
   script.Group3().Reset();
   script.Group4().Reset();
   CompileLoadedScript(game, number, scene);
+  if (settings.devMode != 0) ReturnToPage(game, number, scene);
   ShowComposition();
   PresentScreen();
+}
+
+void InGameScene::ReturnToPage(QVGame& game, int32_t number, int32_t scene) {
+  const std::string name = ScriptFileName(number).CStr();
+  const std::string digits = name.substr(0, name.find('.'));
+  if (!game.script->Text().DefinesScene(scene)) {
+    TellPassedOver(number, 1, 0,
+                   "scene " + std::to_string(scene) + " is no longer in Script/" + name +
+                       "; the script starts from its top");
+    pages_.scene = -1;
+    pages_.seek = 0;
+    return;
+  }
+  const int32_t page = pages_.scene == scene ? pages_.page : 0;
+  Trace("reload", {{"script", digits}, {"scene", scene}, {"page", page}});
+  // The pages before it are run through at once, as fast-forward does.
+  if (page > 0) {
+    pages_.seek = page;
+    pages_.page = -1;
+    pages_.skipBefore = screenState.skipMode;
+    screenState.skipMode = 1;
+  } else {
+    pages_.scene = -1;
+    pages_.seek = 0;
+  }
+}
+
+void InGameScene::CountPage(QVGame& game, ScriptStatus status) {
+  if (pages_.seek > 0 && (status == ScriptStatus::Choice || status == ScriptStatus::End)) {
+    pages_.seek = 0;
+    screenState.skipMode = pages_.skipBefore;
+  }
+  const uint32_t stops = game.script->Group3().StopCount();
+  if (stops == pages_.stopsSeen) return;
+  pages_.stopsSeen = stops;
+  const int32_t scene = game.script->Group4().sceneNumber;
+  if (scene != pages_.scene) {
+    pages_.scene = scene;
+    pages_.page = 0;
+  } else {
+    ++pages_.page;
+  }
+  if (pages_.seek > 0 && pages_.page >= pages_.seek) {
+    pages_.seek = 0;
+    screenState.skipMode = pages_.skipBefore;
+  }
 }
 
 ScriptStatus InGameScene::StepScript(QVGame& game) {
@@ -82,6 +132,7 @@ ScriptStatus InGameScene::StepScript(QVGame& game) {
       break;
     case ScriptStatus::End: break;
   }
+  if (settings.devMode != 0) CountPage(game, script.GetStatus());
   return script.GetStatus();
 }
 

@@ -18,11 +18,13 @@ class InGameScene {
   static bool StartAt(QVGame& game, int32_t scriptNumber, int32_t scene);
   // The next tick reads the current script again and restarts its scene.
   void RequestReload() { reloadRequested_ = true; }
+  // The author's mode: the message stop of the current scene on screen, from 0.
+  int32_t Page() const { return pages_.scene < 0 ? 0 : pages_.page; }
 
  private:
   // Runs the interpreter until it waits, or lets its wait handle the input; returns the status
   // afterwards.
-  static ScriptStatus StepScript(QVGame& game);
+  ScriptStatus StepScript(QVGame& game);
   // Whether the player asks for the backlog while the game waits for the reader.
   static bool BacklogWanted(QVGame& game, ScriptStatus status);
   // Compiles the script of that number into the interpreter and, with a scene of 0 or more,
@@ -30,9 +32,22 @@ class InGameScene {
   static bool BeginScript(QVGame& game, int32_t scriptNumber, int32_t scene);
   // The same for the script already read into loadBuffer.
   static void CompileLoadedScript(QVGame& game, int32_t scriptNumber, int32_t scene);
-  static void ReloadScript(QVGame& game);
+  // Shift+F5: the current script read again and its scene restarted; for an author (--dev),
+  // the scene runs through to the page that was on screen.
+  void ReloadScript(QVGame& game);
+  void ReturnToPage(QVGame& game, int32_t number, int32_t scene);
+  // The author's mode: the message stops the scene has reached, counted as the script enters
+  // them.
+  void CountPage(QVGame& game, ScriptStatus status);
 
   bool reloadRequested_ = false;
+  struct PageCount {
+    int32_t scene = -1;      // the scene whose stops are counted
+    int32_t page = 0;        // the stop on screen, from 0
+    int32_t seek = 0;        // after a reload: run through to this stop
+    uint8_t skipBefore = 0;  // fast-forward as it was before the run-through
+    uint32_t stopsSeen = 0;  // the message window's count of stops when last looked at
+  } pages_;
 };
 
 }  // namespace qv

@@ -55,6 +55,7 @@ enum class Key : uint8_t {
   AltEnter,
   PageUp,
   PageDown,
+  F8,  // the author's overlay
   Count
 };
 

@@ -2,6 +2,7 @@
 #include "RUNTIME/Present.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "PLATFORM/Platform.h"
 
@@ -13,21 +14,26 @@ void DisplayState::Reset() { *this = DisplayState(); }
 
 namespace {
 BackBuffer backBuffer;
-}
+PresentOverlay overlay;
+}  // namespace
 
 void SetBackBuffer(const BackBuffer& buffer) { backBuffer = buffer; }
+
+void SetPresentOverlay(PresentOverlay o) { overlay = std::move(o); }
 
 const BackBuffer& CurrentBackBuffer() { return backBuffer; }
 
 void PresentScreen() {
   if (backBuffer.pixels == nullptr) return;
   const int offset = std::clamp<int>(display.presentOffset, 0, backBuffer.height);
-  Host().Present(backBuffer.pixels, backBuffer.pitch, 0, offset, backBuffer.width,
-                 backBuffer.height - offset, 0, 0);
+  const uint16_t* pixels = overlay ? overlay(backBuffer) : backBuffer.pixels;
+  Host().Present(pixels, backBuffer.pitch, 0, offset, backBuffer.width, backBuffer.height - offset,
+                 0, 0);
 }
 
 void PresentRect(int x, int y, int w, int h) {
   if (backBuffer.pixels == nullptr) return;
+  if (overlay) return PresentScreen();
   // Only the part inside the back buffer can be read.
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);

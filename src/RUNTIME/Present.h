@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
@@ -23,6 +24,11 @@ struct BackBuffer {
   int height = 0;
 };
 void SetBackBuffer(const BackBuffer& buffer);
+// While set, every present shows the whole frame the overlay returns for the back buffer (of its
+// size and pitch) in its place: the author's overlay, drawn over a copy so the picture stays as
+// the engine drew it. An empty function removes it.
+using PresentOverlay = std::function<const uint16_t*(const BackBuffer&)>;
+void SetPresentOverlay(PresentOverlay overlay);
 const BackBuffer& CurrentBackBuffer();
 
 void PresentScreen();

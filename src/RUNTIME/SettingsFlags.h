@@ -25,6 +25,9 @@ struct SettingsFlags {
   int32_t seVolume = 100;
   int32_t voiceVolume = 100;
   int32_t gapless = 1;  // 1: a looping sound goes on from its end to its start without a gap
+  // 1: the player runs for an author (--dev, [QV] DEV=1): what the engine passes over is told,
+  // F8 shows the state, Shift+F5 comes back to the page.
+  uint8_t devMode = 0;
 
   // Back to the built-in values.
   void Reset();

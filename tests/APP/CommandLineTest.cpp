@@ -239,13 +239,17 @@ options:
   --start FILE:SCENE     start a new game at that scene of that script (0001:3 is
                          scene 3 of 0001.vns), without the title; while a game runs,
                          Shift+F5 reads its script again and restarts the scene
+  --dev                  for authors (also [QV] DEV=1 in System.ini): tells on stderr
+                         and in the trace what the engine passes over, F8 shows the
+                         script, scene, page and variables, and Shift+F5 comes back
+                         to the page it was on
   --headless             run without a window on a virtual clock
 headless options:
   --events FILE          timed input, one 'MS ACTION [ARGS]' per line:
                            move X Y, click X Y, press X Y, rclick X Y,
                            wheel up|down,
                            key NAME, hold NAME, release NAME (left right up down
-                           space enter ctrl esc f1 shift+f5 pageup pagedown, or
+                           space enter ctrl esc f1 shift+f5 f8 pageup pagedown, or
                            pad a|b|x|y|up|down|left|right), menu ID, close,
                            answer ok|cancel, screenshot FILE.png, quit
   --run-ms N             end the run at this virtual time (default 600000)

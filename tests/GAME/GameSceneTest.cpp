@@ -419,5 +419,32 @@ TEST_F(AuthorStart, ShiftF5ReadsTheScriptAgainAndRestartsTheScene) {
   EXPECT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
 }
 
+TEST_F(AuthorStart, ShiftF5ForAnAuthorSaysWhenTheSceneIsGone) {
+  settings.devMode = 1;
+  Put("0001.vns", {"[場面番号](0)", "[場面番号](4,前)", "[台詞表示]", "はじめの文>#", "[/]", ""});
+  ASSERT_TRUE(game->StartAt(1, 4));
+  for (int i = 0; i < 200 && game->script->GetStatus() != ScriptStatus::MessageWait; ++i) Tick();
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait);
+  Put("0001.vns", {"[場面番号](0,最初)", "[入力待機]", ""});
+  game->RequestReload();
+  const size_t before = trace.size();
+  Tick();
+  std::vector<std::string> told;
+  for (size_t i = before; i < trace.size(); ++i) {
+    if (trace[i].find(R"("ev":"warning")") != std::string::npos ||
+        trace[i].find(R"("ev":"reload")") != std::string::npos) {
+      told.push_back(trace[i].substr(trace[i].find("\"ev\"")));
+    }
+  }
+  const std::vector<std::string> expected = {
+      R"("ev":"warning","what":"scene 4 is no longer in Script/0001.vns; the script starts from )"
+      R"(its top","script":"0001","line":1})"};
+  EXPECT_EQ(told, expected);
+  // The script runs from its top.
+  const std::vector<std::string> commands = {R"("group":4,"code":0,"args":"0,最初"})",
+                                             R"("group":7,"code":0,"args":""})"};
+  EXPECT_EQ(CommandsFrom(before), commands);
+}
+
 }  // namespace
 }  // namespace qv

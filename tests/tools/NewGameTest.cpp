@@ -1,5 +1,7 @@
 // qvtool new and qvtool check: a new game builds with make, plays headless from the title to its
-// end and passes the check; each kind of finding of the check is named at its place.
+// end and passes the check; each kind of finding of the check is named at its place; the
+// Makefile takes the author's files, names those it ignores, and writes scripts only when they
+// pass lint.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "SYSTEM/PakFixture.h"
 #include "support/FixtureGame.h"
+#include "support/ScriptFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -22,6 +25,7 @@ class NewGame : public ::testing::Test {
   void SetUp() override {
     const ProcessResult made = RunProcess(QVTOOL_PATH, {"new", Game()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out, "made " + Game() + ": 'make -C " + Game() + " run' builds and plays it\n");
     const ProcessResult built =
         RunProcess("/usr/bin/make", {"-s", "-C", Game(), "QVTOOL=" QVTOOL_PATH});
     ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
@@ -29,6 +33,11 @@ class NewGame : public ::testing::Test {
   std::string Game() const { return (dir_ / "mygame").string(); }
   fs::path Build() const { return dir_ / "mygame" / "build"; }
   ProcessResult Check() const { return RunProcess(QVTOOL_PATH, {"check", Build().string()}); }
+  ProcessResult Make(std::vector<std::string> args = {}) const {
+    args.insert(args.begin(), {"-s", "-C", Game(), "QVTOOL=" QVTOOL_PATH});
+    return RunProcess("/usr/bin/make", args);
+  }
+  fs::path Source(const std::string& name) const { return dir_ / "mygame" / name; }
 
   qvtest::TempDir dir_;
 };
@@ -154,6 +163,13 @@ TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
       "Wave.pak: entry twice.ogg comes twice; the engine reads only the first",
       "Wave.pak: an entry's name fills its field with no end; the engine never finds it",
       "Wave.pak: entry cut.ogg is cut short: the archive ends inside it",
+      // What lint finds comes first.
+      s + "10: error: scene 77 is defined by no [場面番号] of Script/0001.vns; the script runs "
+          "from its top",
+      s + "11: error: scene 9 is defined by no [場面番号] of this file; the script runs from its "
+          "top",
+      s + "12: error: scene 300 is outside 0..255; the jump is passed over",
+      s + "16: error: variable '名' is used but never declared",
       s + "1: a save keeps only 23 full-width characters of this caption",
       s + "2: Graphic/none.qvg is missing",
       s + "3: Graphic/tb1.qvg is not a 640x480 rule image without alpha",
@@ -162,11 +178,6 @@ TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
       s + "6: Wave/v1.ogg is missing",
       s + "6: the message does not fit the window; not shown: LL続き>#",
       s + "9: Script/0012.vns is missing",
-      s + "10: scene 77 is defined by no [場面番号] of Script/0001.vns; the script runs from its "
-          "top",
-      s + "11: scene 9 is defined by no [場面番号] of Script/0002.vns; the script runs from its "
-          "top",
-      s + "12: scene 300 is outside 0..255; the jump is passed over",
       s + "14: a save keeps only 20 full-width characters of this choice item",
       s + "14: the choice item is wider than its frame",
       s + "17: the message does not fit the window: an inserted text runs past its end",
@@ -178,6 +189,69 @@ TEST_F(NewGame, CheckNamesEachFindingAtItsPlace) {
   const ProcessResult notFolder = RunProcess(QVTOOL_PATH, {"check", (b / "nothing").string()});
   EXPECT_EQ(notFolder.exitCode, 1);
   EXPECT_NE(notFolder.err.find("is not a folder"), std::string::npos) << notFolder.err;
+}
+
+TEST_F(NewGame, MakeTakesTheAuthorsFilesAndWritesScriptsOnlyWhenTheyPass) {
+  const std::string sound = qvtest::ReadFile(Source("sound/Wave/click.ogg"));
+  WriteFile(Source("sound/Wave/bell.oga"), sound);
+  WriteFile(Source("sound/Bgm/2.oga"), sound);
+  WriteFile(Source("sound/Bgm/1.oga"), sound);
+  WriteFile(Source("sound/Wave/a.wav"), "RIFF");
+  WriteFile(Source("script/0001.vns"), "");
+  WriteFile(Source("script/notes.md"), "");
+  WriteFile(Source("picture/Graphic/x.jpg"), "");
+  WriteFile(Source("script/0002.vns"),
+            "[場面番号](0)\n[音波再生](bell.oga)\n[楽曲演奏](2)\n[場面跳躍](9)\n[脚本終了]\n\n");
+  const std::string before = qvtest::ReadFile(Build() / "Script/0001.vns");
+  const std::string script = qvtest::ReadFile(Source("script/0001.vns.txt"));
+  WriteFile(Source("script/0001.vns.txt"), script + "[背景装填](bg01\n\n");
+
+  const ProcessResult failed = Make();
+  EXPECT_NE(failed.exitCode, 0);
+  const std::vector<std::string> ignored = {
+      "make: ignoring picture/Graphic/x.jpg: pictures are picture/System/NAME.png or "
+      "picture/Graphic/NAME.png",
+      "make: ignoring script/0001.vns: script/0001.vns.txt is taken instead",
+      "make: ignoring script/notes.md: scripts are script/NAME.vns.txt or script/NAME.vns (UTF-8)",
+      "make: ignoring sound/Bgm/1.oga: sound/Bgm/1.ogg is taken instead",
+      "make: ignoring sound/Wave/a.wav: sounds are sound/Bgm/N.ogg and sound/Wave/NAME.ogg (or "
+      ".oga)",
+  };
+  const std::vector<std::string> out = qvtest::Lines(failed.out);
+  ASSERT_GE(out.size(), ignored.size()) << failed.out;
+  EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + 5), ignored);
+  const int broken = static_cast<int>(qvtest::Lines(script).size()) + 1;
+  const std::string at = "script/0001.vns.txt:" + std::to_string(broken) + ": error: ";
+  EXPECT_NE(failed.out.find(at + "arguments lost: no ')' on the line"), std::string::npos)
+      << failed.out;
+  EXPECT_NE(failed.out.find("script/0002.vns:4: error: scene 9 is defined by no [場面番号]"),
+            std::string::npos)
+      << failed.out;
+  EXPECT_NE(failed.out.find("make: build/Script is left as it was"), std::string::npos);
+  EXPECT_EQ(qvtest::ReadFile(Build() / "Script/0001.vns"), before);
+  EXPECT_FALSE(fs::exists(Build() / "Script/0002.vns"));
+
+  // Mended, the scripts are written and the check names the source of what it finds.
+  WriteFile(Source("script/0001.vns.txt"), script);
+  WriteFile(Source("script/0002.vns"),
+            "[場面番号](0)\n[音波再生](bell.oga)\n[楽曲演奏](2)\n[背景装填](none.qvg)\n\n");
+  const ProcessResult checked = Make();
+  EXPECT_NE(checked.exitCode, 0);
+  EXPECT_NE(checked.out.find("script/0002.vns:4: Graphic/none.qvg is missing"), std::string::npos)
+      << checked.out;
+  EXPECT_EQ(qvtest::ReadFile(Build() / "Script/0002.vns"),
+            qvtest::Sjis("[場面番号](0)\r\n[音波再生](bell.oga)\r\n[楽曲演奏](2)\r\n"
+                         "[背景装填](none.qvg)\r\n\r\n"));
+  EXPECT_EQ(qvtest::ReadFile(Build() / "Wave/bell.oga"), sound);
+  EXPECT_EQ(qvtest::ReadFile(Build() / "Bgm/2.ogg"), sound);
+  EXPECT_EQ(qvtest::ReadFile(Build() / "Bgm/1.ogg"), qvtest::ReadFile(Source("sound/Bgm/1.ogg")));
+
+  WriteFile(Source("script/0002.vns"), "[場面番号](0)\n[音波再生](bell.oga)\n[楽曲演奏](2)\n\n");
+  const ProcessResult run = Make({"run", "QVPLAY=/bin/echo"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(qvtest::Lines(run.out).back(), "--dev build");
+  const ProcessResult web = Make({"-n", "web"});
+  EXPECT_NE(web.out.find(QVTOOL_PATH " web build -o web"), std::string::npos) << web.out;
 }
 
 }  // namespace

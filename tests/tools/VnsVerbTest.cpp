@@ -123,9 +123,9 @@ TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
       in + ":4: error: command word of 13 bytes or more; the line compiles to nothing",
       in + ":5: error: no ']' closes the command word; the line compiles to nothing",
       in + ":6: error: arguments lost: the byte after ']' is not '('",
-      in + ":6: error: [時間待機] needs 1 arguments, has 0; it does nothing",
+      in + ":6: error: [時間待機] needs 1 argument, has 0; it does nothing",
       in + ":7: error: arguments lost: no ')' on the line",
-      in + ":7: error: [時間待機] needs 1 arguments, has 0; it does nothing",
+      in + ":7: error: [時間待機] needs 1 argument, has 0; it does nothing",
       in + ":8: error: [妖精装填] needs 2 arguments, has 1; it does nothing",
       in + ":9: error: scene 7 is defined by no [場面番号] of this file; the script runs from its "
            "top",
@@ -140,12 +140,13 @@ TEST_F(VnsVerb, LintReportsEachCaseAtItsLine) {
       in + ":19: warning: text outside a text block is ignored",
       in + ":20: error: line of 1030 bytes; only its first 1023 are compiled",
       in + ":20: warning: text outside a text block is ignored",
+      in + ":23: error: text block of [台詞表示] has no [/] before line 25, so [画面更新] there is "
+           "shown as text",
       in + ":23: error: text block of [台詞表示] is never closed with [/]",
       in + ":24: warning: an ASCII comma in message text hides the rest of the line",
       in + ":24: warning: half-width characters are not drawn in messages: 'a'",
       in + ":25: error: not compiled: a line needs a line end and at least one more byte after "
            "it",
-      in + ":25: warning: half-width characters are not drawn in messages: '[]'",
   };
   auto join = [](std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
@@ -196,7 +197,8 @@ TEST_F(VnsVerb, LintChecksEveryRowsArgumentsAsTheTableSays) {
     source +=
         CommandLine(*row, row->minArgs - 1) + "\r\n" + CommandLine(*row, row->minArgs) + "\r\n";
     expected.push_back(in + ":" + std::to_string(++line) + ": error: [" + Utf8Word(*row) +
-                       "] needs " + std::to_string(row->minArgs) + " arguments, has " +
+                       "] needs " + std::to_string(row->minArgs) +
+                       (row->minArgs == 1 ? " argument, has " : " arguments, has ") +
                        std::to_string(row->minArgs - 1) + "; it does nothing");
     ++line;
   }
@@ -230,6 +232,64 @@ TEST_F(VnsVerb, LintChecksEveryRowsArgumentsAsTheTableSays) {
   r = Vns({"lint", "--declarations", set, conditions});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(Having(Lines(r.out), {"never declared"}), expected);
+}
+
+TEST_F(VnsVerb, LintNamesEveryNumberOutsideTheRangeTheTableGivesIt) {
+  struct Case {
+    std::string line;
+    std::string expected;  // "" when the line is fine
+  };
+  const std::vector<Case> cases = {
+      {"[妖精位置](32,1,1)", "error: sprite slot 32 is outside 0..31; the command does nothing"},
+      {"[妖精複製](0,-1)", "error: sprite slot -1 is outside 0..31; the command does nothing"},
+      {"[妖精隠蔽](-1)", ""},
+      {"[妖精隠蔽](-2)", "error: sprite slot -2 is outside -1..31; the command does nothing"},
+      {"[妖精位置](3,400)", "error: a number x without y; the command does nothing"},
+      {"[妖精位置](3,-4)", "error: a number x without y; the command does nothing"},
+      {"[妖精位置](3,中央)", ""},
+      {"[妖精位置](3,400,100)", ""},
+      {"[背景単色](300,0,255)", "warning: red 300 is outside 0..255; it counts as 44"},
+      {"[妖精透度](1,256)", "warning: level 256 is outside 0..255; it counts as 0"},
+      {"[選択分岐]", ""},
+      {"[時間](60,0)", "warning: time limit 60 is above 50; it counts as 50"},
+      {"[時間](-1,0)", ""},
+      {"[/]", ""},
+  };
+  std::vector<std::string> lines = {"[場面番号](0)"};
+  std::vector<std::string> expected;
+  const std::string in = (dir_ / "ranges.vns").string();
+  for (const Case& c : cases) {
+    lines.push_back(c.line);
+    if (!c.expected.empty()) {
+      expected.push_back(in + ":" + std::to_string(lines.size()) + ": " + c.expected);
+    }
+  }
+  lines.push_back("");
+  Put("ranges.vns", Script(lines));
+  const std::vector<std::string> findings = {" is outside ", " is above ", "a number"};
+  EXPECT_EQ(Having(Lines(Vns({"lint", in}).out), findings), expected);
+
+  // Every range of the table, one past its top, is named by its argument and the number.
+  std::string source = Sjis("[場面番号](0)") + "\r\n";
+  int line = 1;
+  std::vector<std::string> named;
+  const std::string all = (dir_ / "table.vns").string();
+  for (const qv::CommandRow& row : qv::kCommands) {
+    for (const qv::ArgRange& r : row.ranges) {
+      if (r.index < 0) continue;
+      source += qvtest::CommandLine(row, std::max<int>(row.minArgs, r.index + 1), r.index,
+                                    std::to_string(r.high + 1)) +
+                "\r\n";
+      named.push_back(all + ":" + std::to_string(++line) + ": " +
+                      (r.effect == qv::OutOfRange::Nothing ? "error: " : "warning: ") + r.what +
+                      " " + std::to_string(r.high + 1) + " is ");
+    }
+  }
+  Put("table.vns", source + "\r\n");
+  const std::vector<std::string> found =
+      Having(Lines(Vns({"lint", all}).out), {" is outside ", " is above "});
+  ASSERT_EQ(found.size(), named.size()) << Vns({"lint", all}).out;
+  for (size_t k = 0; k < found.size(); ++k) EXPECT_EQ(found[k].rfind(named[k], 0), 0u) << found[k];
 }
 
 TEST_F(VnsVerb, LintNamesEachSilentCaseAtItsLine) {

@@ -158,7 +158,8 @@ bool KeyFromName(const std::string& name, Key& out) {
       {"f1", Key::F1},         {"shift+f5", Key::ShiftF5},
       {"f5", Key::F5},         {"f9", Key::F9},
       {"f12", Key::F12},       {"alt+enter", Key::AltEnter},
-      {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}};
+      {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
+      {"f8", Key::F8}};
   return FromName(kNames, name, out);
 }
 

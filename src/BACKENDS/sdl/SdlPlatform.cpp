@@ -45,6 +45,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_ESCAPE: return Key::Esc;
     case SDLK_F1: return Key::F1;
     case SDLK_F5: return (SDL_GetModState() & KMOD_SHIFT) != 0 ? Key::ShiftF5 : Key::F5;
+    case SDLK_F8: return Key::F8;
     case SDLK_F9: return Key::F9;
     case SDLK_F12: return Key::F12;
     case SDLK_PAGEUP: return Key::PageUp;

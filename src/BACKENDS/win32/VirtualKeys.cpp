@@ -19,6 +19,7 @@ int VirtualKeyOf(Key key) {
     case Key::F1: return VK_F1;
     case Key::ShiftF5:
     case Key::F5: return VK_F5;
+    case Key::F8: return VK_F8;
     case Key::F9: return VK_F9;
     case Key::F12: return VK_F12;
     case Key::PageUp: return VK_PRIOR;

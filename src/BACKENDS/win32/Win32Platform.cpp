@@ -342,6 +342,7 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(shift ? Key::ShiftF5 : Key::F5));
       }
+      if (wParam == VK_F8) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F8));
       if (wParam == VK_F9) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F9));
       if (wParam == VK_F12) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F12));
       return 0;

@@ -2,6 +2,7 @@
 // what the compiler, the group handlers and the script tools need to know of its arguments.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace qv {
@@ -41,6 +42,37 @@ struct FileArg {
   FileKind kind = FileKind::None;
 };
 
+// What the engine does with a number outside an argument's range.
+enum class OutOfRange : uint8_t {
+  Nothing,  // the command does nothing
+  Clamped,  // it takes the nearest end of the range
+  Wraps,    // it keeps the low 8 bits
+};
+
+// The range of one numeric argument, and what a number outside it does.
+struct ArgRange {
+  int8_t index = -1;
+  const char* what = "";  // how messages name the argument: "sprite slot"
+  int32_t low = 0;
+  int32_t high = 0;
+  OutOfRange effect = OutOfRange::Nothing;
+};
+
+// An argument that, as a number (not one of its words), counts only with the next argument
+// present: without it the command does nothing.
+struct NumberNeedsNext {
+  int8_t index = -1;
+  const char* what = "";  // "x"
+  const char* next = "";  // "y"
+};
+
+inline constexpr int32_t kLastSpriteSlot = 31;
+inline constexpr ArgRange kSlotArg{0, "sprite slot", 0, kLastSpriteSlot};
+// A colour level or a weight at an argument.
+constexpr ArgRange ByteArg(int8_t index, const char* what) {
+  return {index, what, 0, 255, OutOfRange::Wraps};
+}
+
 // One command: its word row and the facts about its arguments. Argument indexes count from 0;
 // -1 stands for none.
 struct CommandRow {
@@ -48,8 +80,10 @@ struct CommandRow {
   uint8_t minArgs = 0;  // arguments that must be present before the command does anything
   SceneArg scene{};
   FileArg file{};
-  int8_t condition = -1;   // the argument holding a condition on variables
-  bool opensText = false;  // the lines that follow are message text up to [/]
+  int8_t condition = -1;    // the argument holding a condition on variables
+  bool opensText = false;   // the lines that follow are message text up to [/]
+  ArgRange ranges[5] = {};  // the numeric arguments' ranges; unused ones have index -1
+  NumberNeedsNext numberNeedsNext{};
 };
 
 namespace command {
@@ -59,9 +93,14 @@ inline constexpr CommandRow kClose{.word = {"/", 0, 1}};
 inline constexpr CommandRow kChoiceItem{.word = {"\x95\xb6\x8f\xcd", 0, 2},  // 文章
                                         .minArgs = 2,
                                         .scene = {1, SceneUse::Jump}};
-inline constexpr CommandRow kChoiceTime{.word = {"\x8e\x9e\x8a\xd4", 0, 3},  // 時間
-                                        .minArgs = 2,
-                                        .scene = {1, SceneUse::Jump}};
+// The longest time limit of a choice, in seconds.
+inline constexpr int32_t kChoiceMaxSeconds = 50;
+inline constexpr CommandRow kChoiceTime{
+    .word = {"\x8e\x9e\x8a\xd4", 0, 3},  // 時間
+    .minArgs = 2,
+    .scene = {1, SceneUse::Jump},
+    // A negative limit means none.
+    .ranges = {{0, "time limit", INT32_MIN, kChoiceMaxSeconds, OutOfRange::Clamped}}};
 inline constexpr CommandRow kChoiceIf{.word = {"\x89\x42\x95\xc1", 0, 4},  // 隠蔽
                                       .minArgs = 3,
                                       .scene = {2, SceneUse::Jump},
@@ -74,42 +113,54 @@ inline constexpr int32_t kChoiceTextBytes = 40;
 inline constexpr CommandRow kSpriteLoad{
     .word = {"\x97\x64\x90\xb8\x91\x95\x93\x55", 1, 0},  // 妖精装填
     .minArgs = 2,
-    .file = {1, FileKind::Image}};
+    .file = {1, FileKind::Image},
+    .ranges = {kSlotArg}};
 inline constexpr CommandRow kSpriteSwap{
     .word = {"\x97\x64\x90\xb8\x8c\xf0\x8a\xb7", 1, 1},  // 妖精交換
     .minArgs = 2,
-    .file = {1, FileKind::Image}};
+    .file = {1, FileKind::Image},
+    .ranges = {kSlotArg}};
 inline constexpr CommandRow kSpriteCopy{
     .word = {"\x97\x64\x90\xb8\x95\xa1\x90\xbb", 1, 2},  // 妖精複製
-    .minArgs = 2};
+    .minArgs = 2,
+    .ranges = {kSlotArg, {1, "sprite slot", 0, kLastSpriteSlot}}};
 inline constexpr CommandRow kSpriteText{
     .word = {"\x97\x64\x90\xb8\x95\xb6\x8e\x9a", 1, 3},  // 妖精文字
-    .minArgs = 6};
+    .minArgs = 6,
+    .ranges = {kSlotArg, ByteArg(3, "red"), ByteArg(4, "green"), ByteArg(5, "blue")}};
 inline constexpr CommandRow kSpriteShow{
     .word = {"\x97\x64\x90\xb8\x89\xc2\x8e\x8b", 1, 4},  // 妖精可視
-    .minArgs = 1};
+    .minArgs = 1,
+    .ranges = {kSlotArg}};
 inline constexpr CommandRow kSpriteHide{
     .word = {"\x97\x64\x90\xb8\x89\x42\x95\xc1", 1, 5},  // 妖精隠蔽
-    .minArgs = 1};
+    .minArgs = 1,
+    .ranges = {{0, "sprite slot", -1, kLastSpriteSlot}}};  // -1 hides every slot
 inline constexpr CommandRow kSpriteLevel{
     .word = {"\x97\x64\x90\xb8\x93\xa7\x93\x78", 1, 6},  // 妖精透度
-    .minArgs = 2};
+    .minArgs = 2,
+    .ranges = {kSlotArg, ByteArg(1, "level")}};
 inline constexpr CommandRow kSpritePosition{
     .word = {"\x97\x64\x90\xb8\x88\xca\x92\x75", 1, 7},  // 妖精位置
-    .minArgs = 2};
+    .minArgs = 2,
+    .ranges = {kSlotArg},
+    .numberNeedsNext = {1, "x", "y"}};
 inline constexpr CommandRow kSpriteZoom{
     .word = {"\x97\x64\x90\xb8\x8a\x67\x91\xe5", 1, 8},  // 妖精拡大
-    .minArgs = 3};
+    .minArgs = 3,
+    .ranges = {kSlotArg}};
 inline constexpr CommandRow kSpriteEffect{
     .word = {"\x97\x64\x90\xb8\x8c\xf8\x89\xca", 1, 9},  // 妖精効果
-    .minArgs = 2};
+    .minArgs = 2,
+    .ranges = {kSlotArg}};
 inline constexpr CommandRow kBackgroundLoad{
     .word = {"\x94\x77\x8c\x69\x91\x95\x93\x55", 1, 30},  // 背景装填
     .minArgs = 1,
     .file = {0, FileKind::Image}};
 inline constexpr CommandRow kBackgroundColour{
     .word = {"\x94\x77\x8c\x69\x92\x50\x90\x46", 1, 31},  // 背景単色
-    .minArgs = 3};
+    .minArgs = 3,
+    .ranges = {ByteArg(0, "red"), ByteArg(1, "green"), ByteArg(2, "blue")}};
 inline constexpr CommandRow kBackgroundOff{
     .word = {"\x94\x77\x8c\x69\x96\xb3\x8c\xf8", 1, 32}};  // 背景無効
 inline constexpr CommandRow kBackgroundEffect{
@@ -122,7 +173,8 @@ inline constexpr CommandRow kScreenFade{
     .minArgs = 1};
 inline constexpr CommandRow kScreenColourFade{
     .word = {"\x89\xe6\x96\xca\x90\x46\x93\x5d", 1, 42},  // 画面色転
-    .minArgs = 4};
+    .minArgs = 4,
+    .ranges = {ByteArg(0, "red"), ByteArg(1, "green"), ByteArg(2, "blue")}};
 inline constexpr CommandRow kRuleWipe{
     .word = {"\x8b\x4b\x91\xa5\x90\xd8\x91\xd6", 1, 43},  // 規則切替
     .minArgs = 2,
@@ -130,7 +182,8 @@ inline constexpr CommandRow kRuleWipe{
 inline constexpr CommandRow kRuleColourWipe{
     .word = {"\x8b\x4b\x91\xa5\x90\x46\x93\x5d", 1, 44},  // 規則色転
     .minArgs = 5,
-    .file = {0, FileKind::Image}};
+    .file = {0, FileKind::Image},
+    .ranges = {ByteArg(1, "red"), ByteArg(2, "green"), ByteArg(3, "blue")}};
 
 // Music and sound effects.
 inline constexpr CommandRow kMusicPlay{

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -12,6 +13,9 @@
 namespace qv {
 
 namespace {
+
+static_assert(kLastSpriteSlot == QVSprite::kSlots - 1,
+              "the command table has the sprite set's slots");
 
 // The argument words, in Shift-JIS.
 constexpr const char* kCentre = "\x92\x86\x89\x9b";                        // 中央

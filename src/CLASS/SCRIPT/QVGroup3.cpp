@@ -117,6 +117,7 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
     text.SetStatus(ScriptStatus::Run);
     return;
   }
+  ++stops_;
   // A page that ran out of room ends as a message does: after the click the script goes on.
   text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
   PrepareClickCursor(message.MarkerX(), message.MarkerY());

@@ -34,6 +34,8 @@ class QVGroup3 {
   // Forgets the page and the name; the next message starts a fresh page.
   void Reset();
   bool IsNewPage() const { return newPage != 0; }
+  // How many times a page has stopped for the reader (at >>, ># or a full window) since start.
+  uint32_t StopCount() const { return stops_; }
 
   // Per-frame handlers of the statuses PageWait and MessageWait; a click, Enter or Space (or
   // fast-forward) goes on with the page or ends the message, otherwise the icon blinks.
@@ -74,6 +76,7 @@ class QVGroup3 {
   void EraseAutoMark();
 
   QVDIBBuf16 markUnder_;
+  uint32_t stops_ = 0;
 };
 
 }  // namespace qv

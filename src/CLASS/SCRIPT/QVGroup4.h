@@ -5,6 +5,7 @@
 
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCREEN/QVClickableMap.h"
+#include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVGroup6.h"
 #include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/QVString.h"
@@ -33,7 +34,7 @@ extern ChoiceHover choiceHover;
 class QVGroup4 {
  public:
   static constexpr int32_t kChoiceCount = kChoiceRows;
-  static constexpr int32_t kMaxSeconds = 50;
+  static constexpr int32_t kMaxSeconds = command::kChoiceMaxSeconds;
 
   QVGroup4();
 

@@ -31,6 +31,15 @@ class QVHash {
   void Insert(const QVString& name, int32_t kind, int32_t index);
   // Null when the name is not bound.
   const QVHashItem* Find(const QVString& name) const;
+  // Calls f with every binding, bucket by bucket.
+  template <typename F>
+  void ForEach(F&& f) const {
+    for (int32_t b = 0; b < kBucketCount; ++b) {
+      for (const QVHashItem* e = &heads_[b]; e != nullptr; e = e->next) {
+        if (e->kind != 0) f(*e);
+      }
+    }
+  }
 
   // The name's bytes taken as signed, h = h * 31 + b, modulo 2^32.
   static uint32_t Hash(const QVString& name);

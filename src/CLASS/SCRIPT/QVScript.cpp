@@ -6,15 +6,24 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/PassedOver.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
 void QVScript::SetContext() { group3_.SetContext(); }
 
-void QVScript::LoadScript(QVMemoryStream& stream) { text_.Compile(stream); }
+void QVScript::LoadScript(QVMemoryStream& stream) {
+  if (settings.devMode != 0) {
+    lines_.Compile(text_, stream);
+  } else {
+    lines_.Clear();
+    text_.Compile(stream);
+  }
+}
 
 void QVScript::RunDeclarations() {
   do {
@@ -25,8 +34,29 @@ void QVScript::RunDeclarations() {
 }
 
 void QVScript::Dispatch() {
+  if (settings.devMode == 0) {
+    text_.Fetch();
+    ExecuteCurrent();
+    return;
+  }
+  const int32_t record = text_.GetPosition();
   text_.Fetch();
+  const int32_t script = group4_.scriptNumber;
+  const int line = lines_.LineOf(record);
+  CheckBeforeRunning(text_, script, line, record);
+  // A jump to a scene the script lacks lands at its top.
+  const CommandRow* row = FindCommand(text_.GetGroup(), text_.GetCode());
+  const bool jump = row != nullptr && row->word.group != 0 && row->scene.use == SceneUse::Jump &&
+                    text_.HasArg(row->scene.index);
+  const int32_t scene = jump ? text_.ArgInt(row->scene.index) : -1;
+  const bool missing =
+      jump && scene >= 0 && scene < QVText::kSceneCount && !text_.DefinesScene(scene);
   ExecuteCurrent();
+  if (missing && text_.GetPosition() == 0) {
+    TellPassedOver(script, line, record,
+                   "scene " + std::to_string(scene) +
+                       " is defined by no [場面番号] of this script; it starts from its top");
+  }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // groups, and runs one command at a time.
 #pragma once
 
+#include "CLASS/SCRIPT/PassedOver.h"
 #include "CLASS/SCRIPT/QVGroup0.h"
 #include "CLASS/SCRIPT/QVGroup1.h"
 #include "CLASS/SCRIPT/QVGroup2.h"
@@ -24,7 +25,9 @@ class QVScript {
 
   // Hands the main window to the groups once it exists (the message window is set up here).
   void SetContext();
-  // Compiles the script in stream; the status is Run and the program counter 0.
+  // Compiles the script in stream; the status is Run and the program counter 0. In the author's
+  // mode the source line of each record is kept, and each command is checked before it runs for
+  // what it would pass over in silence.
   void LoadScript(QVMemoryStream& stream);
   // Runs the groups that cannot touch screen, sound or flow (0, 5, 6, 8) and passes over every
   // other command, until the status leaves Run: the settings script's declarations.
@@ -44,6 +47,7 @@ class QVScript {
   void ExecuteCurrent();
 
   QVText text_;
+  LineTable lines_;
   QVGroup0 group0_;
   QVGroup1 group1_;
   QVGroup2 group2_;
