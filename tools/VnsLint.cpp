@@ -3,13 +3,13 @@
 #include "VnsLint.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "CLASS/MESSAGE/ControlCodes.h"
+#include "CLASS/SCRIPT/ArgRanges.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SCRIPT/QVGroup6.h"
@@ -397,28 +397,17 @@ class Linter {
       if (r.index < 0 || !text.HasArg(r.index)) continue;
       const int32_t n = text.ArgInt(r.index);
       if (n >= r.low && n <= r.high) continue;
-      const std::string range =
-          r.low == INT32_MIN ? "above " + std::to_string(r.high)
-                             : "outside " + std::to_string(r.low) + ".." + std::to_string(r.high);
       const std::string number = std::to_string(n);
-      switch (r.effect) {
-        case qv::OutOfRange::Nothing:
-          Error(line, Say(finding::kOutOfRangeNothing, {r.what, number, range}));
-          break;
-        case qv::OutOfRange::Clamped:
-          Warning(line, Say(finding::kOutOfRangeCounts,
-                            {r.what, number, range, std::to_string(n < r.low ? r.low : r.high)}));
-          break;
-        case qv::OutOfRange::Wraps:
-          Warning(line, Say(finding::kOutOfRangeCounts,
-                            {r.what, number, range, std::to_string(n & 0xff)}));
-          break;
+      if (r.effect == qv::OutOfRange::Nothing) {
+        Error(line, Say(finding::kOutOfRangeNothing, {r.what, number, qv::RangeWords(r)}));
+      } else {
+        Warning(line, Say(finding::kOutOfRangeCounts, {r.what, number, qv::RangeWords(r),
+                                                       std::to_string(qv::CountedAs(r, n))}));
       }
     }
     const qv::NumberNeedsNext& needs = row.numberNeedsNext;
     if (needs.index >= 0 && text.HasArg(needs.index) && !text.HasArg(needs.index + 1)) {
-      const char first = text.ArgString(needs.index).ByteAt(0);
-      if ((first >= '0' && first <= '9') || first == '-') {
+      if (qv::ReadsAsNumber(text.ArgString(needs.index))) {
         Error(line, Say(finding::kNumberNeedsNext, {needs.what, needs.next}));
       }
     }

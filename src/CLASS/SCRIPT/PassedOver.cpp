@@ -2,10 +2,10 @@
 #include "CLASS/SCRIPT/PassedOver.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <vector>
 
+#include "CLASS/SCRIPT/ArgRanges.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -75,21 +75,16 @@ void CheckBeforeRunning(const QVText& text, int32_t script, int line, int32_t re
     const int32_t n = text.ArgInt(r.index);
     if (n >= r.low && n <= r.high) continue;
     const std::string found =
-        std::string(r.what) + " " + std::to_string(n) + " is " +
-        (r.low == INT32_MIN ? "above " + std::to_string(r.high)
-                            : "outside " + std::to_string(r.low) + ".." + std::to_string(r.high));
+        std::string(r.what) + " " + std::to_string(n) + " is " + RangeWords(r);
     if (r.effect == OutOfRange::Nothing) {
       tell(found + "; it does nothing");
       return;
     }
-    const int32_t counts =
-        r.effect == OutOfRange::Clamped ? (n < r.low ? r.low : r.high) : (n & 0xff);
-    tell(found + "; it counts as " + std::to_string(counts));
+    tell(found + "; it counts as " + std::to_string(CountedAs(r, n)));
   }
   const NumberNeedsNext& needs = row->numberNeedsNext;
   if (needs.index >= 0 && text.HasArg(needs.index) && !text.HasArg(needs.index + 1)) {
-    const char first = text.ArgString(needs.index).ByteAt(0);
-    if ((first >= '0' && first <= '9') || first == '-') {
+    if (ReadsAsNumber(text.ArgString(needs.index))) {
       tell(std::string("a number ") + needs.what + " without " + needs.next + "; it does nothing");
     }
   }
