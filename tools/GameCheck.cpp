@@ -40,17 +40,6 @@ namespace fs = std::filesystem;
 // A choice item's text starts 8 pixels into its 420-pixel frame.
 constexpr int kChoiceTextWidth = 404;
 
-// The argument that gives a music number.
-struct MusicArgument {
-  const qv::CommandRow& row;
-  int32_t index;
-};
-constexpr MusicArgument kMusicArguments[] = {
-    {qv::command::kScreenFade, 1}, {qv::command::kScreenColourFade, 4},
-    {qv::command::kRuleWipe, 2},   {qv::command::kRuleColourWipe, 5},
-    {qv::command::kMusicPlay, 0},  {qv::command::kMusicCrossFade, 1},
-};
-
 std::string Utf8(const std::string& sjis) { return qv::SjisToUtf8(sjis); }
 
 // A byte limit in full-width characters, two bytes each in Shift-JIS.
@@ -397,9 +386,7 @@ class Checker {
           break;
         case qv::FileKind::None: break;
       }
-      for (const MusicArgument& m : kMusicArguments) {
-        if (qv::Is(group, code, m.row) && has(m.index)) NeedMusic(where, text.ArgInt(m.index));
-      }
+      if (row->music >= 0 && has(row->music)) NeedMusic(where, text.ArgInt(row->music));
       if (qv::Is(group, code, qv::command::kSceneNumber) && has(1) &&
           text.ArgString(1).Length() > qv::command::kCaptionBytes) {
         Report(where, Say(finding::kCaptionTooLong, {FullWidth(qv::command::kCaptionBytes)}));

@@ -35,8 +35,9 @@ TEST(DevMode, TellsEveryCaseTheEnginePassesOverAtItsLine) {
                               "[/]",                     // 10
                               "[脚本交換](7,0)",         // 11
                               "[場面跳躍](300)",         // 12
-                              "[妖精位置](1,中央,100)",  // 13: nothing to tell
-                              "[場面跳躍](9)",           // 14
+                              "[楽曲演奏](7)",           // 13
+                              "[妖精位置](1,中央,100)",  // 14: nothing to tell
+                              "[場面跳躍](9)",           // 15
                           });
   const std::vector<std::string> expected = {
       R"("what":"[背景装填] Graphic/none.qvg is missing","script":"0001","line":2})",
@@ -48,7 +49,8 @@ TEST(DevMode, TellsEveryCaseTheEnginePassesOverAtItsLine) {
       R"("what":"[台詞表示] Wave/v1.ogg is missing","script":"0001","line":8})",
       R"("what":"[脚本交換] Script/0007.vns is missing","script":"0001","line":11})",
       R"("what":"[場面跳躍] scene 300 is outside 0..255; the jump is passed over","script":"0001","line":12})",
-      R"("what":"scene 9 is defined by no [場面番号] of this script; it starts from its top","script":"0001","line":14})",
+      R"("what":"[楽曲演奏] Bgm/7.ogg is missing","script":"0001","line":13})",
+      R"("what":"scene 9 is defined by no [場面番号] of this script; it starts from its top","script":"0001","line":15})",
   };
   const qvtest::ProcessResult dev =
       game.Play("1000 click 320 400\n", 1500, {"--dev", "--start", "0001:0"});

@@ -81,6 +81,7 @@ struct CommandRow {
   SceneArg scene{};
   FileArg file{};
   int8_t condition = -1;    // the argument holding a condition on variables
+  int8_t music = -1;        // the argument holding a music number N, Bgm/N.ogg (0 and below: none)
   bool opensText = false;   // the lines that follow are message text up to [/]
   ArgRange ranges[5] = {};  // the numeric arguments' ranges; unused ones have index -1
   NumberNeedsNext numberNeedsNext{};
@@ -170,30 +171,36 @@ inline constexpr CommandRow kScreenUpdate{
     .word = {"\x89\xe6\x96\xca\x8d\x58\x90\x56", 1, 40}};  // 画面更新
 inline constexpr CommandRow kScreenFade{
     .word = {"\x89\xe6\x96\xca\x90\xd8\x91\xd6", 1, 41},  // 画面切替
-    .minArgs = 1};
+    .minArgs = 1,
+    .music = 1};
 inline constexpr CommandRow kScreenColourFade{
     .word = {"\x89\xe6\x96\xca\x90\x46\x93\x5d", 1, 42},  // 画面色転
     .minArgs = 4,
+    .music = 4,
     .ranges = {ByteArg(0, "red"), ByteArg(1, "green"), ByteArg(2, "blue")}};
 inline constexpr CommandRow kRuleWipe{
     .word = {"\x8b\x4b\x91\xa5\x90\xd8\x91\xd6", 1, 43},  // 規則切替
     .minArgs = 2,
-    .file = {0, FileKind::Image}};
+    .file = {0, FileKind::Image},
+    .music = 2};
 inline constexpr CommandRow kRuleColourWipe{
     .word = {"\x8b\x4b\x91\xa5\x90\x46\x93\x5d", 1, 44},  // 規則色転
     .minArgs = 5,
     .file = {0, FileKind::Image},
+    .music = 5,
     .ranges = {ByteArg(1, "red"), ByteArg(2, "green"), ByteArg(3, "blue")}};
 
 // Music and sound effects.
 inline constexpr CommandRow kMusicPlay{
     .word = {"\x8a\x79\x8b\xc8\x89\x89\x91\x74", 2, 0},  // 楽曲演奏
-    .minArgs = 1};
+    .minArgs = 1,
+    .music = 0};
 inline constexpr CommandRow kMusicStop{
     .word = {"\x8a\x79\x8b\xc8\x92\xe2\x8e\x7e", 2, 1}};  // 楽曲停止
 inline constexpr CommandRow kMusicCrossFade{
     .word = {"\x8a\x79\x8b\xc8\x90\xd8\x91\xd6", 2, 2},  // 楽曲切替
-    .minArgs = 2};
+    .minArgs = 2,
+    .music = 1};
 inline constexpr CommandRow kMusicWait{
     .word = {"\x8a\x79\x8b\xc8\x91\xd2\x8b\x40", 2, 3},  // 楽曲待機
     .minArgs = 1};

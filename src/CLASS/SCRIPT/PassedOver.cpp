@@ -97,6 +97,10 @@ void CheckBeforeRunning(const QVText& text, int32_t script, int line, int32_t re
       tell(std::string(folder) + "/" + SjisToUtf8(file.CStr()) + " is missing");
     }
   }
+  if (row->music >= 0 && text.HasArg(row->music) && text.ArgInt(row->music) > 0) {
+    const std::string file = std::to_string(text.ArgInt(row->music)) + ".ogg";
+    if (!LoadResource("Bgm", QVString(file.c_str()))) tell("Bgm/" + file + " is missing");
+  }
   if (row->scene.use == SceneUse::Jump && text.HasArg(row->scene.index)) {
     const int32_t scene = text.ArgInt(row->scene.index);
     if (scene < 0 || scene >= QVText::kSceneCount) {
