@@ -157,6 +157,50 @@ TEST(CheckVerb, ASourceMapNamesTheFileTheAuthorEdits) {
       {"check", "--source-map", qvtest::Utf8(dir / "stage"), qvtest::Utf8(dir.Path())});
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.err.find("cannot read"), std::string::npos) << bad.err;
+  qvtest::WriteFile(dir / "spaced", "Script/0000.vns script/0000.vns.txt\n");
+  const qvtest::ProcessResult spaced = qvtest::RunProcess(
+      QVTOOL_PATH,
+      {"check", "--source-map", qvtest::Utf8(dir / "spaced"), qvtest::Utf8(dir.Path())});
+  EXPECT_EQ(spaced.exitCode, 1);
+  EXPECT_NE(spaced.err.find("spaced:1: expected BUILT<TAB>SOURCE"), std::string::npos)
+      << spaced.err;
+}
+
+TEST(CheckVerb, LintsWarningsAreToldButDoNotFailTheCheck) {
+  const qvtest::TempDir dir;
+  qvtest::WriteFile(dir / "Script/0000.vns",
+                    qvtest::ScriptBytes({"[場面番号](0)", "[台詞表示]", "abcあ>#", "[/]"}));
+  qvtest::WriteFile(dir / "Script/0001.vns",
+                    qvtest::ScriptBytes({"[場面番号](0)", "[台詞表示]", "あ>#", "[/]"}));
+  // Only what lint says of the scripts: the engine's own files are missing in any case.
+  const auto lintLines = [](const std::string& out) {
+    std::vector<std::string> lines;
+    for (const std::string& line : qvtest::Lines(out)) {
+      if (line.find(": warning: ") != std::string::npos ||
+          line.find(": error: ") != std::string::npos) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  };
+  const qvtest::ProcessResult r =
+      qvtest::RunProcess(QVTOOL_PATH, {"check", qvtest::Utf8(dir.Path())});
+  EXPECT_EQ(lintLines(r.out),
+            std::vector<std::string>{"Script/0000.vns:3: warning: half-width characters are not "
+                                     "drawn in messages: 'abc'"});
+  // A folder with every engine file and nothing but a warning passes.
+  const qvtest::TempDir game;
+  ASSERT_EQ(qvtest::RunProcess(QVTOOL_PATH, {"new", qvtest::Utf8(game / "g")}).exitCode, 0);
+  ASSERT_EQ(qvtest::RunProcess("/usr/bin/make",
+                               {"-s", "-C", qvtest::Utf8(game / "g"), "QVTOOL=" QVTOOL_PATH})
+                .exitCode,
+            0);
+  qvtest::WriteFile(game / "g/build/Script/0002.vns",
+                    qvtest::ScriptBytes({"[場面番号](0)", "[台詞表示]", "abcあ>#", "[/]"}));
+  const qvtest::ProcessResult warned =
+      qvtest::RunProcess(QVTOOL_PATH, {"check", qvtest::Utf8(game / "g/build")});
+  EXPECT_EQ(warned.exitCode, 0) << warned.out;
+  EXPECT_EQ(lintLines(warned.out).size(), 1u) << warned.out;
 }
 
 TEST(CheckVerb, NamesEveryPictureOfAnotherSizeThanTheEngineLaysOut) {
