@@ -64,6 +64,13 @@ TEST(DevMode, TellsEveryCaseTheEnginePassesOverAtItsLine) {
             std::string::npos)
       << dev.err;
 
+  // A message block without its [/] takes the rest of the file as its text.
+  game.Script("0002.vns", {"[場面番号](0)", "[台詞表示]", "いいえ>#", "[背景無効]"});
+  ASSERT_EQ(game.Play("", 500, {"--dev", "--start", "0002:0"}).exitCode, 0);
+  EXPECT_EQ(Warnings(game), std::vector<std::string>{R"("what":"[台詞表示] has no [/]: every )"
+                                                     R"(line after it is its text, and nothing )"
+                                                     R"(is shown","script":"0002","line":2})"});
+
   // The settings file turns it on as well.
   qvtest::WriteFile(game.Folder() / "System.ini", "[QV]\r\nDEV=1\r\n");
   ASSERT_EQ(game.Play("1000 click 320 400\n", 1500, {"--start", "0001:0"}).exitCode, 0);

@@ -188,19 +188,6 @@ TEST(CheckVerb, LintsWarningsAreToldButDoNotFailTheCheck) {
   EXPECT_EQ(lintLines(r.out),
             std::vector<std::string>{"Script/0000.vns:3: warning: half-width characters are not "
                                      "drawn in messages: 'abc'"});
-  // A folder with every engine file and nothing but a warning passes.
-  const qvtest::TempDir game;
-  ASSERT_EQ(qvtest::RunProcess(QVTOOL_PATH, {"new", qvtest::Utf8(game / "g")}).exitCode, 0);
-  ASSERT_EQ(qvtest::RunProcess("/usr/bin/make",
-                               {"-s", "-C", qvtest::Utf8(game / "g"), "QVTOOL=" QVTOOL_PATH})
-                .exitCode,
-            0);
-  qvtest::WriteFile(game / "g/build/Script/0002.vns",
-                    qvtest::ScriptBytes({"[場面番号](0)", "[台詞表示]", "abcあ>#", "[/]"}));
-  const qvtest::ProcessResult warned =
-      qvtest::RunProcess(QVTOOL_PATH, {"check", qvtest::Utf8(game / "g/build")});
-  EXPECT_EQ(warned.exitCode, 0) << warned.out;
-  EXPECT_EQ(lintLines(warned.out).size(), 1u) << warned.out;
 }
 
 TEST(CheckVerb, NamesEveryPictureOfAnotherSizeThanTheEngineLaysOut) {

@@ -254,4 +254,14 @@ TEST_F(NewGame, MakeTakesTheAuthorsFilesAndWritesScriptsOnlyWhenTheyPass) {
   EXPECT_NE(web.out.find(QVTOOL_PATH " web build -o web"), std::string::npos) << web.out;
 }
 
+TEST_F(NewGame, LintsWarningsAreToldButDoNotFailTheCheck) {
+  WriteFile(Build() / "Script/0002.vns",
+            qvtest::ScriptBytes({"[場面番号](0)", "[台詞表示]", "abcあ>#", "[/]"}));
+  const ProcessResult r = Check();
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(qvtest::Lines(r.out),
+            std::vector<std::string>{"Script/0002.vns:3: warning: half-width characters are not "
+                                     "drawn in messages: 'abc'"});
+}
+
 }  // namespace

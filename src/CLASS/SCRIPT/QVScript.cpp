@@ -33,6 +33,22 @@ void QVScript::RunDeclarations() {
   } while (text_.GetStatus() == ScriptStatus::Run);
 }
 
+bool QVScript::BlockIsClosed(int32_t record) {
+  bool closed = false;
+  for (;;) {
+    text_.Fetch();
+    if (Is(text_.GetGroup(), text_.GetCode(), command::kClose)) {
+      closed = true;
+      break;
+    }
+    if (!Is(text_.GetGroup(), text_.GetCode(), command::kTextRecord)) break;
+  }
+  // Back to the block's own record, fetched again.
+  text_.SetPosition(record);
+  text_.Fetch();
+  return closed;
+}
+
 void QVScript::Dispatch() {
   if (settings.devMode == 0) {
     text_.Fetch();
@@ -49,6 +65,12 @@ void QVScript::Dispatch() {
   const bool jump = row != nullptr && row->word.group != 0 && row->scene.use == SceneUse::Jump &&
                     text_.HasArg(row->scene.index);
   const int32_t scene = jump ? text_.ArgInt(row->scene.index) : -1;
+  if (row != nullptr && row->opensText &&
+      Is(text_.GetGroup(), text_.GetCode(), command::kMessage) && !BlockIsClosed(record)) {
+    TellPassedOver(script, line, record,
+                   "[" + SjisToUtf8(row->word.name) +
+                       "] has no [/]: every line after it is its text, and nothing is shown");
+  }
   const bool missing =
       jump && scene >= 0 && scene < QVText::kSceneCount && !text_.DefinesScene(scene);
   ExecuteCurrent();

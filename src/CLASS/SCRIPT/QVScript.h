@@ -45,6 +45,9 @@ class QVScript {
 
  private:
   void ExecuteCurrent();
+  // Whether the text block whose record is at that offset (the current command) has its [/]
+  // after its text records; the record is fetched again afterwards.
+  bool BlockIsClosed(int32_t record);
 
   QVText text_;
   LineTable lines_;
