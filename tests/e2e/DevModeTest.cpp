@@ -71,6 +71,17 @@ TEST(DevMode, TellsEveryCaseTheEnginePassesOverAtItsLine) {
                                                      R"(line after it is its text, and nothing )"
                                                      R"(is shown","script":"0002","line":2})"});
 
+  // An item outside a choice, and a change to a scene the other script lacks.
+  game.Script("0003.vns", {"[場面番号](0)", "[時間](10,0)", "[脚本交換](2,5)"});
+  ASSERT_EQ(game.Play("", 500, {"--dev", "--start", "0003:0"}).exitCode, 0);
+  const std::vector<std::string> changed = {
+      R"("what":"[時間] outside a choice block does nothing","script":"0003","line":2})",
+      R"("what":"scene 5 is defined by no [場面番号] of Script/0002.vns; it starts from its top",)"
+      R"("script":"0003","line":3})",
+      R"("what":"[台詞表示] has no [/]: every line after it is its text, and nothing is shown",)"
+      R"("script":"0002","line":2})"};
+  EXPECT_EQ(Warnings(game), changed);
+
   // The settings file turns it on as well.
   qvtest::WriteFile(game.Folder() / "System.ini", "[QV]\r\nDEV=1\r\n");
   ASSERT_EQ(game.Play("1000 click 320 400\n", 1500, {"--start", "0001:0"}).exitCode, 0);

@@ -50,34 +50,46 @@ bool QVScript::BlockIsClosed(int32_t record) {
 }
 
 void QVScript::Dispatch() {
-  if (settings.devMode == 0) {
-    text_.Fetch();
-    ExecuteCurrent();
-    return;
-  }
+  if (settings.devMode != 0) return DispatchForAuthor();
+  text_.Fetch();
+  ExecuteCurrent();
+}
+
+void QVScript::DispatchForAuthor() {
   const int32_t record = text_.GetPosition();
   text_.Fetch();
   const int32_t script = group4_.scriptNumber;
   const int line = lines_.LineOf(record);
+  auto tell = [&](const std::string& what) { TellPassedOver(script, line, record, what); };
   CheckBeforeRunning(text_, script, line, record);
-  // A jump to a scene the script lacks lands at its top.
   const CommandRow* row = FindCommand(text_.GetGroup(), text_.GetCode());
-  const bool jump = row != nullptr && row->word.group != 0 && row->scene.use == SceneUse::Jump &&
-                    text_.HasArg(row->scene.index);
-  const int32_t scene = jump ? text_.ArgInt(row->scene.index) : -1;
-  if (row != nullptr && row->opensText &&
-      Is(text_.GetGroup(), text_.GetCode(), command::kMessage) && !BlockIsClosed(record)) {
-    TellPassedOver(script, line, record,
-                   "[" + SjisToUtf8(row->word.name) +
-                       "] has no [/]: every line after it is its text, and nothing is shown");
+  if (row == nullptr) return ExecuteCurrent();
+  const std::string word = "[" + SjisToUtf8(row->word.name) + "]";
+  auto is = [&](const CommandRow& r) { return Is(text_.GetGroup(), text_.GetCode(), r); };
+  if (is(command::kMessage) && !BlockIsClosed(record)) {
+    tell(word + " has no [/]: every line after it is its text, and nothing is shown");
   }
-  const bool missing =
-      jump && scene >= 0 && scene < QVText::kSceneCount && !text_.DefinesScene(scene);
+  // A choice reads its items itself: one that runs as a command is outside any choice.
+  if (is(command::kChoiceTime) || is(command::kChoiceIf)) {
+    tell(word + " outside a choice block does nothing");
+  }
+  // A jump or a script change to a scene the script lacks lands at its top.
+  const SceneUse use = row->word.group != 0 ? row->scene.use : SceneUse::None;
+  const bool goes =
+      (use == SceneUse::Jump || use == SceneUse::NextScript) && text_.HasArg(row->scene.index);
+  const int32_t scene = goes ? text_.ArgInt(row->scene.index) : -1;
+  const bool inRange = scene >= 0 && scene < QVText::kSceneCount;
+  const bool jumpMissing = use == SceneUse::Jump && inRange && !text_.DefinesScene(scene);
+  const int32_t target = use == SceneUse::NextScript && text_.HasArg(row->file.index)
+                             ? text_.ArgInt(row->file.index)
+                             : -1;
   ExecuteCurrent();
-  if (missing && text_.GetPosition() == 0) {
-    TellPassedOver(script, line, record,
-                   "scene " + std::to_string(scene) +
-                       " is defined by no [場面番号] of this script; it starts from its top");
+  const std::string lacking = "scene " + std::to_string(scene) + " is defined by no [場面番号] of ";
+  if (jumpMissing && text_.GetPosition() == 0) {
+    tell(lacking + "this script; it starts from its top");
+  }
+  if (target >= 0 && inRange && group4_.scriptNumber == target && !text_.DefinesScene(scene)) {
+    tell(lacking + "Script/" + ScriptFileName(target).CStr() + "; it starts from its top");
   }
 }
 

@@ -45,6 +45,9 @@ class QVScript {
 
  private:
   void ExecuteCurrent();
+  // Dispatch in the author's mode: the command checked before it runs, and where it took the
+  // script after.
+  void DispatchForAuthor();
   // Whether the text block whose record is at that offset (the current command) has its [/]
   // after its text records; the record is fetched again afterwards.
   bool BlockIsClosed(int32_t record);
