@@ -76,6 +76,7 @@ $(BUILD)/sources.map: FORCE
 
 # All scripts converted and linted together in the stage; build/Script only when lint passes.
 $(BUILD)/.scripts: $(SCRIPT_SOURCES) $(BUILD)/sources.map
+	@$(if $(SCRIPTS),true,echo "make: no scripts: write script/NAME.vns.txt"; exit 1)
 	@rm -rf $(STAGE) && mkdir -p $(STAGE)/Script $(BUILD)/Script
 	@for f in $(SCRIPT_SOURCES); do n=$${f#script/}; \
 	  $(QVTOOL) sjis to-sjis --crlf "$$f" "$(STAGE)/Script/$${n%.txt}" || exit 1; done
