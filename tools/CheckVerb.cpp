@@ -41,7 +41,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 extern const Verb kCheckVerb = {
-    "check", "check a game folder for files, messages and scenes the engine would pass over",
+    "check", "lint the scripts of a game folder and check its files, pages and pictures",
     "usage: qvtool check [--source-map MAP] GAME_DIR\n"
     "       qvtool check --list-messages\n\n"
     "Lints every script as `qvtool vns lint --declarations Script/set.vns` does, then looks\n"
