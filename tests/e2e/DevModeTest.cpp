@@ -82,6 +82,15 @@ TEST(DevMode, TellsEveryCaseTheEnginePassesOverAtItsLine) {
       R"("script":"0002","line":2})"};
   EXPECT_EQ(Warnings(game), changed);
 
+  // A page the window gives up on.
+  const std::string line24 = "あいうえおかきくけこさしすせそたちつてとなにぬね";
+  game.Script("0004.vns",
+              {"[場面番号](0)", "[台詞表示](名)", line24 + line24 + line24 + "おわり>#", "[/]"});
+  ASSERT_EQ(game.Play("", 5000, {"--dev", "--start", "0004:0"}).exitCode, 0);
+  EXPECT_EQ(Warnings(game),
+            std::vector<std::string>{R"("what":"[台詞表示] the page does not fit the window; not )"
+                                     R"(shown: おわり>#","script":"0004","line":2})"});
+
   // The settings file turns it on as well.
   qvtest::WriteFile(game.Folder() / "System.ini", "[QV]\r\nDEV=1\r\n");
   ASSERT_EQ(game.Play("1000 click 320 400\n", 1500, {"--start", "0001:0"}).exitCode, 0);

@@ -66,7 +66,9 @@ void QVScript::DispatchForAuthor() {
   if (row == nullptr) return ExecuteCurrent();
   const std::string word = "[" + SjisToUtf8(row->word.name) + "]";
   auto is = [&](const CommandRow& r) { return Is(text_.GetGroup(), text_.GetCode(), r); };
-  if (is(command::kMessage) && !BlockIsClosed(record)) {
+  // What the command is, for after it ran too: running it fetches the records after it.
+  const bool message = is(command::kMessage);
+  if (message && !BlockIsClosed(record)) {
     tell(word + " has no [/]: every line after it is its text, and nothing is shown");
   }
   // A choice reads its items itself: one that runs as a command is outside any choice.
@@ -83,7 +85,15 @@ void QVScript::DispatchForAuthor() {
   const int32_t target = use == SceneUse::NextScript && text_.HasArg(row->file.index)
                              ? text_.ArgInt(row->file.index)
                              : -1;
+  const int32_t fullBefore = group3_.message.FullAt();
   ExecuteCurrent();
+  // The window gave the rest of the page up.
+  const int32_t fullAt = group3_.message.FullAt();
+  if (message && fullAt >= 0 && fullAt != fullBefore) {
+    const QVString& page = group3_.pageText;
+    tell(word + " the page does not fit the window; not shown: " +
+         SjisToUtf8(page.Substring(fullAt, page.Length() - fullAt).CStr()));
+  }
   const std::string lacking = "scene " + std::to_string(scene) + " is defined by no [場面番号] of ";
   if (jumpMissing && text_.GetPosition() == 0) {
     tell(lacking + "this script; it starts from its top");
