@@ -191,6 +191,7 @@ void QVApp::OnKeyDown(Key key) {
     case Key::F5: OnCommand(kMenuQuickSave); break;
     case Key::F9: OnCommand(kMenuQuickLoad); break;
     case Key::F12: OnCommand(kMenuScreenshot); break;
+    case Key::Backspace: OnCommand(kMenuBackPage); break;
     case Key::PageUp: input.pageUpLatch = 1; break;
     case Key::PageDown: input.pageDownLatch = 1; break;
     default: break;
@@ -213,6 +214,8 @@ void QVApp::OnCommand(int id) {
     case kMenuBacklog: input.requestLatch = PlayerRequest::Backlog; break;
     case kMenuAutoAdvance: input.requestLatch = PlayerRequest::AutoAdvance; break;
     case kMenuSceneSkip: input.requestLatch = PlayerRequest::SceneSkip; break;
+    case kMenuBackPage: input.requestLatch = PlayerRequest::BackPage; break;
+    case kMenuBackChoice: input.requestLatch = PlayerRequest::BackChoice; break;
     case kMenuScreenshot: (void)TakeScreenshot(); break;
     case kMenuOpenDataFolder: OpenDataFolder(); break;
     case kMenuExit: OnClose(); break;
@@ -234,6 +237,8 @@ void QVApp::UpdateMenuItems() {
       {kMenuBacklog, game.CanTake(PlayerRequest::Backlog)},
       {kMenuAutoAdvance, game.CanTake(PlayerRequest::AutoAdvance)},
       {kMenuSceneSkip, game.CanTake(PlayerRequest::SceneSkip)},
+      {kMenuBackPage, game.CanTake(PlayerRequest::BackPage)},
+      {kMenuBackChoice, game.CanTake(PlayerRequest::BackChoice)},
   };
   if (itemsEnabled_.empty()) itemsEnabled_.assign(std::size(items), true);  // as the bar is built
   for (size_t i = 0; i < std::size(items); ++i) {

@@ -33,13 +33,15 @@ inline constexpr int kMenuBacklog = 204;
 inline constexpr int kMenuAutoAdvance = 205;
 inline constexpr int kMenuSceneSkip = 206;
 inline constexpr int kMenuScreenshot = 207;
+inline constexpr int kMenuBackPage = 208;
+inline constexpr int kMenuBackChoice = 209;
 inline constexpr int kMenuOpenDataFolder = 210;  // the saves' folder in the file manager
 
 // The bar as the host draws it, every item unchecked: 設定(&O) with the sound, volume, graphics
 // (with the scaling's filter),
 // text speed, auto-advance speed and other sub-menus, a separator and the version item; 機能(&F)
-// with the quick save and load, the load screen, the reading aids, the screenshot and the data
-// folder; then
+// with the quick save and load, the load screen, the reading aids, going back, the screenshot
+// and the data folder; then
 // 画面切り替え(&S) and 終了(&X).
 std::vector<MenuItem> QVMenu();
 

@@ -12,7 +12,9 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/History.h"
 #include "GAME/QVGame.h"
+#include "GAME/SaveScreens.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -30,6 +32,25 @@ constexpr int kTop = 12;
 constexpr int kLine = 24;
 constexpr int kEntryGap = 10;
 constexpr const char* kVoiceMark = "\x81\xf4";  // ♪
+constexpr const char* kJumpMark = "\x96\xdf\x82\xe9";  // 戻る
+// 「この場面に戻りますか？」
+constexpr const char* kJumpQuestion =
+    "\x81\x75\x82\xb1\x82\xcc\x8f\xea\x96\xca\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7"
+    "\x82\xa9\x81\x48\x81\x76";
+constexpr int kMarkLeft = kTextRight + 14;
+constexpr int kMarkWidth = 24;
+
+bool Inside(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return x > left && x < right && y > top && y < bottom;
+}
+
+// The history's point of the page a backlog entry shows, -1 when it has none to go back to.
+int64_t PointOfEntry(int32_t entry) {
+  if (!history.AtPoint()) return -1;  // not where a save could be made
+  const uint64_t page =
+      reading.pagesShown - reading.backlog.size() + 1 + static_cast<uint64_t>(entry);
+  return history.PageFirstWaited(page);
+}
 
 // The lines of an entry's text as drawn: two-byte characters wrapped at the right edge, "LL"
 // breaking, the exclamation pairs kept.
@@ -100,7 +121,10 @@ void BacklogScene::Draw(QVGame& game) {
       game.DrawText(kTextLeft, y, line, 255, 255, 255);
       y += kLine;
     }
-    rects_.push_back({kTextLeft - 30, top, kTextRight + 10, bottom, i});
+    rects_.push_back({kTextLeft - 30, top, kTextRight + 10, bottom, i, PointOfEntry(i)});
+    if (rects_.back().point >= 0) {
+      smallText().DrawString(screenSurface(), kMarkLeft + 2, top + 6, kJumpMark, 255, 200, 128);
+    }
     bottom = top - kEntryGap;
   }
   PresentScreen();
@@ -108,17 +132,20 @@ void BacklogScene::Draw(QVGame& game) {
   std::string entries;
   for (auto it = rects_.rbegin(); it != rects_.rend(); ++it) {
     const BacklogEntry& entry = reading.backlog[static_cast<size_t>(it->entry)];
-    if (!entries.empty()) entries += ',';
+    std::string fields = TraceObject(
+        {{"left", it->left}, {"top", it->top}, {"right", it->right}, {"bottom", it->bottom}});
+    fields.pop_back();
     if (entry.voice.Length() != 0) {
-      entries += TraceObject({{"left", it->left},
-                              {"top", it->top},
-                              {"right", it->right},
-                              {"bottom", it->bottom},
-                              {"voice", HostText(entry.voice.CStr())}});
-    } else {
-      entries += TraceObject(
-          {{"left", it->left}, {"top", it->top}, {"right", it->right}, {"bottom", it->bottom}});
+      fields += "," + TraceObject({{"voice", HostText(entry.voice.CStr())}}).substr(1);
+      fields.pop_back();
     }
+    if (it->point >= 0) {
+      const EntryRect mark = MarkRect(*it);
+      fields += R"(,"jump":[)" + std::to_string(mark.left) + "," + std::to_string(mark.top) + "," +
+                std::to_string(mark.right) + "," + std::to_string(mark.bottom) + "]";
+    }
+    if (!entries.empty()) entries += ',';
+    entries += fields + "}";
   }
   Trace("backlog", {{"open", 1}, {"entries", TraceJson{"[" + entries + "]"}}});
 }
@@ -164,17 +191,45 @@ void BacklogScene::Tick(QVGame& game) {
     scroll_ = scroll;
     Draw(game);
   } else if (TakeLeftClick()) {
-    // A click on an entry with a voice plays it again.
+    // A click on an entry with a voice plays it again; one on its mark offers to go back.
     for (const EntryRect& r : rects_) {
       const BacklogEntry& entry = reading.backlog[static_cast<size_t>(r.entry)];
-      if (input.mouseX > r.left && input.mouseX < r.right && input.mouseY > r.top &&
-          input.mouseY < r.bottom && entry.voice.Length() != 0) {
+      const EntryRect mark = MarkRect(r);
+      if (r.point >= 0 && Inside(input.mouseX, input.mouseY, mark.left, mark.top, mark.right,
+                                 mark.bottom)) {
+        OfferJump(game, r);
+        return;
+      }
+      if (Inside(input.mouseX, input.mouseY, r.left, r.top, r.right, r.bottom) &&
+          entry.voice.Length() != 0) {
         PlayVoice(entry.voice);
+      }
+    }
+  } else if (TakeKeyPress(kInputEnter)) {
+    // Enter on the entry under the pointer.
+    for (const EntryRect& r : rects_) {
+      if (r.point >= 0 && Inside(input.mouseX, input.mouseY, r.left, r.top, MarkRect(r).right,
+                                 r.bottom)) {
+        OfferJump(game, r);
+        return;
       }
     }
   }
   ClearLatches();
   (void)WaitFrame(16);
+}
+
+BacklogScene::EntryRect BacklogScene::MarkRect(const EntryRect& entry) {
+  return {kMarkLeft, entry.top, kMarkLeft + kMarkWidth, entry.top + kLine, entry.entry,
+          entry.point};
+}
+
+void BacklogScene::OfferJump(QVGame& game, const EntryRect& entry) {
+  ClearLatches();
+  if (!AskTheReader(kJumpQuestion)) return;
+  Close();
+  (void)game.GoBack(entry.point, "page");
+  ClearLatches();
 }
 
 void BacklogScene::Close() {

@@ -23,8 +23,13 @@ class BacklogScene {
   struct EntryRect {
     int32_t left, top, right, bottom;
     int32_t entry;  // index in the backlog
+    int64_t point;  // the history's point of the page's first wait, -1 when it has none
   };
   void Draw(QVGame& game);
+  // The 戻る mark right of an entry's first line.
+  static EntryRect MarkRect(const EntryRect& entry);
+  // Asks whether to go back to the entry's page and goes there on OK.
+  void OfferJump(QVGame& game, const EntryRect& entry);
 
   // The picture it was opened over, which entry is at its bottom (0 the newest), when it opened,
   // and each shown entry's rectangle.

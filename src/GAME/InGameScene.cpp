@@ -9,6 +9,7 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/History.h"
 #include "GAME/QVGame.h"
 #include "GAME/Thumbnail.h"
 #include "PLATFORM/Trace.h"
@@ -40,6 +41,7 @@ bool InGameScene::StartAt(QVGame& game, int32_t scriptNumber, int32_t scene) {
   for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
   VariableStore().ClearGame();
   reading.backlog.clear();
+  history.Clear();
   scenes.sceneNumber = Scene::InGame;
   return true;
 }
@@ -136,6 +138,16 @@ ScriptStatus InGameScene::StepScript(QVGame& game) {
   return script.GetStatus();
 }
 
+void InGameScene::NotePoint(QVGame& game, ScriptStatus status) {
+  const bool page = status == ScriptStatus::PageWait || status == ScriptStatus::MessageWait;
+  const bool choice = status == ScriptStatus::Choice;
+  if (!page && !choice) {
+    history.LeavePoint();
+  } else if (!history.AtPoint()) {
+    history.Record(*game.script, choice);
+  }
+}
+
 bool InGameScene::BacklogWanted(QVGame& game, ScriptStatus status) {
   const bool waiting = status == ScriptStatus::PageWait || status == ScriptStatus::MessageWait ||
                        status == ScriptStatus::WaitClick ||
@@ -154,6 +166,7 @@ void InGameScene::Tick(QVGame& game) {
   }
   PollInput();
   const ScriptStatus status = StepScript(game);
+  NotePoint(game, status);
   if (timing.quitRequested != 0 || status == ScriptStatus::Run)
     return;  // the script goes on next tick
   if (BacklogWanted(game, status)) {
@@ -199,6 +212,10 @@ void InGameScene::Tick(QVGame& game) {
     script.Group3().SetAutoMode(reading.autoMode != 0 ? 0 : 1);
   } else if (TakeRequest(PlayerRequest::SceneSkip)) {
     game.StartSceneSkip();
+  } else if (TakeRequest(PlayerRequest::BackPage)) {
+    if (game.CanTake(PlayerRequest::BackPage)) game.BackOnePage();
+  } else if (TakeRequest(PlayerRequest::BackChoice)) {
+    if (game.CanTake(PlayerRequest::BackChoice)) game.BackToChoice();
   }
   // A left click or Enter that no wait took still ends auto-advance.
   if (reading.autoMode != 0 && (TakeLeftClick() || TakeKeyPress(kInputEnter))) {

@@ -25,6 +25,9 @@ class InGameScene {
   // Runs the interpreter until it waits, or lets its wait handle the input; returns the status
   // afterwards.
   ScriptStatus StepScript(QVGame& game);
+  // Keeps the wait the game reached in the history: each page wait and choice once, from the
+  // tick the script stops there.
+  static void NotePoint(QVGame& game, ScriptStatus status);
   // Whether the player asks for the backlog while the game waits for the reader.
   static bool BacklogWanted(QVGame& game, ScriptStatus status);
   // Compiles the script of that number into the interpreter and, with a scene of 0 or more,

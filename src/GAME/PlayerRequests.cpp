@@ -2,6 +2,7 @@
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
+#include "GAME/History.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
@@ -16,6 +17,12 @@ bool QVGame::CanTake(PlayerRequest request) const {
   }
   if (scenes.sceneNumber != Scene::InGame || screenState.skipMode != 0) return false;
   if (request == PlayerRequest::Backlog && reading.backlog.empty()) return false;
+  // Going back starts from a recorded wait.
+  if (request == PlayerRequest::BackPage && (!history.AtPoint() || history.PreviousPage() < 0))
+    return false;
+  if (request == PlayerRequest::BackChoice &&
+      (!history.AtPoint() || history.PreviousChoice() < 0))
+    return false;
   switch (script->GetStatus()) {
     case ScriptStatus::PageWait:
     case ScriptStatus::MessageWait: return true;

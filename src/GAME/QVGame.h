@@ -83,6 +83,13 @@ class QVGame {
   // and on the title for the quick load and the load screen.
   bool CanTake(PlayerRequest request) const;
 
+  // Going back through the history (Rollback.cpp), where CanTake allows it: to the previous
+  // page, to the last choice. GoBack returns to the point of that index, tracing how far; false,
+  // told and with nothing changed, when the point cannot be put back (its script is gone).
+  void BackOnePage();
+  void BackToChoice();
+  bool GoBack(int64_t index, const char* to);
+
   // Each scene's own state, kept for the game's life (GAME/SceneRooms.h).
   SceneRooms& Rooms() { return *rooms_; }
 

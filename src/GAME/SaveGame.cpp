@@ -10,6 +10,7 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/History.h"
 #include "GAME/SaveData.h"
 #include "GAME/Scene.h"
 #include "PLATFORM/Trace.h"
@@ -124,9 +125,7 @@ bool SaveGame(QVScript& script, int32_t page, int32_t slot) {
   return SaveGameAs(script, SlotFileName(SlotNumber(page, slot)));
 }
 
-bool SaveGameAs(QVScript& script, const QVString& name) {
-  if (resources.loadBuffer == nullptr) return false;
-  QVFlag& store = VariableStore();
+void GatherSnapshot(QVScript& script, QVFlag& store) {
   QVGroup3& text = script.Group3();
   QVGroup4& flow = script.Group4();
   ResetSnapshot(store);
@@ -150,6 +149,12 @@ bool SaveGameAs(QVScript& script, const QVString& name) {
   }
   store.SetBgmNumber(GetBgmNumber());
   store.SetLoopSeName(GetLoopSeName());
+}
+
+bool SaveGameAs(QVScript& script, const QVString& name) {
+  if (resources.loadBuffer == nullptr) return false;
+  QVFlag& store = VariableStore();
+  GatherSnapshot(script, store);
   const bool ok = WriteSaveData(resources.saveDirectory + name, store, *resources.loadBuffer);
   Trace("save", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   return ok;
@@ -159,19 +164,15 @@ bool LoadGame(QVScript& script, int32_t page, int32_t slot) {
   return LoadGameFrom(script, SlotFileName(SlotNumber(page, slot)));
 }
 
-bool LoadGameFrom(QVScript& script, const QVString& name) {
-  // Read into a copy first, so that a damaged, foreign or crafted file or a missing script
-  // changes nothing.
-  auto staged = std::make_unique<QVFlag>(VariableStore());
-  const bool ok = LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) &&
-                  KnownStatus(staged->GetStatus()) && SpritesFitTheBudget(*staged) &&
-                  LoadResource("Script", ScriptFileName(staged->GetScriptNumber())) &&
-                  PlaceInsideScript(*staged, *resources.loadBuffer);
-  Trace("load", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
-  if (!ok) return false;
+bool SnapshotFits(QVFlag& staged) {
+  return KnownStatus(staged.GetStatus()) && SpritesFitTheBudget(staged) &&
+         LoadResource("Script", ScriptFileName(staged.GetScriptNumber())) &&
+         PlaceInsideScript(staged, *resources.loadBuffer);
+}
 
+void PutSnapshot(QVScript& script, const QVFlag& staged) {
   QVFlag& store = VariableStore();
-  store = *staged;
+  store = staged;
   QVGroup3& text = script.Group3();
   QVGroup4& flow = script.Group4();
   text.Reset();
@@ -191,19 +192,22 @@ bool LoadGameFrom(QVScript& script, const QVString& name) {
     RestoreChoice(store, flow);
   }
   RestoreSprites(store);
+}
+
+bool LoadGameFrom(QVScript& script, const QVString& name) {
+  // Read into a copy first, so that a damaged, foreign or crafted file or a missing script
+  // changes nothing.
+  auto staged = std::make_unique<QVFlag>(VariableStore());
+  const bool ok = LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) &&
+                  SnapshotFits(*staged);
+  Trace("load", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
+  if (!ok) return false;
+  PutSnapshot(script, *staged);
   return true;
 }
 
-void RestoreAfterLoad(QVScript& script) {
+void ShowRestoredWait(QVScript& script) {
   const QVFlag& store = VariableStore();
-  reading.backlog.clear();  // a loaded game starts with no pages read
-  FillNext(0, 0, 0);
-  CrossFadeWithMusic(1000, 0);
-  ComposeSprites();
-  ComposeToNext();
-  CrossFadeWithMusic(1500, store.GetBgmNumber());
-  // The fade-out kept the old number; a game saved without music has none.
-  if (store.GetBgmNumber() == 0) ForgetBgm();
   const ScriptStatus status = store.GetStatus();
   QVGroup3& text = script.Group3();
   if (ShowsPage(status)) {
@@ -215,13 +219,32 @@ void RestoreAfterLoad(QVScript& script) {
     script.Group4().RedrawChoice(script.Text());
   }
   PresentScreen();
-  // The running game's looping effect must not go on in a loaded game that had none.
-  const QVString loop = store.GetLoopSeName();
+}
+
+void RestoreLoopSe(bool keepPlaying) {
+  const QVString loop = VariableStore().GetLoopSeName();
+  if (keepPlaying && !loop.NotEquals(GetLoopSeName())) return;
   if (loop.Length() > 0) {
     PlaySe(loop, 1);
   } else {
     StopSe();
   }
+}
+
+void RestoreAfterLoad(QVScript& script) {
+  const QVFlag& store = VariableStore();
+  reading.backlog.clear();  // a loaded game starts with no pages read
+  history.Clear();
+  FillNext(0, 0, 0);
+  CrossFadeWithMusic(1000, 0);
+  ComposeSprites();
+  ComposeToNext();
+  CrossFadeWithMusic(1500, store.GetBgmNumber());
+  // The fade-out kept the old number; a game saved without music has none.
+  if (store.GetBgmNumber() == 0) ForgetBgm();
+  ShowRestoredWait(script);
+  // The running game's looping effect must not go on in a loaded game that had none.
+  RestoreLoopSe(false);
   scenes.sceneNumber = Scene::InGame;
 }
 

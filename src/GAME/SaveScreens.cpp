@@ -260,6 +260,11 @@ void TellCannotLoad() {
   (void)Host().ShowMessageBox(HostText(kCannotLoad), HostText(kSystemMessage), MessageBoxKind::Ok);
 }
 
+bool AskTheReader(const char* question) {
+  return Host().ShowMessageBox(HostText(question), HostText(kSystemMessage),
+                               MessageBoxKind::OkCancel);
+}
+
 void SlotScreens::Enter(QVGame& game, bool load) { SlotScreen(game, *this, load).Enter(); }
 
 void SlotScreens::Tick(QVGame& game, bool load) { SlotScreen(game, *this, load).Tick(); }

@@ -35,5 +35,7 @@ int LineHeight();
 // The system messages of a save that cannot be written and a load that cannot be made.
 void TellCannotSave();
 void TellCannotLoad();
+// An OK / cancel question of the Shift-JIS text under the same caption; true for OK.
+bool AskTheReader(const char* question);
 
 }  // namespace qv

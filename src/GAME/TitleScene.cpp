@@ -9,6 +9,7 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/History.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -118,6 +119,7 @@ void TitleScene::Choose(QVGame& game, int32_t id) {
       for (int slot = 0; slot < QVSprite::kSlots; ++slot) ClearSprite(slot);
       VariableStore().ClearGame();
       reading.backlog.clear();
+      history.Clear();
       scenes.sceneNumber = Scene::InGame;
       break;
     case 1: scenes.sceneNumber = Scene::SaveScreen; break;
@@ -134,6 +136,7 @@ void TitleScene::Choose(QVGame& game, int32_t id) {
 void TitleScene::Show(QVGame& game) {
   game.script->Group3().SetAutoMode(0);
   reading.backlog.clear();
+  history.Clear();
   game.script->Group3().Reset();
   game.script->Group4().Reset();
   SetSkipMode(0);

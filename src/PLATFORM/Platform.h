@@ -37,7 +37,7 @@ struct Message {
 
 // The polled keys, then the keys that only arrive as KeyDown: F1, F5 with Shift, F5, F9, F12,
 // Enter with Alt (which is not Enter to the game), PageUp and PageDown (again while held, as the
-// host repeats them).
+// host repeats them), F8 and Backspace.
 enum class Key : uint8_t {
   Left,
   Right,
@@ -56,6 +56,7 @@ enum class Key : uint8_t {
   PageUp,
   PageDown,
   F8,  // the author's overlay
+  Backspace,
   Count
 };
 

@@ -15,7 +15,9 @@ enum class PlayerRequest : uint8_t {
   LoadScreen,
   Backlog,
   AutoAdvance,
-  SceneSkip
+  SceneSkip,
+  BackPage,    // back to the previous page
+  BackChoice,  // back to the last choice
 };
 
 // The input devices' program-wide state, from the window's messages and the polls.

@@ -1,6 +1,9 @@
 // MT19937 (624-word state) with the seeding that fills each word from two LCG steps.
 #include "RUNTIME/Random.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "RUNTIME/FrameTiming.h"
 
 namespace qv {
@@ -11,6 +14,8 @@ constexpr int kM = 397;
 constexpr uint32_t kMatrixA = 0x9908B0DFu;
 constexpr uint32_t kUpperMask = 0x80000000u;
 constexpr uint32_t kLowerMask = 0x7FFFFFFFu;
+
+static_assert(kN == static_cast<int>(std::size(RandomState{}.words)));
 
 uint32_t state[kN];
 int index = kN + 1;  // not seeded yet
@@ -49,5 +54,17 @@ uint32_t RandomWord() {
 }
 
 uint32_t Random(uint32_t n) { return n == 0 ? 0 : RandomWord() % n; }
+
+RandomState SaveRandomState() {
+  RandomState saved{};
+  std::copy(std::begin(state), std::end(state), saved.words);
+  saved.index = index;
+  return saved;
+}
+
+void RestoreRandomState(const RandomState& saved) {
+  std::copy(std::begin(saved.words), std::end(saved.words), state);
+  index = saved.index;
+}
 
 }  // namespace qv

@@ -5,6 +5,12 @@
 
 namespace qv {
 
+// The generator's whole state, to put it back exactly where it was.
+struct RandomState {
+  uint32_t words[624];
+  int32_t index;
+};
+
 // Seeds from the millisecond clock.
 void SeedRandom();
 void SeedRandomWith(uint32_t seed);
@@ -12,5 +18,8 @@ void SeedRandomWith(uint32_t seed);
 uint32_t RandomWord();
 // A number in 0 ... n - 1; n must be at least 1.
 uint32_t Random(uint32_t n);
+
+RandomState SaveRandomState();
+void RestoreRandomState(const RandomState& saved);
 
 }  // namespace qv

@@ -41,7 +41,10 @@ TEST(QVMenu, EachIdOnceWithTheChoicesAsRadioItems) {
   std::map<int, const MenuItem*> functions;
   std::vector<int> functionOrder;
   Walk(bar[1].children, functions, functionOrder);
-  EXPECT_EQ(functionOrder, (std::vector<int>{201, 202, 203, 204, 205, 206, 207, 210}));
+  // Going back sits with the reading aids, before the screenshot.
+  EXPECT_EQ(functionOrder, (std::vector<int>{201, 202, 203, 204, 205, 206, 208, 209, 207, 210}));
+  EXPECT_EQ(functions[208]->text, "前のページに戻る");
+  EXPECT_EQ(functions[209]->text, "前の選択肢に戻る");
   EXPECT_EQ(functions[210]->text, "データフォルダを開く");
 }
 

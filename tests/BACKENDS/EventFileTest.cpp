@@ -29,6 +29,7 @@ TEST(EventFile, ParsesEveryEvent) {
       {"5 key f12", EventKind::Key, 0, 0, 0, Key::F12, ""},
       {"5 key Alt+Enter", EventKind::Key, 0, 0, 0, Key::AltEnter, ""},
       {"5 key PageUp", EventKind::Key, 0, 0, 0, Key::PageUp, ""},
+      {"5 key BackSpace", EventKind::Key, 0, 0, 0, Key::Backspace, ""},
       {"5 hold pagedown", EventKind::Hold, 0, 0, 0, Key::PageDown, ""},
       {"5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
       {"5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},

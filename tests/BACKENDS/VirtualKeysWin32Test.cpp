@@ -35,11 +35,12 @@ class FakeKeyboard {
 
 TEST(VirtualKeys, EachPolledKeyReadsItsOwnVirtualKey) {
   const std::map<Key, int> expected = {
-      {Key::Left, VK_LEFT},    {Key::Right, VK_RIGHT},  {Key::Up, VK_UP},
-      {Key::Down, VK_DOWN},    {Key::Space, VK_SPACE},  {Key::Enter, VK_RETURN},
-      {Key::Ctrl, VK_CONTROL}, {Key::Esc, VK_ESCAPE},   {Key::F1, VK_F1},
-      {Key::F5, VK_F5},        {Key::F8, VK_F8},        {Key::F9, VK_F9},
-      {Key::F12, VK_F12},      {Key::PageUp, VK_PRIOR}, {Key::PageDown, VK_NEXT}};
+      {Key::Left, VK_LEFT},     {Key::Right, VK_RIGHT},  {Key::Up, VK_UP},
+      {Key::Down, VK_DOWN},     {Key::Space, VK_SPACE},  {Key::Enter, VK_RETURN},
+      {Key::Ctrl, VK_CONTROL},  {Key::Esc, VK_ESCAPE},   {Key::F1, VK_F1},
+      {Key::F5, VK_F5},         {Key::F8, VK_F8},        {Key::F9, VK_F9},
+      {Key::F12, VK_F12},       {Key::PageUp, VK_PRIOR}, {Key::PageDown, VK_NEXT},
+      {Key::Backspace, VK_BACK}};
   for (const auto& [key, vk] : expected) EXPECT_EQ(VirtualKeyOf(key), vk);
 }
 

@@ -155,13 +155,16 @@ TEST_F(ReadingAids, TheBacklogShowsThePagesPlaysAVoiceAgainAndPutsThePictureBack
                            13000, {"--audio-out", (game.Folder() / "../sound.wav").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> views = game.TraceWith(R"("ev":"backlog")");
+  // The older pages carry their 戻る marks; the page waiting now has none.
   const std::string three =
       R"("ev":"backlog","open":1,"entries":[{"left":18,"top":328,"right":610,"bottom":376,)"
-      R"("voice":"v1.ogg"},{"left":18,"top":386,"right":610,"bottom":434},)"
+      R"("voice":"v1.ogg","jump":[614,328,638,352]},)"
+      R"({"left":18,"top":386,"right":610,"bottom":434,"jump":[614,386,638,410]},)"
       R"({"left":18,"top":444,"right":610,"bottom":468}]})";
   const std::string two =
       R"("ev":"backlog","open":1,"entries":[{"left":18,"top":362,"right":610,"bottom":410,)"
-      R"("voice":"v1.ogg"},{"left":18,"top":420,"right":610,"bottom":468}]})";
+      R"("voice":"v1.ogg","jump":[614,362,638,386]},)"
+      R"({"left":18,"top":420,"right":610,"bottom":468,"jump":[614,420,638,444]}]})";
   const std::string closed = R"("ev":"backlog","open":0})";
   const std::vector<std::string> expected = {three,  two,   three,  closed, three, two,
                                              closed, three, closed, three,  closed};

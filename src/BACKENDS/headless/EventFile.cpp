@@ -104,7 +104,7 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
       if (!KeyFromName(words[1], event.key)) {
         return "unknown key '" + words[1] +
                "' (Left Right Up Down Space Enter Ctrl Esc F1 F5 F9 F12 Alt+Enter Shift+F5 PageUp "
-               "PageDown, or pad NAME)";
+               "PageDown Backspace, or pad NAME)";
       }
       return "";
     case EventKind::Menu: {
@@ -159,7 +159,7 @@ bool KeyFromName(const std::string& name, Key& out) {
       {"f5", Key::F5},         {"f9", Key::F9},
       {"f12", Key::F12},       {"alt+enter", Key::AltEnter},
       {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
-      {"f8", Key::F8}};
+      {"f8", Key::F8},         {"backspace", Key::Backspace}};
   return FromName(kNames, name, out);
 }
 

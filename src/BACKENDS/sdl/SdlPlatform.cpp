@@ -50,6 +50,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_F12: return Key::F12;
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_BACKSPACE: return Key::Backspace;
     default: return std::nullopt;
   }
 }

@@ -24,6 +24,7 @@ int VirtualKeyOf(Key key) {
     case Key::F12: return VK_F12;
     case Key::PageUp: return VK_PRIOR;
     case Key::PageDown: return VK_NEXT;
+    case Key::Backspace: return VK_BACK;
     case Key::Count: break;
   }
   return 0;

@@ -338,6 +338,7 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       if (wParam == VK_NEXT) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::PageDown));
       if ((lParam & (1 << 30)) != 0) return 0;  // a repeat
       if (wParam == VK_F1) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F1));
+      if (wParam == VK_BACK) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::Backspace));
       if (wParam == VK_F5) {
         const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(shift ? Key::ShiftF5 : Key::F5));

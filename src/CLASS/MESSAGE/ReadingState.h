@@ -25,6 +25,7 @@ struct ReadingState {
   uint8_t autoCounting = 0;          // 1 once the waiting page is shown whole and its voice is over
   uint32_t autoFrom = 0;             // NowMs when that began
   std::deque<BacklogEntry> backlog;  // oldest first; the page on screen is the newest
+  uint64_t pagesShown = 0;           // pages ever put in the backlog: the newest one's number
 
   // Back to the start-up values: auto-advance off.
   void Reset();

@@ -62,6 +62,7 @@ void QVGroup3::ShowMessage(QVText& text) {
   if (newPage != 0) {
     reading.backlog.push_back(BacklogEntry{text.HasArg(0) ? text.ArgString(0) : QVString(""),
                                            QVString(""), QVString("")});
+    ++reading.pagesShown;
     if (reading.backlog.size() > ReadingState::kBacklogPages) reading.backlog.pop_front();
   }
   if (text.HasArg(kVoice) && !reading.backlog.empty()) {
