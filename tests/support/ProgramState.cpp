@@ -5,6 +5,7 @@
 #include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/History.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -23,6 +24,7 @@ void ResetProgramState() {
   qv::choiceHover.Reset();
   qv::scenes.Reset();
   qv::reading.Reset();
+  qv::history.Clear();
 }
 
 }  // namespace qvtest
