@@ -23,28 +23,57 @@ std::string At(int ms, const std::string& action) {
   return std::to_string(ms) + " " + action + "\n";
 }
 
-// The story: pages 1 to 44 (a random number drawn at page 10, a sprite put on at page 20, a
-// variable set at page 30), a choice, then one branch with another random number and a scene
-// jump, the other without, both changing to script 1.
+// Digits as the message window draws them: full width.
+std::string Wide(int n) {
+  static const char* const kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+  std::string out;
+  for (const char c : std::to_string(n)) out += kDigits[c - '0'];
+  return out;
+}
+
+// A random number from 0 to 7 drawn, shown as where a marker sprite stands: scenes first to
+// first + 7 each put it at its place and go on at scene first + 8.
+std::vector<std::string> RandomMarker(int first) {
+  std::vector<std::string> lines = {"[乱数代入](運,8)"};
+  for (int k = 0; k < 8; ++k) {
+    lines.push_back("[条件分岐]($運==" + std::to_string(k) + "," + std::to_string(first + k) + ")");
+  }
+  for (int k = 0; k < 8; ++k) {
+    lines.insert(lines.end(), {"[場面番号](" + std::to_string(first + k) + ")",
+                               "[妖精位置](2," + std::to_string(300 + 40 * k) + ",40)",
+                               "[場面跳躍](" + std::to_string(first + 8) + ")"});
+  }
+  lines.push_back("[場面番号](" + std::to_string(first + 8) + ")");
+  return lines;
+}
+
+// The story: pages 1 to 44 (a random number drawn after pages 9 and 24, a sprite put on at page
+// 20, a variable set at page 30), a choice, then one branch with another random number and a
+// scene jump, the other without, both changing to script 1.
 std::vector<std::string> Story() {
-  std::vector<std::string> lines = {"[変数名称](個別文字,0,運)", "[変数名称](個別文字,1,歩)",
+  std::vector<std::string> lines = {"[変数名称](個別整数,0,運)", "[変数名称](個別文字,1,歩)",
                                     "[場面番号](0,始まり)",      "[背景装填](bg.qvg)",
-                                    "[画面更新]",                "[楽曲演奏](1)",
-                                    "[音波再生](rain.ogg,1)"};
+                                    "[妖精装填](2,marker.qvg)",  "[画面更新]",
+                                    "[楽曲演奏](1)",             "[音波再生](rain.ogg,1)"};
   for (int page = 1; page <= kPages; ++page) {
-    if (page == 10) lines.push_back("[乱数代入](運,100000)");
+    if (page == 10 || page == 25) {
+      const std::vector<std::string> marker = RandomMarker(page == 10 ? 100 : 110);
+      lines.insert(lines.end(), marker.begin(), marker.end());
+      lines.push_back("[画面更新]");
+    }
     if (page == 20) {
       lines.insert(lines.end(), {"[妖精装填](1,tree.qvg)", "[妖精位置](1,100,80)", "[画面更新]"});
     }
     if (page == 30) lines.push_back("[変数代入](歩,七歩)");
-    lines.insert(lines.end(),
-                 {"[台詞表示]", "頁" + std::to_string(page) + "、運T:00、歩T:01>#", "[/]"});
+    lines.insert(lines.end(), {"[台詞表示]", "頁" + Wide(page) + "、歩T:01>#", "[/]"});
   }
   lines.insert(lines.end(), {"[選択分岐](分かれ道)", "[文章](東へ,1)", "[文章](西へ,2)", "[/]",
-                             "[場面番号](1)", "[乱数代入](運,100000)", "[台詞表示]", "東T:00>#",
-                             "[/]", "[場面跳躍](3)", "[場面番号](2)", "[台詞表示]", "西T:00>#",
-                             "[/]", "[脚本交換](1,0)", "[場面番号](3)", "[台詞表示]", "東の先>#",
-                             "[/]", "[脚本交換](1,0)"});
+                             "[場面番号](1)"});
+  const std::vector<std::string> marker = RandomMarker(120);
+  lines.insert(lines.end(), marker.begin(), marker.end());
+  lines.insert(lines.end(), {"[画面更新]", "[台詞表示]", "東>#", "[/]", "[場面跳躍](3)",
+                             "[場面番号](2)", "[台詞表示]", "西>#", "[/]", "[脚本交換](1,0)",
+                             "[場面番号](3)", "[台詞表示]", "東の先>#", "[/]", "[脚本交換](1,0)"});
   return lines;
 }
 
@@ -55,6 +84,7 @@ class GoingBack : public testing::Test {
     game.File("System/win.qvg", qvtest::SolidQvg(640, 160, {30, 30, 60}));
     game.File("Graphic/bg.qvg", qvtest::SolidQvg(640, 480, {0, 80, 40}));
     game.File("Graphic/tree.qvg", qvtest::SolidQvg(120, 200, {200, 120, 0}));
+    game.File("Graphic/marker.qvg", qvtest::SolidQvg(30, 30, {250, 250, 250}));
     const auto tone = [](int, int frame) { return frame % 80 < 40 ? 0.3f : -0.3f; };
     game.File("Bgm/1.ogg", qvtool::EncodeOggVorbis(2, 44100, 44100 * 4, 1, tone));
     game.File("Wave/rain.ogg", qvtool::EncodeOggVorbis(1, 44100, 22050, 2, tone));
