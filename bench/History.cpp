@@ -68,10 +68,12 @@ Measured LastHistory(const fs::path& trace) {
 void Play(benchmark::State& state, const fs::path& game, const fs::path& events, uint32_t runMs,
           Measured& out) {
   const fs::path dir = Scratch("run");
-  const std::vector<std::string> args = {QVPLAY_PATH,     "--headless", "--events",
-                                         events.string(), "--trace",    (dir / "t.jsonl").string(),
-                                         "--run-ms",      std::to_string(runMs),
-                                         "--save-dir",    dir.string(), game.string()};
+  const std::vector<std::string> args = {QVPLAY_PATH,  "--headless",
+                                         "--events",   events.string(),
+                                         "--trace",    (dir / "t.jsonl").string(),
+                                         "--run-ms",   std::to_string(runMs),
+                                         "--save-dir", dir.string(),
+                                         game.string()};
   for (auto _ : state) {
     if (!Spawn(args)) {
       state.SkipWithError("the headless run failed");
@@ -109,8 +111,8 @@ void WriteGeneratedGame(const fs::path& game) {
       const std::string slot = std::to_string(s);
       command(qv::command::kSpriteLoad,
               slot + "," + pictures[static_cast<size_t>(page * 4 + s) % pictures.size()]);
-      command(qv::command::kSpritePosition,
-              slot + "," + std::to_string((page * 7 + s * 90) % 500) + "," + std::to_string(s * 40));
+      command(qv::command::kSpritePosition, slot + "," + std::to_string((page * 7 + s * 90) % 500) +
+                                                "," + std::to_string(s * 40));
     }
     command(qv::command::kScreenUpdate, "");
     command(qv::command::kMessage, "");

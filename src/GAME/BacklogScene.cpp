@@ -31,7 +31,7 @@ constexpr int kBottom = 468;
 constexpr int kTop = 12;
 constexpr int kLine = 24;
 constexpr int kEntryGap = 10;
-constexpr const char* kVoiceMark = "\x81\xf4";  // ♪
+constexpr const char* kVoiceMark = "\x81\xf4";         // ♪
 constexpr const char* kJumpMark = "\x96\xdf\x82\xe9";  // 戻る
 // 「この場面に戻りますか？」
 constexpr const char* kJumpQuestion =
@@ -195,8 +195,8 @@ void BacklogScene::Tick(QVGame& game) {
     for (const EntryRect& r : rects_) {
       const BacklogEntry& entry = reading.backlog[static_cast<size_t>(r.entry)];
       const EntryRect mark = MarkRect(r);
-      if (r.point >= 0 && Inside(input.mouseX, input.mouseY, mark.left, mark.top, mark.right,
-                                 mark.bottom)) {
+      if (r.point >= 0 &&
+          Inside(input.mouseX, input.mouseY, mark.left, mark.top, mark.right, mark.bottom)) {
         OfferJump(game, r);
         return;
       }
@@ -208,8 +208,8 @@ void BacklogScene::Tick(QVGame& game) {
   } else if (TakeKeyPress(kInputEnter)) {
     // Enter on the entry under the pointer.
     for (const EntryRect& r : rects_) {
-      if (r.point >= 0 && Inside(input.mouseX, input.mouseY, r.left, r.top, MarkRect(r).right,
-                                 r.bottom)) {
+      if (r.point >= 0 &&
+          Inside(input.mouseX, input.mouseY, r.left, r.top, MarkRect(r).right, r.bottom)) {
         OfferJump(game, r);
         return;
       }
@@ -220,8 +220,8 @@ void BacklogScene::Tick(QVGame& game) {
 }
 
 BacklogScene::EntryRect BacklogScene::MarkRect(const EntryRect& entry) {
-  return {kMarkLeft, entry.top, kMarkLeft + kMarkWidth, entry.top + kLine, entry.entry,
-          entry.point};
+  return {kMarkLeft,         entry.top,   kMarkLeft + kMarkWidth,
+          entry.top + kLine, entry.entry, entry.point};
 }
 
 void BacklogScene::OfferJump(QVGame& game, const EntryRect& entry) {

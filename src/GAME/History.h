@@ -17,7 +17,7 @@ namespace qv {
 class QVScript;
 
 struct HistoryPoint {
-  bool choice = false;  // a choice, else a page wait
+  bool choice = false;                     // a choice, else a page wait
   std::unique_ptr<QVFlag::GameArea> game;  // the per-game area a quick save would write
   RandomState random{};
   // The backlog, its entries shared with the neighbouring points that hold the same ones.

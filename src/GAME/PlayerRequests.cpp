@@ -20,8 +20,7 @@ bool QVGame::CanTake(PlayerRequest request) const {
   // Going back starts from a recorded wait.
   if (request == PlayerRequest::BackPage && (!history.AtPoint() || history.PreviousPage() < 0))
     return false;
-  if (request == PlayerRequest::BackChoice &&
-      (!history.AtPoint() || history.PreviousChoice() < 0))
+  if (request == PlayerRequest::BackChoice && (!history.AtPoint() || history.PreviousChoice() < 0))
     return false;
   switch (script->GetStatus()) {
     case ScriptStatus::PageWait:

@@ -198,8 +198,8 @@ bool LoadGameFrom(QVScript& script, const QVString& name) {
   // Read into a copy first, so that a damaged, foreign or crafted file or a missing script
   // changes nothing.
   auto staged = std::make_unique<QVFlag>(VariableStore());
-  const bool ok = LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) &&
-                  SnapshotFits(*staged);
+  const bool ok =
+      LoadBaseFile(name) && ReadSaveData(*resources.loadBuffer, *staged) && SnapshotFits(*staged);
   Trace("load", {{"file", name.CStr()}, {"ok", ok ? 1 : 0}});
   if (!ok) return false;
   PutSnapshot(script, *staged);

@@ -14,7 +14,10 @@
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/History.h"
 #include "GAME/QVGame.h"
+#include "GAME/SaveData.h"
+#include "GAME/SaveGame.h"
 #include "GAME/SceneRooms.h"
 #include "GAME/SystemMenu.h"
 #include "GAME/TitleScene.h"
@@ -67,8 +70,10 @@ class GameScene : public testing::Test {
     qvtest::ResetProgramState();
     SetHost(nullptr);
   }
+  // Also as the game's script 0, which going back reads again.
   void Load(const std::vector<std::string>& lines) {
     const std::string bytes = qvtest::ScriptBytes(lines);
+    qvtest::WriteFile(dir / "Script" / "0000.vns", bytes);
     QVMemoryStream stream;
     stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     game->script->LoadScript(stream);
@@ -221,6 +226,141 @@ TEST_F(GameScene, PlayerRequestsActWhereTheSystemMenuCouldOpen) {
     scenes.sceneNumber = scene;
     EXPECT_EQ(can(), scene == Scene::TitleMenu ? "011" : "000")
         << "scene " << static_cast<int32_t>(scene);
+  }
+}
+
+// Going back is offered from a wait the history holds, where a save could be made, with a point
+// of its kind behind it: a step back passes over choices, the choice back over pages.
+TEST_F(GameScene, GoingBackIsOfferedOnlyWithAPointBehindAWaitThatCouldBeSaved) {
+  const auto can = [this] {
+    return std::string(game->CanTake(PlayerRequest::BackPage) ? "page" : "-") + "/" +
+           (game->CanTake(PlayerRequest::BackChoice) ? "choice" : "-");
+  };
+  Load({"[台詞表示]", "一>#", "[/]", "[台詞表示]", "二>#", "[/]", "[選択分岐]", "[文章](はい,1)",
+        "[/]", "[場面番号](1)", "[台詞表示]", "三>#", "[/]", "[選択分岐]", "[文章](急げ,2)",
+        "[時間](10,2)", "[/]", "[場面番号](2)", "[入力待機]"});
+  const auto next = [this](int x, int y) {
+    input.mouseX = x;
+    input.mouseY = y;
+    input.leftClickLatch = 1;
+    for (int i = 0; i < 3 && (i == 0 || game->script->GetStatus() == ScriptStatus::Run); ++i) {
+      Tick();
+    }
+  };
+  Tick();
+  EXPECT_EQ(can(), "-/-") << "the first page";
+  next(320, 400);
+  EXPECT_EQ(can(), "page/-") << "the second page";
+  SetSkipMode(1);
+  EXPECT_EQ(can(), "-/-") << "fast-forward";
+  SetSkipMode(0);
+  scenes.sceneNumber = Scene::SystemMenu;
+  EXPECT_EQ(can(), "-/-") << "the system menu";
+  scenes.sceneNumber = Scene::InGame;
+  next(320, 400);
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::Choice);
+  EXPECT_EQ(can(), "page/-") << "the choice";
+  next(300, 50);
+  EXPECT_EQ(can(), "page/choice") << "the third page";
+  next(320, 400);
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::Choice);
+  EXPECT_EQ(can(), "-/-") << "a timed choice";
+  EXPECT_EQ(history.Points(), 5u);
+  next(300, 50);
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::WaitClick);
+  EXPECT_EQ(can(), "-/-") << "a click wait";
+  input.requestLatch = PlayerRequest::BackPage;
+  Tick();
+  EXPECT_FALSE(Traced(R"("ev":"rollback")"));
+  EXPECT_EQ(input.requestLatch, PlayerRequest::None);
+}
+
+// The state put back is the one recorded, field by field as a save holds it, though the game
+// went on changing the variables, the sprites and the random generator; the read marks and the
+// global variables stay as they are now.
+TEST_F(GameScene, GoingBackPutsBackTheRecordedStateButNotTheGlobalData) {
+  Load({"[変数名称](個別整数,0,歩)", "[変数名称](全体整数,1,通し)", "[変数代入](歩,3)",
+        "[場面番号](1,始め)", "[背景単色](0,0,90)", "[画面更新]", "[台詞表示](灯子)", "一>#", "[/]",
+        "[変数代入](歩,4)", "[変数代入](通し,9)", "[妖精文字](3,字,0,255,0,0)",
+        "[妖精位置](3,10,10)", "[場面番号](2)", "[台詞表示]", "二>#", "[/]"});
+  Tick();
+  ASSERT_EQ(history.Points(), 1u);
+  const RandomState random = SaveRandomState();
+  QVFlag::GameArea recorded = *history.At(0).game;
+  (void)RandomWord();
+  input.leftClickLatch = 1;
+  Tick();
+  Tick();
+  ASSERT_EQ(history.Points(), 2u);
+  ASSERT_EQ(VariableStore().GetGlobalInt(1), 9);
+  ASSERT_TRUE(VariableStore().IsSceneRead(0, 1));
+  input.requestLatch = PlayerRequest::BackPage;
+  Tick();
+  EXPECT_TRUE(Traced(R"("ev":"rollback","to":"page","back":1})"));
+  EXPECT_EQ(history.Points(), 1u);
+  EXPECT_EQ(VariableStore().GetInt(0), 3);
+  auto now = std::make_unique<QVFlag>(VariableStore());
+  GatherSnapshot(*game->script, *now);
+  EXPECT_EQ(FirstSlotDifference(recorded, now->Game()), "");
+  EXPECT_EQ(VariableStore().GetGlobalInt(1), 9);
+  EXPECT_TRUE(VariableStore().IsSceneRead(0, 1));
+  const RandomState back = SaveRandomState();
+  EXPECT_EQ(back.index, random.index);
+  EXPECT_TRUE(std::equal(std::begin(back.words), std::end(back.words), random.words));
+}
+
+// At most 1000 points, in at most 32 MiB: the oldest go first. Entries the points share count
+// once, and the bytes go back to what they were as the newest points are dropped.
+TEST_F(GameScene, TheHistoryKeepsItsNewestPointsWithinItsBounds) {
+  Load({"[台詞表示]", "一>#", "[/]"});
+  Tick();
+  const int64_t one = history.Bytes();
+  history.Record(*game->script, false);
+  const int64_t each = history.Bytes() - one;
+  EXPECT_GT(one, each) << "the first holds the page's backlog entry, the others share it";
+  for (int i = 0; i < 1100; ++i) history.Record(*game->script, false);
+  EXPECT_EQ(history.Points(), History::kMaxPoints);
+  EXPECT_EQ(history.Bytes(), one + each * static_cast<int64_t>(History::kMaxPoints - 1));
+  history.KeepTo(0);
+  EXPECT_EQ(history.Bytes(), one);
+  // Pages of long texts that no two points share.
+  for (int i = 0; i < 400; ++i) {
+    reading.backlog.clear();
+    for (size_t p = 0; p < ReadingState::kBacklogPages; ++p) {
+      reading.backlog.push_back(BacklogEntry{
+          QVString(""),
+          QVString(std::string(1000, 'a' + i % 26).c_str()) + QVString(std::to_string(i).c_str()),
+          QVString("")});
+    }
+    history.Record(*game->script, false);
+    ASSERT_LE(history.Bytes(), History::kMaxBytes) << i;
+  }
+  EXPECT_LT(history.Points(), 200u);
+  EXPECT_GT(history.Bytes(), History::kMaxBytes - 2 * 300000);
+  history.Clear();
+  EXPECT_EQ(history.Bytes(), 0);
+}
+
+// A load, a new game and the title forget the history; a save keeps it.
+TEST_F(GameScene, LoadsNewGamesAndTheTitleForgetTheHistory) {
+  const struct {
+    const char* what;
+    void (*act)(QVGame& game);
+    bool kept;
+  } cases[] = {
+      {"quick save", [](QVGame& g) { g.QuickSave(); }, true},
+      {"quick load", [](QVGame& g) { g.QuickLoad(); }, false},  // of the save just made
+      {"new game", [](QVGame& g) { (void)g.StartAt(0, 0); }, false},
+      {"title", [](QVGame& g) { g.ShowTitle(); }, false},
+  };
+  for (const auto& c : cases) {
+    Load({"[台詞表示]", "一>#", "[/]"});
+    scenes.sceneNumber = Scene::InGame;
+    history.Clear();
+    Tick();
+    ASSERT_EQ(history.Points(), 1u) << c.what;
+    c.act(*game);
+    EXPECT_EQ(history.Points(), c.kept ? 1u : 0u) << c.what;
   }
 }
 

@@ -36,17 +36,22 @@ TEST(Random, ARestoredStateRepeatsTheSequence) {
     const char* what;
     bool seeded;
     int drawnBefore;
-  } cases[] = {{"fresh seed", true, 0}, {"mid state", true, 300}, {"before a twist", true, 624},
+  } cases[] = {{"fresh seed", true, 0},
+               {"mid state", true, 300},
+               {"before a twist", true, 624},
                {"never seeded", false, 0}};
   for (const auto& c : cases) {
-    if (c.seeded) SeedRandomWith(77u);
-    else RestoreRandomState(RandomState{{}, 625});
+    if (c.seeded)
+      SeedRandomWith(77u);
+    else
+      RestoreRandomState(RandomState{{}, 625});
     for (int i = 0; i < c.drawnBefore; ++i) (void)RandomWord();
     const RandomState saved = SaveRandomState();
     std::vector<uint32_t> first;
     for (int i = 0; i < 700; ++i) first.push_back(RandomWord());
     RestoreRandomState(saved);
-    for (int i = 0; i < 700; ++i) ASSERT_EQ(RandomWord(), first[static_cast<size_t>(i)]) << c.what << " " << i;
+    for (int i = 0; i < 700; ++i)
+      ASSERT_EQ(RandomWord(), first[static_cast<size_t>(i)]) << c.what << " " << i;
   }
 }
 

@@ -51,10 +51,14 @@ std::vector<std::string> RandomMarker(int first) {
 // 20, a variable set at page 30), a choice, then one branch with another random number and a
 // scene jump, the other without, both changing to script 1.
 std::vector<std::string> Story() {
-  std::vector<std::string> lines = {"[変数名称](個別整数,0,運)", "[変数名称](個別文字,1,歩)",
-                                    "[場面番号](0,始まり)",      "[背景装填](bg.qvg)",
-                                    "[妖精装填](2,marker.qvg)",  "[画面更新]",
-                                    "[楽曲演奏](1)",             "[音波再生](rain.ogg,1)"};
+  std::vector<std::string> lines = {"[変数名称](個別整数,0,運)",
+                                    "[変数名称](個別文字,1,歩)",
+                                    "[場面番号](0,始まり)",
+                                    "[背景装填](bg.qvg)",
+                                    "[妖精装填](2,marker.qvg)",
+                                    "[画面更新]",
+                                    "[楽曲演奏](1)",
+                                    "[音波再生](rain.ogg,1)"};
   for (int page = 1; page <= kPages; ++page) {
     if (page == 10 || page == 25) {
       const std::vector<std::string> marker = RandomMarker(page == 10 ? 100 : 110);
@@ -145,7 +149,8 @@ TEST_F(GoingBack, ReadingOnAfterGoingBackGivesTheFramesAndTraceOfTheFirstReading
     std::string events = "5600 click 300 200\n" + Read(kFirstPage, 1, kPages, "a", false);
     int at = AfterPage(kPages) + 300;
     if (back == 40) {
-      for (int i = 0; i < 40; ++i, at += 100) events += At(at, "menu " + std::to_string(kMenuBackPage));
+      for (int i = 0; i < 40; ++i, at += 100)
+        events += At(at, "menu " + std::to_string(kMenuBackPage));
     } else if (back == 5) {
       events += At(at, "wheel up") + At(at + 200, "click 626 286");
       at += 400;
@@ -158,9 +163,9 @@ TEST_F(GoingBack, ReadingOnAfterGoingBackGivesTheFramesAndTraceOfTheFirstReading
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> jumps = game.TraceWith(R"("ev":"rollback")");
     ASSERT_EQ(jumps.size(), back == 40 ? 40u : 1u);
-    EXPECT_NE(jumps.back().find(R"("to":"page","back":)" +
-                                std::to_string(back == 40 ? 1 : back) + "}"),
-              std::string::npos)
+    EXPECT_NE(
+        jumps.back().find(R"("to":"page","back":)" + std::to_string(back == 40 ? 1 : back) + "}"),
+        std::string::npos)
         << jumps.back();
     for (int page = to; page <= kPages; ++page) {
       const std::string n = std::to_string(page);
@@ -168,7 +173,8 @@ TEST_F(GoingBack, ReadingOnAfterGoingBackGivesTheFramesAndTraceOfTheFirstReading
           << "page " << n;
     }
     const std::vector<std::string> first = Stretch(History(to), 1, History(kPages));
-    const std::vector<std::string> again = Stretch(R"("ev":"rollback")", jumps.size(), History(kPages));
+    const std::vector<std::string> again =
+        Stretch(R"("ev":"rollback")", jumps.size(), History(kPages));
     ASSERT_FALSE(first.empty());
     std::string a, b;
     for (const std::string& l : first) a += l + "\n";
@@ -195,8 +201,8 @@ TEST_F(GoingBack, BackToTheChoiceAndDownTheOtherBranch) {
   at += kPageMs;
   events += At(at, "screenshot east-b.png") + At(at + 50, "click 320 400");
   at += kPageMs;
-  events += At(at, "screenshot other-b.png") +
-            At(at + 50, "menu " + std::to_string(kMenuBackChoice));
+  events +=
+      At(at, "screenshot other-b.png") + At(at + 50, "menu " + std::to_string(kMenuBackChoice));
   at += kPageMs;
   events += At(at, "screenshot choice-b.png") + At(at + 50, "click 300 100");  // 西へ
   at += kPageMs;
