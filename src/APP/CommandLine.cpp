@@ -166,9 +166,9 @@ constexpr OptionRow kOptions[] = {
      "  move X Y, click X Y, press X Y, rclick X Y,\n"
      "  wheel up|down,\n"
      "  key NAME, hold NAME, release NAME (left right up down\n"
-     "  space enter ctrl esc f1 shift+f5 f8 pageup pagedown, or\n"
-     "  pad a|b|x|y|up|down|left|right), menu ID, close,\n"
-     "  answer ok|cancel, screenshot FILE.png, quit",
+     "  space enter ctrl esc f1 shift+f5 f8 pageup pagedown\n"
+     "  backspace, or pad a|b|x|y|up|down|left|right), menu ID,\n"
+     "  close, answer ok|cancel, screenshot FILE.png, quit",
      nullptr, nullptr, Keep<&CommandLine::eventsPath>},
     {"--run-ms", nullptr, "N", true, "end the run at this virtual time (default 600000)", nullptr,
      nullptr, SetRunMs},

@@ -249,9 +249,9 @@ headless options:
                            move X Y, click X Y, press X Y, rclick X Y,
                            wheel up|down,
                            key NAME, hold NAME, release NAME (left right up down
-                           space enter ctrl esc f1 shift+f5 f8 pageup pagedown, or
-                           pad a|b|x|y|up|down|left|right), menu ID, close,
-                           answer ok|cancel, screenshot FILE.png, quit
+                           space enter ctrl esc f1 shift+f5 f8 pageup pagedown
+                           backspace, or pad a|b|x|y|up|down|left|right), menu ID,
+                           close, answer ok|cancel, screenshot FILE.png, quit
   --run-ms N             end the run at this virtual time (default 600000)
   --screenshot FILE      write the back buffer as PNG when the run ends
   --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)

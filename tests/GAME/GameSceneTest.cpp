@@ -309,6 +309,26 @@ TEST_F(GameScene, GoingBackPutsBackTheRecordedStateButNotTheGlobalData) {
   EXPECT_TRUE(std::equal(std::begin(back.words), std::end(back.words), random.words));
 }
 
+// A timed choice gone back to offers its whole time again, however long it was first waited on.
+TEST_F(GameScene, BackToATimedChoiceGivesItsWholeTimeAgain) {
+  Load({"[選択分岐](問い)", "[文章](急げ,1)", "[時間](10,2)", "[/]", "[場面番号](1)", "[台詞表示]",
+        "一>#", "[/]", "[場面番号](2)", "[台詞表示]", "二>#", "[/]"});
+  Tick();
+  ASSERT_TRUE(game->script->Group4().HasTimer());
+  host.SleepMs(6000);
+  input.mouseX = 300;
+  input.mouseY = 50;
+  input.leftClickLatch = 1;
+  while (game->script->GetStatus() != ScriptStatus::MessageWait) Tick();
+  input.requestLatch = PlayerRequest::BackChoice;
+  Tick();
+  ASSERT_TRUE(Traced(R"("ev":"rollback","to":"choice","back":1})"));
+  ASSERT_EQ(game->script->GetStatus(), ScriptStatus::Choice);
+  EXPECT_TRUE(game->script->Group4().HasTimer());
+  EXPECT_EQ(game->script->Group4().timerSeconds, 10);
+  EXPECT_LE(NowMs() - game->script->Group4().timerStart, 16u);
+}
+
 // At most 1000 points, in at most 32 MiB: the oldest go first. Entries the points share count
 // once, and the bytes go back to what they were as the newest points are dropped.
 TEST_F(GameScene, TheHistoryKeepsItsNewestPointsWithinItsBounds) {
