@@ -141,7 +141,9 @@ class GoingBack : public testing::Test {
 };
 
 // Back 1 page with Backspace, 5 from the backlog's 戻る mark (the fifth entry above the page
-// waiting now: its mark at the right of y 274 to 298), 40 with the menu item, one step each.
+// waiting now: its mark at the right of y 274 to 298; Enter on the entry asks too, and a cancel
+// stays in the backlog), 40 with the menu item, one step each. The first reading traces the
+// history's size once at each page.
 TEST_F(GoingBack, ReadingOnAfterGoingBackGivesTheFramesAndTraceOfTheFirstReading) {
   for (const int back : {1, 5, 40}) {
     SCOPED_TRACE(back);
@@ -152,7 +154,8 @@ TEST_F(GoingBack, ReadingOnAfterGoingBackGivesTheFramesAndTraceOfTheFirstReading
       for (int i = 0; i < 40; ++i, at += 100)
         events += At(at, "menu " + std::to_string(kMenuBackPage));
     } else if (back == 5) {
-      events += At(at, "wheel up") + At(at + 200, "click 626 286");
+      events += At(at, "wheel up") + At(at + 100, "answer cancel") + At(at + 150, "move 300 286") +
+                At(at + 200, "key enter") + At(at + 300, "click 626 286");
       at += 400;
     } else {
       events += At(at, "key backspace");
@@ -167,6 +170,21 @@ TEST_F(GoingBack, ReadingOnAfterGoingBackGivesTheFramesAndTraceOfTheFirstReading
         jumps.back().find(R"("to":"page","back":)" + std::to_string(back == 40 ? 1 : back) + "}"),
         std::string::npos)
         << jumps.back();
+    if (back == 5) {
+      const std::vector<std::string> asked =
+          game.TraceWith(R"("ev":"msgbox","text":"「この場面に戻りますか？」")");
+      ASSERT_EQ(asked.size(), 2u) << testing::PrintToString(asked);
+      EXPECT_NE(asked[0].find(R"("text":"「この場面に戻りますか？」")"), std::string::npos)
+          << asked[0];
+      EXPECT_NE(asked[0].find(R"("answer":"cancel")"), std::string::npos);
+      EXPECT_NE(asked[1].find(R"("answer":"ok")"), std::string::npos);
+    }
+    const std::vector<std::string> sizes = game.TraceWith(R"("ev":"history")");
+    ASSERT_GE(sizes.size(), static_cast<size_t>(kPages));
+    for (int page = 1; page <= kPages; ++page) {
+      EXPECT_NE(sizes[static_cast<size_t>(page - 1)].find(History(page)), std::string::npos)
+          << sizes[static_cast<size_t>(page - 1)];
+    }
     for (int page = to; page <= kPages; ++page) {
       const std::string n = std::to_string(page);
       EXPECT_TRUE(game.SameRegion("a" + n + ".png", "b" + n + ".png", 0, 0, 640, 480))
@@ -210,7 +228,7 @@ TEST_F(GoingBack, BackToTheChoiceAndDownTheOtherBranch) {
   at += kPageMs;
   // 別の脚本 and 終わり end; the script then waits for a click.
   events += At(at, "click 320 400") + At(at + kPageMs, "click 320 400") +
-            At(at + 2 * kPageMs, "key backspace");
+            At(at + 2 * kPageMs, "key backspace") + At(at + 2 * kPageMs + 100, "wheel up");
   const auto r = game.Play(events, static_cast<uint32_t>(at + 3 * kPageMs));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> jumps = game.TraceWith(R"("ev":"rollback")");
@@ -225,6 +243,9 @@ TEST_F(GoingBack, BackToTheChoiceAndDownTheOtherBranch) {
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_NE(chosen[0].find(R"("item":0,"scene":1)"), std::string::npos);
   EXPECT_NE(chosen[1].find(R"("item":1,"scene":2)"), std::string::npos);
+  const std::vector<std::string> views = game.TraceWith(R"("ev":"backlog","open":1)");
+  ASSERT_FALSE(views.empty());
+  EXPECT_EQ(views.back().find(R"("jump")"), std::string::npos) << "no marks at a click wait";
   EXPECT_EQ(game.TraceWith(R"("group":4,"code":3,"args":"1,0")").size(), 3u)
       << "into script 1 from each branch, and again after going back one page";
 }
