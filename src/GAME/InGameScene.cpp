@@ -123,7 +123,13 @@ ScriptStatus InGameScene::StepScript(QVGame& game) {
     case ScriptStatus::WaitClick:
       if (TakeClickOrKey()) script.SetStatus(ScriptStatus::Run);
       break;
-    case ScriptStatus::PageWait: script.Group3().PageWaitTick(script.Text()); break;
+    case ScriptStatus::PageWait: {
+      const int32_t shownTo = script.Group3().TextPosition();
+      script.Group3().PageWaitTick(script.Text());
+      // The page went on to its next wait, a point of its own.
+      if (script.Group3().TextPosition() != shownTo) history.LeavePoint();
+      break;
+    }
     case ScriptStatus::MessageWait: script.Group3().MessageWaitTick(script.Text()); break;
     case ScriptStatus::Choice:
       script.Group4().ChoiceTick(script.Text());

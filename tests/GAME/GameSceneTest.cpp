@@ -309,6 +309,23 @@ TEST_F(GameScene, GoingBackPutsBackTheRecordedStateButNotTheGlobalData) {
   EXPECT_TRUE(std::equal(std::begin(back.words), std::end(back.words), random.words));
 }
 
+// A page that fills its window waits twice: the backlog's entry for it goes back to the first
+// wait, a step back from the next page to the second.
+TEST_F(GameScene, APageOfTwoWaitsIsGoneBackToAtItsFirst) {
+  Load({"[台詞表示]", "一>>二>#", "[/]", "[台詞表示]", "三>#", "[/]"});
+  const std::vector<ScriptStatus> waits = {ScriptStatus::PageWait, ScriptStatus::MessageWait,
+                                           ScriptStatus::MessageWait};
+  for (size_t i = 0; i < waits.size(); ++i) {
+    if (i > 0) input.leftClickLatch = 1;
+    for (int tick = 0; tick < 10 && history.Points() < i + 1; ++tick) Tick();
+    ASSERT_EQ(game->script->GetStatus(), waits[i]) << i;
+  }
+  ASSERT_EQ(history.Points(), 3u);
+  EXPECT_EQ(history.PageFirstWaited(reading.pagesShown - 1), 0);
+  EXPECT_EQ(history.PageFirstWaited(reading.pagesShown), -1) << "the page waiting now";
+  EXPECT_EQ(history.PreviousPage(), 1);
+}
+
 // A timed choice gone back to offers its whole time again, however long it was first waited on.
 TEST_F(GameScene, BackToATimedChoiceGivesItsWholeTimeAgain) {
   Load({"[選択分岐](問い)", "[文章](急げ,1)", "[時間](10,2)", "[/]", "[場面番号](1)", "[台詞表示]",
