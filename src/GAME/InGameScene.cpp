@@ -51,6 +51,8 @@ void InGameScene::ReloadScript(QVGame& game) {
   const int32_t number = script.Group4().scriptNumber;
   const int32_t scene = script.Group4().sceneNumber;
   if (!LoadResource("Script", ScriptFileName(number))) return;
+  // The points recorded hold places in the script as it was before the author's edit.
+  history.Clear();
   // The message window and a choice on screen go; the scene's commands draw anew.
   script.Group3().HideWindow();
   script.Group3().Reset();

@@ -309,6 +309,22 @@ TEST_F(GameScene, GoingBackPutsBackTheRecordedStateButNotTheGlobalData) {
   EXPECT_TRUE(std::equal(std::begin(back.words), std::end(back.words), random.words));
 }
 
+// Shift+F5 reads the edited script again: the points of the old one are forgotten, and the
+// scene's first page is the history's first point again.
+TEST_F(GameScene, ReadingTheScriptAgainForgetsTheHistory) {
+  Load({"[場面番号](1)", "[台詞表示]", "一>#", "[/]", "[台詞表示]", "二>#", "[/]"});
+  game->script->Group4().SetSceneNumber(1);
+  for (int tick = 0; tick < 10 && history.Points() < 2; ++tick) {
+    input.leftClickLatch = history.Points() == 1 ? 1 : 0;
+    Tick();
+  }
+  ASSERT_EQ(history.Points(), 2u);
+  game->RequestReload();
+  Tick();
+  EXPECT_EQ(history.Points(), 1u);
+  EXPECT_FALSE(game->CanTake(PlayerRequest::BackPage));
+}
+
 // A page that fills its window waits twice: the backlog's entry for it goes back to the first
 // wait, a step back from the next page to the second.
 TEST_F(GameScene, APageOfTwoWaitsIsGoneBackToAtItsFirst) {
