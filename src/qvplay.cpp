@@ -25,7 +25,7 @@
 #include "PLATFORM/Trace.h"
 #if defined(_WIN32)
 #include "BACKENDS/win32/Win32Platform.h"
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include "BACKENDS/sdl/SdlPlatform.h"
 #include "CLASS/SCREEN/MenuLabelFace.h"
 #endif
@@ -137,6 +137,11 @@ int RunHeadless(const qv::CommandLine& commandLine, qv::HeadlessOptions options,
 }
 
 int RunWindowed(const Plan& plan) {
+#if defined(__EMSCRIPTEN__)
+  // Under node there is no window: the browser's player is a page of its own.
+  (void)plan;
+  return Fail("this build plays only --headless; the browser's player is dist/qvplay-web");
+#else
 #if defined(_WIN32)
   qv::Win32Platform platform;
 #else
@@ -146,6 +151,7 @@ int RunWindowed(const Plan& plan) {
   std::string error;
   if (!platform.Open(error)) return Fail(error, 1);
   return PlayOn(platform, plan);
+#endif
 }
 
 // Settles where the saves go and tells the player of saves copied there from the game folder;

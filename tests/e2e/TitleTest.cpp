@@ -10,7 +10,6 @@ namespace {
 using qvtest::Rgb;
 using qvtest::Shown;
 
-constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kLogo{200, 0, 0};
 constexpr Rgb kTitle{0, 0, 200};
 constexpr Rgb kButton{240, 240, 240};

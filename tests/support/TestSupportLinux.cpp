@@ -1,6 +1,4 @@
-// The test helpers that use POSIX calls: temporary folders, the environment, child processes.
-#include <fcntl.h>
-#include <sys/wait.h>
+// The test helpers that use POSIX calls: temporary folders and the environment.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +7,17 @@
 #include "support/TestSupport.h"
 
 namespace qvtest {
+
+namespace {
+
+// A refused start that no terminal sees shows a box on the display: the programs the tests run
+// never show one on the user's (the real-window tests start their own X server and name it).
+[[maybe_unused]] const bool kNoDisplay = [] {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  return true;
+}();
+}  // namespace
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
@@ -22,55 +31,6 @@ void SetEnvironment(const char* name, const char* value) {
   } else {
     setenv(name, value, 1);
   }
-}
-
-namespace {
-
-// A refused start that no terminal sees shows a box on the display: the programs the tests run
-// never show one on the user's (the real-window tests start their own X server and name it).
-[[maybe_unused]] const bool kNoDisplay = [] {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  return true;
-}();
-
-std::string Slurp(int fd) {
-  std::string s;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
-  return s;
-}
-}  // namespace
-
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
-  TempDir scratch;
-  const std::string outPath = (scratch / "out").string();
-  const std::string errPath = (scratch / "err").string();
-  ProcessResult result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  const int out = open(outPath.c_str(), O_RDONLY);
-  const int err = open(errPath.c_str(), O_RDONLY);
-  result.out = Slurp(out);
-  result.err = Slurp(err);
-  close(out);
-  close(err);
-  return result;
 }
 
 }  // namespace qvtest

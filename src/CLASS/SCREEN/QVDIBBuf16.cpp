@@ -18,7 +18,8 @@ void QVDIBBuf16::Create(int32_t width, int32_t height, uint8_t alphaFlag) {
   if (alphaFlag == 1) {
     if (alphaCapacity_ < AlphaSize()) {
       alphaBlock_.reset();
-      alphaBlock_ = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(AlphaSize()));
+      // Left uninitialised (set just below); emscripten's libc++ lacks make_unique_for_overwrite.
+      alphaBlock_.reset(new uint8_t[static_cast<size_t>(AlphaSize())]);
       alphaCapacity_ = AlphaSize();
     }
     alpha = alphaBlock_.get();

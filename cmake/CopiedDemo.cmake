@@ -1,4 +1,4 @@
-# The demo game of the Windows build is the one a Linux build made (its tools need the build
+# The demo game of a cross build (Windows, the web) is the one a Linux build made (its tools need the build
 # machine's own programs); its archives are copied into this build so that the tests and the
 # package find it in one place.
 set(QV_HOST_DEMO "" CACHE PATH "games/demo of a Linux build of this tree")

@@ -1,5 +1,5 @@
-// No Ogg encoder on Windows: libvorbisenc does not cross-build from Debian's packages, so
-// placeholder sounds are made by the Linux build.
+// No Ogg encoder where libvorbisenc is not built (Windows, the web): placeholder sounds are made
+// by the Linux build.
 #include "OggEncode.h"
 
 namespace qvtool {

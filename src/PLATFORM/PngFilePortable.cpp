@@ -1,4 +1,4 @@
-// PNG files through stb_image and stb_image_write, opened by their wide names.
+// PNG files through stb_image and stb_image_write, opened through the host's file names.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO

@@ -1,5 +1,5 @@
-// No quantiser on Windows: libimagequant does not cross-build from Debian's packages, so pictures
-// of more than 256 colours are encoded on Linux.
+// No quantiser where libimagequant is not built (Windows, the web): pictures of more than 256
+// colours are encoded on Linux.
 #include "QvgQuantise.h"
 
 namespace qvtool {
