@@ -25,6 +25,8 @@
 #include "PLATFORM/Trace.h"
 #if defined(_WIN32)
 #include "BACKENDS/win32/Win32Platform.h"
+#elif defined(QV_WEB_PAGE)
+#include "BACKENDS/web/WebPlatform.h"
 #elif !defined(__EMSCRIPTEN__)
 #include "BACKENDS/sdl/SdlPlatform.h"
 #include "CLASS/SCREEN/MenuLabelFace.h"
@@ -137,13 +139,15 @@ int RunHeadless(const qv::CommandLine& commandLine, qv::HeadlessOptions options,
 }
 
 int RunWindowed(const Plan& plan) {
-#if defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__) && !defined(QV_WEB_PAGE)
   // Under node there is no window: the browser's player is a page of its own.
   (void)plan;
   return Fail("this build plays only --headless; the browser's player is dist/qvplay-web");
 #else
 #if defined(_WIN32)
   qv::Win32Platform platform;
+#elif defined(QV_WEB_PAGE)
+  qv::WebPlatform platform;
 #else
   qv::MenuLabelFace menuLabels;
   qv::SdlPlatform platform(menuLabels);
