@@ -8,13 +8,14 @@
 
 extern char** environ;
 
+// clang-format off
 // Runs the program with the NUL-separated arguments and NAME=VALUE environment, its output into
 // the two host files; the exit code, 128 plus the signal's number for a killed child.
 EM_JS(int, qv_spawn_sync,
       (const char* program, const char* args, int argsLength, const char* environment,
        int environmentLength, const char* outPath, const char* errPath),
       {
-        const split = (pointer, length) = > {
+        const split = function(pointer, length) {
           // A copy: the decoder does not read shared memory.
           const text = new TextDecoder().decode(HEAPU8.slice(pointer, pointer + length));
           const parts = text.split(String.fromCharCode(0));
@@ -41,9 +42,10 @@ EM_JS(int, qv_spawn_sync,
         fs.closeSync(out);
         fs.closeSync(err);
         if (result.error) return 127;
-        if (result.status != = null) return result.status;
+        if (result.status !== null) return result.status;
         return 128 + (os.constants.signals[result.signal] || 0);
       });
+// clang-format on
 
 namespace qvtest {
 

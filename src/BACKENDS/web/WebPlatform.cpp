@@ -278,8 +278,9 @@ void WebPlatform::QueueAudio(const int16_t* samples, size_t frames) {
     generation = audioGeneration_;
   }
   // Waits until the page has copied the samples: the caller reuses its buffer.
-  MAIN_THREAD_EM_ASM({ window.qvPage.queueAudio($0, $1, $2); }, samples,
-                     static_cast<uint32_t>(frames), generation);
+  MAIN_THREAD_EM_ASM(
+      { window.qvPage.queueAudio(HEAP16.slice($0 >> 1, ($0 >> 1) + $1 * 2), $1, $2); }, samples,
+      static_cast<uint32_t>(frames), generation);
 }
 
 void WebPlatform::AudioBufferDone(uint32_t generation, uint32_t frames) {

@@ -1,0 +1,218 @@
+// The player's page in a real browser (Debian's headless Chromium through playwright-core) against
+// a loopback server of the site: the title appears as the headless player draws it (every pixel
+// that stands still in its frames), its sound is the headless mix, a click starts the game, F5
+// saves, the save survives a reload of the page and F9 brings the saved picture back; a tap starts
+// the game as a click does.
+// Usage: node page-check.js SITE_DIR REFERENCE_DIR BROWSER
+//   REFERENCE_DIR holds the headless player's title frames (title-*.png) and its sound.wav.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const [siteDir, referenceDir, browserPath] = process.argv.slice(2);
+const kRate = 44100;
+const kBufferFrames = 11025;
+const kTitleStartButton = [320, 203];  // picture pixels
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.json': 'application/json', '.txt': 'text/plain'};
+
+// A static server, as python3 -m http.server would be: no isolation headers of its own.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The samples of a 16-bit stereo PCM WAV file.
+function samplesOf(bytes) {
+  for (let at = 12; at + 8 <= bytes.length;) {
+    const size = bytes.readUInt32LE(at + 4);
+    if (bytes.toString('latin1', at, at + 4) === 'data') {
+      const data = Buffer.from(bytes.subarray(at + 8, at + 8 + size));
+      return new Int16Array(data.buffer, data.byteOffset, data.length >> 1);
+    }
+    at += 8 + size + (size & 1);
+  }
+  throw new Error('a WAV file without a data chunk');
+}
+
+// Where, at a whole buffer, the page's sound holds the stretch of the headless mix that starts at
+// the buffer fromBuffer and lasts frames; -1 when nowhere.
+function findStretch(page, headless, fromBuffer, frames) {
+  const want = headless.subarray(fromBuffer * kBufferFrames * 2, (fromBuffer * kBufferFrames + frames) * 2);
+  for (let at = 0; (at * kBufferFrames + frames) * 2 <= page.length; ++at) {
+    const base = at * kBufferFrames * 2;
+    let same = true;
+    for (let i = 0; i < want.length && same; ++i) same = page[base + i] === want[i];
+    if (same) return at;
+  }
+  return -1;
+}
+
+const failures = [];
+function check(ok, what) {
+  console.error(`page-check: ${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (!ok) failures.push(what);
+}
+
+async function main() {
+  const {chromium} = require('playwright-core');
+  const server = await serve(path.resolve(siteDir));
+  const url = `http://127.0.0.1:${server.address().port}/?test=1`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qvplay-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true, args, viewport: {width: 1000, height: 700},
+    hasTouch: true});
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (e) => console.error('page-check: page error: ' + e.message));
+    await run(page, url);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+// The canvas as RGB565, which the page drew from the engine's picture.
+async function picture(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('picture');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = new Array(rgba.length / 4);
+    for (let i = 0; i < out.length; ++i) {
+      out[i] = ((rgba[4 * i] >> 3) << 11) | ((rgba[4 * i + 1] >> 2) << 5) | (rgba[4 * i + 2] >> 3);
+    }
+    return out;
+  });
+}
+
+// A PNG of the headless player as RGB565, decoded by the browser.
+async function decodePng(page, file) {
+  const data = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+  return page.evaluate(async (src) => {
+    const img = new Image();
+    img.src = src;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const c = canvas.getContext('2d');
+    c.drawImage(img, 0, 0);
+    const rgba = c.getImageData(0, 0, img.width, img.height).data;
+    const out = new Array(rgba.length / 4);
+    for (let i = 0; i < out.length; ++i) {
+      out[i] = ((rgba[4 * i] >> 3) << 11) | ((rgba[4 * i + 1] >> 2) << 5) | (rgba[4 * i + 2] >> 3);
+    }
+    return out;
+  }, data);
+}
+
+function differing(a, b, mask) {
+  let n = 0;
+  for (let i = 0; i < a.length; ++i) if ((!mask || mask[i]) && a[i] !== b[i]) ++n;
+  return n;
+}
+
+async function waitFor(page, test, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const shown = await picture(page);
+    if (test(shown)) return shown;
+    if (Date.now() > end) return null;
+    await page.waitForTimeout(250);
+  }
+}
+
+async function at(page, x, y) {
+  const box = await page.locator('#picture').boundingBox();
+  return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
+}
+
+async function run(page, url) {
+  // The title as the headless player draws it: the pixels that stand still across its frames.
+  await page.goto(url);
+  await page.waitForFunction(() => window.qvplayTest !== undefined, null, {timeout: 60000});
+  const frames = [];
+  for (const name of fs.readdirSync(referenceDir).filter((f) => /^title-.*\.png$/.test(f)).sort()) {
+    frames.push(await decodePng(page, path.join(referenceDir, name)));
+  }
+  if (frames.length === 0) throw new Error(`no title-*.png in ${referenceDir}`);
+  const still = frames[0].map((p, i) => frames.every((f) => f[i] === p));
+  const stillCount = still.filter((s) => s).length;
+  const title = await waitFor(page, (shown) => differing(shown, frames[0], still) === 0, 60000);
+  check(title !== null && stillCount > 640 * 480 / 2,
+        `the title shows as the headless player draws it (${stillCount} still pixels compared)`);
+
+  // The sound so far: the logo's sound and the title's music as in the headless mix.
+  await page.waitForTimeout(3000);
+  const played = samplesOf(Buffer.from(await page.evaluate(() => Array.from(window.qvplayTest.playedWav()))));
+  const headless = samplesOf(fs.readFileSync(path.join(referenceDir, 'sound.wav')));
+  const logo = findStretch(played, headless, 8, kRate);            // from 2 s, a second
+  const music = findStretch(played, headless, 29, 2 * kRate);      // from 7.25 s, two seconds
+  check(logo >= 0 && music >= 0,
+        `the page played the headless mix (the logo's sound at buffer ${logo}, the music at ${music})`);
+
+  // A click on the start button leaves the title for the first page.
+  const start = await at(page, ...kTitleStartButton);
+  await page.mouse.move(...start);
+  await page.mouse.click(...start);
+  const left = await waitFor(page, (shown) => differing(shown, title || frames[0]) > 640 * 480 / 4, 20000);
+  check(left !== null, 'a click on the start button starts the game');
+  await page.waitForTimeout(6000);
+  // The page as it stands still (the sea and the cursor move) is what F5 saves.
+  const pageFrames = [];
+  for (let i = 0; i < 4; ++i) {
+    pageFrames.push(await picture(page));
+    await page.waitForTimeout(400);
+  }
+  const firstPage = pageFrames[0];
+  const pageStill = firstPage.map((p, i) => pageFrames.every((f) => f[i] === p));
+  await page.keyboard.press('F5');
+  await page.waitForTimeout(2000);
+
+  // After a reload, F9 brings the saved page back.
+  await page.reload();
+  await page.waitForFunction(() => window.qvplayTest !== undefined, null, {timeout: 60000});
+  const again = await waitFor(page, (shown) => differing(shown, frames[0], still) === 0, 60000);
+  check(again !== null, 'the title shows again after the reload');
+  await page.keyboard.press('F9');
+  let least = 640 * 480;
+  const loaded = await waitFor(page, (shown) => {
+    least = Math.min(least, differing(shown, firstPage, pageStill));
+    return least === 0;
+  }, 20000);
+  check(loaded !== null, `F9 after the reload brings back the page saved by F5 (${least} pixels differ)`);
+
+  // A tap starts the game from the title as a click does.
+  await page.reload();
+  await page.waitForFunction(() => window.qvplayTest !== undefined, null, {timeout: 60000});
+  const shownAgain = await waitFor(page, (shown) => differing(shown, frames[0], still) === 0, 60000);
+  await page.touchscreen.tap(...await at(page, ...kTitleStartButton));
+  const tapped = await waitFor(page, (shown) => differing(shown, shownAgain || frames[0]) > 640 * 480 / 4, 20000);
+  check(tapped !== null, 'a tap on the start button starts the game');
+}
+
+main().then(() => {
+  console.error(`page-check: ${failures.length === 0 ? 'passed' : failures.length + ' checks failed'}`);
+  process.exitCode = failures.length === 0 ? 0 : 1;
+}, (error) => {
+  console.error('page-check: ' + (error && error.stack || error));
+  process.exitCode = 1;
+});
