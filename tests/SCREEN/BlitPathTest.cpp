@@ -12,6 +12,7 @@
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "support/ScreenFixtures.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ struct Path {
 };
 const Path kPaths[] = {{BlitPath::Sse2, "SSE2", qv::Sse2Kernels},
                        {BlitPath::Avx2, "AVX2", qv::Avx2Kernels},
-                       {BlitPath::Avx512, "AVX512", qv::Avx512Kernels}};
+                       {BlitPath::Avx512, "AVX512", qv::Avx512Kernels},
+                       {BlitPath::Wasm128, "WASM128", qv::Wasm128Kernels}};
 
 class BlitPaths : public testing::TestWithParam<Path> {
  protected:
@@ -371,7 +373,9 @@ TEST(BlitPathChoice, FastestSupportedIsActiveAndTableAlwaysWorks) {
   EXPECT_TRUE(qv::BlitPathSupported(BlitPath::Table));
   const BlitPath active = qv::ActiveBlitPath();
   EXPECT_TRUE(qv::BlitPathSupported(active));
-  if (qv::BlitPathSupported(BlitPath::Avx512)) {
+  if (qv::BlitPathSupported(BlitPath::Wasm128)) {
+    EXPECT_EQ(active, BlitPath::Wasm128);
+  } else if (qv::BlitPathSupported(BlitPath::Avx512)) {
     EXPECT_EQ(active, BlitPath::Avx512);
   } else if (qv::BlitPathSupported(BlitPath::Avx2)) {
     EXPECT_EQ(active, BlitPath::Avx2);
@@ -404,11 +408,12 @@ TEST(BlitPathChoice, NamesChooseTheirPathAndOthersFallBackWithANote) {
     ASSERT_TRUE(qv::SetBlitPath(BlitPath::Table));
     qv::ChooseBlitPath(name, note);
     EXPECT_EQ(qv::ActiveBlitPath(), fastest) << name;
-    EXPECT_EQ(note, std::string(name) + " is not plain, sse2, avx2 or avx512; the " +
+    EXPECT_EQ(note, std::string(name) + " is not " + qvtest::kBlitPathNames + "; the " +
                         qv::BlitPathName(fastest) + " path is used");
   }
   EXPECT_STREQ(qv::BlitPathName(BlitPath::Table), "plain");
   EXPECT_STREQ(qv::BlitPathName(BlitPath::Avx512), "avx512");
+  EXPECT_STREQ(qv::BlitPathName(BlitPath::Wasm128), "wasm128");
   ASSERT_TRUE(qv::SetBlitPath(saved));
 }
 

@@ -49,8 +49,8 @@ TEST_F(HeadlessRun, TheTraceOpensWithTheBlitPathThatTheEnvironmentChooses) {
   const std::string line = TraceLines().front();
   const std::string path = line.substr(line.rfind(':') + 2, line.size() - line.rfind(':') - 4);
   EXPECT_NE(path, "") << line;
-  EXPECT_EQ(r.err, "qvplay: QV_BLIT_PATH=fastest is not plain, sse2, avx2 or avx512; the " + path +
-                       " path is used\n");
+  EXPECT_EQ(r.err, std::string("qvplay: QV_BLIT_PATH=fastest is not ") + qvtest::kBlitPathNames +
+                       "; the " + path + " path is used\n");
 }
 
 // The start-up picture is white; --screenshot-at and --screenshot show the back buffer at their

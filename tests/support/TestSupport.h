@@ -41,6 +41,13 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path);
 // the trace writes it on Windows.
 std::string AsInJson(const std::string& text);
 
+// This build's blit paths as a refusal of another name lists them.
+#if defined(__wasm__)
+constexpr const char* kBlitPathNames = "plain or wasm128";
+#else
+constexpr const char* kBlitPathNames = "plain, sse2, avx2 or avx512";
+#endif
+
 // Section "QV" of System.ini as a run writes it with the player's settings at their built-in
 // values, each line ended by eol.
 std::string DefaultPlayerSettings(const std::string& eol);

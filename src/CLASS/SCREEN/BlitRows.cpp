@@ -28,6 +28,7 @@ const BlitKernels& KernelsOf(BlitPath path) {
     case BlitPath::Sse2: return Sse2Kernels();
     case BlitPath::Avx2: return Avx2Kernels();
     case BlitPath::Avx512: return Avx512Kernels();
+    case BlitPath::Wasm128: return Wasm128Kernels();
     default: return TableKernels();
   }
 }
@@ -40,7 +41,7 @@ BlitPath Fastest() {
   return fastest;
 }
 
-// "plain, sse2, avx2 or avx512".
+// "plain, sse2, avx2 or avx512" (this build's paths).
 std::string PathNames() {
   std::string names;
   for (BlitPath path : kBlitPaths) {
@@ -73,6 +74,10 @@ bool BlitPathSupported(BlitPath path) {
                                        __builtin_cpu_supports("avx512bw") &&
                                        __builtin_cpu_supports("avx512vl") && SystemSavesZmm();
 #endif
+#if defined(__wasm__)
+    // The web build compiles its kernels for SIMD128, which every browser it serves runs.
+    case BlitPath::Wasm128: return true;
+#endif
     case BlitPath::Table: return true;
     default: return false;
   }
@@ -91,6 +96,7 @@ const char* BlitPathName(BlitPath path) {
     case BlitPath::Sse2: return "sse2";
     case BlitPath::Avx2: return "avx2";
     case BlitPath::Avx512: return "avx512";
+    case BlitPath::Wasm128: return "wasm128";
     default: return "plain";
   }
 }

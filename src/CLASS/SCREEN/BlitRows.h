@@ -53,10 +53,14 @@ struct CheckerFrame {
 };
 
 // The plain path is the reference; the others must give identical bytes.
-enum class BlitPath : uint8_t { Table, Sse2, Avx2, Avx512 };
-// Every path, slowest first.
+enum class BlitPath : uint8_t { Table, Sse2, Avx2, Avx512, Wasm128 };
+// Every path of this build's processor, slowest first.
+#if defined(__wasm__)
+constexpr BlitPath kBlitPaths[] = {BlitPath::Table, BlitPath::Wasm128};
+#else
 constexpr BlitPath kBlitPaths[] = {BlitPath::Table, BlitPath::Sse2, BlitPath::Avx2,
                                    BlitPath::Avx512};
+#endif
 
 struct BlitKernels {
   RowKernel rows[kBlendOpCount];
@@ -88,13 +92,14 @@ const BlitKernels& TableKernels();
 const BlitKernels& Sse2Kernels();
 const BlitKernels& Avx2Kernels();
 const BlitKernels& Avx512Kernels();
+const BlitKernels& Wasm128Kernels();
 // False when this CPU cannot run the path.
 bool BlitPathSupported(BlitPath path);
 // Chooses the kernels every blit uses; false (and no change) for an unsupported path. At start
 // the fastest supported path is active.
 [[nodiscard]] bool SetBlitPath(BlitPath path);
 BlitPath ActiveBlitPath();
-// The paths' names for QV_BLIT_PATH and traces: "plain", "sse2", "avx2", "avx512".
+// The paths' names for QV_BLIT_PATH and traces: "plain", "sse2", "avx2", "avx512", "wasm128".
 const char* BlitPathName(BlitPath path);
 // Makes the named path active; a name that is none of them, or a path this CPU lacks, leaves the
 // fastest supported one active and says so in note (empty otherwise).
