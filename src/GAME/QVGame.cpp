@@ -24,8 +24,7 @@ void QVGame::StartUp() {
   ResetFrameClock();
   clickMap->Reserve(32);
   script->SetContext();
-  Host().SetWindowTitle(
-      HostText("\x83\x8b\x83\x81\x83\x6d\x83\x65\x83\x58\x83\x67"));  // ルメノテスト
+  Host().SetWindowTitle(HostText(kGameWindowTitle));
   FillScreen(255, 255, 255);
   PresentScreen();
   // A missing image is skipped: the game runs without it.

@@ -11,6 +11,9 @@
 
 namespace qv {
 
+// The title of the game's window (and of its web page) once it runs, in Shift-JIS: ルメノテスト.
+inline constexpr const char* kGameWindowTitle = "\x83\x8b\x83\x81\x83\x6d\x83\x65\x83\x58\x83\x67";
+
 class QVClickableMap;
 class QVScript;
 struct SceneRooms;
