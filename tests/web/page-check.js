@@ -2,7 +2,8 @@
 // a loopback server of the site: the title appears as the headless player draws it (every pixel
 // that stands still in its frames), its sound is the headless mix, a click starts the game, F5
 // saves, the save survives a reload of the page and F9 brings the saved picture back; a tap starts
-// the game as a click does.
+// the game as a click does; a game folder picked from the disk plays, and a folder that is not a
+// game is refused in the desktop player's words.
 // Usage: node page-check.js SITE_DIR REFERENCE_DIR BROWSER
 //   REFERENCE_DIR holds the headless player's title frames (title-*.png) and its sound.wav.
 'use strict';
@@ -207,6 +208,29 @@ async function run(page, url) {
   await page.touchscreen.tap(...await at(page, ...kTitleStartButton));
   const tapped = await waitFor(page, (shown) => differing(shown, shownAgain || frames[0]) > 640 * 480 / 4, 20000);
   check(tapped !== null, 'a tap on the start button starts the game');
+
+  // A folder picked from the disk: the site's own game folder plays as the shipped game does.
+  await page.goto(url + '&pick=1');
+  await page.waitForSelector('#folder', {state: 'visible', timeout: 60000});
+  await page.setInputFiles('#folder', path.join(path.resolve(siteDir), 'game'));
+  const picked = await waitFor(page, (shown) => differing(shown, frames[0], still) === 0, 60000);
+  check(picked !== null, 'a game folder picked from the disk plays to its title');
+
+  // A folder that is not a game: the words of the desktop player, naming the folder as picked.
+  const notAGame = fs.mkdtempSync(path.join(os.tmpdir(), 'qvplay-not-a-game-'));
+  fs.writeFileSync(path.join(notAGame, 'readme.txt'), 'no game here');
+  await page.goto(url + '&pick=1');
+  await page.waitForSelector('#folder', {state: 'visible', timeout: 60000});
+  await page.setInputFiles('#folder', notAGame);
+  const words = `'/picked/${path.basename(notAGame)}' is not a game folder: it holds no Script ` +
+                'folder or Script.pak';
+  let said = '';
+  for (let i = 0; i < 40 && said !== words; ++i) {
+    await page.waitForTimeout(250);
+    said = await page.evaluate(() => document.getElementById('notice').textContent);
+  }
+  fs.rmSync(notAGame, {recursive: true, force: true});
+  check(said === words, `a folder that is not a game is refused: "${said}"`);
 }
 
 main().then(() => {
