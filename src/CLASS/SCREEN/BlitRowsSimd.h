@@ -27,6 +27,17 @@
 
 namespace qv::simd {
 
+// The rows' ends and the zoom's gather of a path without byte shuffles of its own: the table
+// path's. Such a path's traits derive from it.
+struct TableTailsAndGather {
+  static const BlitKernels& Tails() { return TableKernels(); }
+  static void PlanGather(GatherPlan& plan) { TableKernels().planGather(plan); }
+  static void Gather(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
+                     uint8_t* alpha) {
+    TableKernels().gather(s, a, plan, pixels, alpha);
+  }
+};
+
 // floor(a * b / 255) for a * b <= 65535: (x * 0x8081) >> 23.
 template <class S>
 QV_SIMD_INLINE typename S::V Mul(typename S::V a, typename S::V b) {

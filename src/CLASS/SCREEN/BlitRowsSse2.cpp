@@ -12,7 +12,8 @@ namespace qv {
 
 namespace {
 
-struct Sse2 {
+// SSE2 has no byte shuffle: its gather is the table path's.
+struct Sse2 : simd::TableTailsAndGather {
   using V = __m128i;
   static constexpr int32_t kLanes = 8;
   QV_SIMD_INLINE static V Load(const uint16_t* p) {
@@ -57,13 +58,6 @@ struct Sse2 {
   QV_SIMD_INLINE static V IncrementWhere(V mask, V v) { return Sub(v, mask); }
   QV_SIMD_INLINE static V DecrementWhere(V mask, V v) { return Add(v, mask); }
   QV_SIMD_INLINE static V Interleave(V a, V b) { return Select(_mm_set1_epi32(0xFFFF), a, b); }
-  static const BlitKernels& Tails() { return TableKernels(); }
-  // SSE2 has no byte shuffle: its gather is the table path's.
-  static void PlanGather(GatherPlan& plan) { TableKernels().planGather(plan); }
-  static void Gather(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
-                     uint8_t* alpha) {
-    TableKernels().gather(s, a, plan, pixels, alpha);
-  }
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-struct Wasm128 {
+struct Wasm128 : simd::TableTailsAndGather {
   using V = v128_t;
   static constexpr int32_t kLanes = 8;
   QV_SIMD_INLINE static V Load(const uint16_t* p) { return wasm_v128_load(p); }
@@ -55,13 +55,6 @@ struct Wasm128 {
   QV_SIMD_INLINE static V DecrementWhere(V mask, V v) { return Add(v, mask); }
   QV_SIMD_INLINE static V Interleave(V a, V b) {
     return wasm_i16x8_shuffle(a, b, 0, 9, 2, 11, 4, 13, 6, 15);
-  }
-  static const BlitKernels& Tails() { return TableKernels(); }
-  // The gather is the table path's.
-  static void PlanGather(GatherPlan& plan) { TableKernels().planGather(plan); }
-  static void Gather(const uint16_t* s, const uint8_t* a, const GatherPlan& plan, uint16_t* pixels,
-                     uint8_t* alpha) {
-    TableKernels().gather(s, a, plan, pixels, alpha);
   }
 };
 
