@@ -27,8 +27,9 @@ const Verb& V() { return kWebVerb; }
 
 // The files of the web player's folder (scripts/build-web's dist/qvplay-web), the page first.
 constexpr const char* kPlayerFiles[] = {
-    "index.html",  "page.js",          "sw.js",    "qvplay.js",
-    "qvplay.wasm", "qvplay.worker.js", "ipag.ttf", "ipa-font-licence.txt"};
+    "index.html",          "page.js",     "saves.js",         "sw.js",
+    "qvplay.js",           "qvplay.wasm", "qvplay.worker.js", "ipag.ttf",
+    "ipa-font-licence.txt"};
 
 std::string HtmlText(const std::string& text) {
   std::string out;

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPlayerFiles[] = {
-    "page.js",          "sw.js",    "qvplay.js",           "qvplay.wasm",
-    "qvplay.worker.js", "ipag.ttf", "ipa-font-licence.txt"};
+    "page.js",     "saves.js",         "sw.js",    "qvplay.js",
+    "qvplay.wasm", "qvplay.worker.js", "ipag.ttf", "ipa-font-licence.txt"};
 const char* const kArchives[] = {"Script.pak", "System.pak", "Graphic.pak", "Bgm.pak", "Wave.pak"};
 
 class WebVerb : public testing::Test {

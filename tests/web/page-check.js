@@ -3,7 +3,7 @@
 // that stands still in its frames), its sound is the headless mix, a click starts the game, F5
 // saves, the save survives a reload of the page and F9 brings the saved picture back; a tap starts
 // the game as a click does; a game folder picked from the disk plays, and a folder that is not a
-// game is refused in the desktop player's words.
+// game is refused in the desktop player's words; the saves go out as a zip and come back from it.
 // Usage: node page-check.js SITE_DIR REFERENCE_DIR BROWSER
 //   REFERENCE_DIR holds the headless player's title frames (title-*.png) and its sound.wav.
 'use strict';
@@ -60,6 +60,29 @@ function findStretch(page, headless, fromBuffer, frames) {
     if (same) return at;
   }
   return -1;
+}
+
+// A zip of one stored file, as a hostile one may name it.
+function storedZip(name, text) {
+  const nameBytes = Buffer.from(name);
+  const data = Buffer.from(text);
+  const local = Buffer.alloc(30);
+  local.writeUInt32LE(0x04034B50, 0);
+  local.writeUInt32LE(data.length, 18);
+  local.writeUInt32LE(data.length, 22);
+  local.writeUInt16LE(nameBytes.length, 26);
+  const entry = Buffer.alloc(46);
+  entry.writeUInt32LE(0x02014B50, 0);
+  entry.writeUInt32LE(data.length, 20);
+  entry.writeUInt32LE(data.length, 24);
+  entry.writeUInt16LE(nameBytes.length, 28);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054B50, 0);
+  end.writeUInt16LE(1, 8);
+  end.writeUInt16LE(1, 10);
+  end.writeUInt32LE(46 + nameBytes.length, 12);
+  end.writeUInt32LE(30 + nameBytes.length + data.length, 16);
+  return Buffer.concat([local, nameBytes, data, entry, nameBytes, end]);
 }
 
 const failures = [];
@@ -200,6 +223,31 @@ async function run(page, url) {
     return least === 0;
   }, 20000);
   check(loaded !== null, `F9 after the reload brings back the page saved by F5 (${least} pixels differ)`);
+
+  // The saves exported as a zip come back by importing it; a zip naming a file outside the saves
+  // is refused and writes nothing.
+  const saves = await page.evaluate(async () => {
+    const folder = '/saves/qvplay/' + Module.FS.readdir('/saves/qvplay').find((n) => n[0] !== '.');
+    const file = folder + '/qsave.dat';
+    const before = Array.from(Module.FS.readFile(file));
+    const zip = await window.qvSaves.exportZip().arrayBuffer();
+    Module.FS.unlink(file);
+    const count = await window.qvSaves.importZip(zip);
+    const after = Array.from(Module.FS.readFile(file));
+    return {count, same: before.length > 0 && before.join() === after.join()};
+  });
+  check(saves.same && saves.count > 1, `the exported saves import again (${saves.count} files)`);
+  const refused = await page.evaluate(async (bytes) => {
+    try {
+      await window.qvSaves.importZip(new Uint8Array(bytes).buffer);
+      return 'imported';
+    } catch (e) {
+      let written = false;
+      try { written = Module.FS.stat('/saves/escaped.txt') !== null; } catch (_) { /* none */ }
+      return written ? 'written' : e.message;
+    }
+  }, Array.from(storedZip('../escaped.txt', 'out')));
+  check(refused.includes('outside the saves'), `a zip naming ../escaped.txt is refused: ${refused}`);
 
   // A tap starts the game from the title as a click does.
   await page.reload();

@@ -357,6 +357,26 @@
     play('/picked/' + root);
   }
 
+  // The saves as a zip file, and back: an import reloads the page, which plays with them.
+  document.getElementById('export-saves').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(window.qvSaves.exportZip());
+    link.download = 'qvplay-saves.zip';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  });
+  const importer = document.getElementById('import-saves');
+  importer.addEventListener('change', async () => {
+    if (importer.files.length === 0) return;
+    try {
+      const count = await window.qvSaves.importZip(await importer.files[0].arrayBuffer());
+      say(`Imported ${count} files of saves.`);
+      location.reload();
+    } catch (e) {
+      say('The saves were not imported: ' + e.message);
+    }
+  });
+
   Module['print'] = (text) => console.log(text);
   Module['printErr'] = (text) => {
     console.warn(text);
