@@ -85,6 +85,26 @@ function storedZip(name, text) {
   return Buffer.concat([local, nameBytes, data, entry, nameBytes, end]);
 }
 
+// The processor time the browser's processes of this run (those of its profile) spend while
+// the step runs, in seconds.
+let profileDir = '';
+async function cpuSeconds(step) {
+  const ticks = () => {
+    let total = 0;
+    for (const pid of fs.readdirSync('/proc').filter((n) => /^[0-9]+$/.test(n))) {
+      try {
+        if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes(profileDir)) continue;
+        const fields = fs.readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
+        total += Number(fields[11]) + Number(fields[12]);
+      } catch (e) { /* gone */ }
+    }
+    return total;
+  };
+  const before = ticks();
+  await step();
+  return (ticks() - before) / 100;  // clock ticks of 10 ms
+}
+
 const failures = [];
 function check(ok, what) {
   console.error(`page-check: ${ok ? 'ok' : 'FAILED'}: ${what}`);
@@ -96,6 +116,7 @@ async function main() {
   const server = await serve(path.resolve(siteDir));
   const url = `http://127.0.0.1:${server.address().port}/?test=1`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qvplay-chromium-'));
+  profileDir = profile;
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--autoplay-policy=no-user-gesture-required'];
@@ -256,6 +277,32 @@ async function run(page, url) {
   await page.touchscreen.tap(...await at(page, ...kTitleStartButton));
   const tapped = await waitFor(page, (shown) => differing(shown, shownAgain || frames[0]) > 640 * 480 / 4, 20000);
   check(tapped !== null, 'a tap on the start button starts the game');
+
+  // The music item through qvplayTest.menu, then through the menu bar by the mouse: each turns
+  // its check mark over.
+  const musicItem = '#menu button[data-id="107"]';
+  const marked = async () => (await page.textContent(musicItem)).startsWith('✓');
+  const wasMarked = await marked();
+  await page.evaluate(() => window.qvplayTest.menu(107));
+  const turned = (was) => page.waitForFunction(
+      ([item, before]) => document.querySelector(item).textContent.startsWith('✓') !== before,
+      [musicItem, was], {timeout: 5000}).catch(() => {});
+  await turned(wasMarked);
+  const afterHook = await marked();
+  // 設定, then サウンド, then ＢＧＭ.
+  const inside = page.locator('button[data-id="107"]');
+  await page.locator('#menu .drop', {has: inside}).locator('> button').click();
+  await page.locator('#menu li', {has: inside}).locator('> button').first().click();
+  await page.click(musicItem);
+  await turned(afterHook);
+  const afterClick = await marked();
+  check(afterHook !== wasMarked && afterClick === wasMarked,
+        `qvplayTest.menu(107) and a click on the music item each turn it over (${wasMarked}, ` +
+            `${afterHook}, ${afterClick})`);
+
+  // At a click wait the page's processes rest: under 2 % of a core over five seconds.
+  const used = await cpuSeconds(async () => page.waitForTimeout(5000));
+  check(used / 5 < 0.02, `at a click wait the page uses ${(100 * used / 5).toFixed(2)} % of a core`);
 
   // A folder picked from the disk: the site's own game folder plays as the shipped game does.
   await page.goto(url + '&pick=1');

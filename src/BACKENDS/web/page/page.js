@@ -65,43 +65,82 @@
 
   // --- the menu bar --------------------------------------------------------------------------
 
+  // One drop-down is open at a time; a submenu opens inside it, below its item. A new bar (a
+  // check mark turned over) keeps what was open.
   let openMenu = null;
+  let openSubmenus = new Set();  // their paths of labels
+  let lastMenu = '';
   function closeMenu() {
     if (openMenu !== null) openMenu.hidden = true;
     openMenu = null;
+    openSubmenus = new Set();
   }
   function label(text) { return text.replace(/&(.)/g, '$1'); }
-  function buildItems(list, items) {
+  function commandButton(item, text) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    button.disabled = !item.enabled;
+    button.dataset.id = item.id;
+    button.addEventListener('click', () => {
+      closeMenu();
+      call('qv_web_command', item.id);
+    });
+    return button;
+  }
+  function buildItems(list, items, path) {
     for (const item of items) {
       const li = document.createElement('li');
       if (item.text === '') {
         li.className = 'separator';
-      } else {
+      } else if (item.children.length > 0) {
         const button = document.createElement('button');
         button.type = 'button';
-        button.textContent = (item.checked ? (item.radio ? '● ' : '✓ ') : '　') + label(item.text);
-        button.disabled = !item.enabled;
+        button.textContent = '\u3000' + label(item.text) + ' ▸';
+        button.setAttribute('aria-haspopup', 'true');
+        const sub = document.createElement('ul');
+        const key = path + '/' + item.text;
+        sub.className = 'submenu';
+        sub.hidden = !openSubmenus.has(key);
+        buildItems(sub, item.children, key);
         button.addEventListener('click', () => {
-          closeMenu();
-          call('qv_web_command', item.id);
+          sub.hidden = !sub.hidden;
+          if (sub.hidden) openSubmenus.delete(key); else openSubmenus.add(key);
+          const first = sub.querySelector('button:not([disabled])');
+          if (!sub.hidden && first) first.focus();
         });
-        li.appendChild(button);
+        li.append(button, sub);
+      } else {
+        const mark = item.checked ? (item.radio ? '● ' : '✓ ') : '\u3000';
+        li.appendChild(commandButton(item, mark + label(item.text)));
       }
       list.appendChild(li);
     }
   }
   function setMenu(items) {
-    closeMenu();
+    const text = JSON.stringify(items);
+    if (text === lastMenu) return;
+    lastMenu = text;
+    const openIndex = openMenu === null ? -1 : Array.from(menuBar.children).findIndex(
+        (holder) => holder.contains(openMenu));
+    openMenu = null;
     menuBar.textContent = '';
-    for (const top of items) {
+    for (const [index, top] of items.entries()) {
       const holder = document.createElement('div');
       holder.className = 'drop';
+      if (top.children.length === 0) {
+        holder.appendChild(commandButton(top, label(top.text)));
+        menuBar.appendChild(holder);
+        continue;
+      }
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label(top.text);
+      button.setAttribute('aria-haspopup', 'true');
       const list = document.createElement('ul');
-      list.hidden = true;
-      buildItems(list, top.children);
+      list.hidden = index !== openIndex;
+      if (!list.hidden) openMenu = list;
+      buildItems(list, top.children, top.text);
       button.addEventListener('click', () => {
         const wasOpen = openMenu === list;
         closeMenu();
