@@ -38,6 +38,13 @@ namespace {
 
 #if defined(_WIN32)
 using WindowPlatform = qv::Win32Platform;
+#elif defined(QV_WEB_PAGE)
+using WindowPlatform = qv::WebPlatform;
+#elif defined(__EMSCRIPTEN__)
+// Under node a refusal has only the terminal.
+struct WindowPlatform {
+  static bool ShowBoxWithoutWindow(const std::string&, const std::string&) { return false; }
+};
 #else
 using WindowPlatform = qv::SdlPlatform;
 #endif

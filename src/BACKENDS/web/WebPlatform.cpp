@@ -77,6 +77,13 @@ bool WebPlatform::Open(std::string& error) {
   return true;
 }
 
+bool WebPlatform::ShowBoxWithoutWindow(const std::string& textUtf8,
+                                       const std::string& captionUtf8) {
+  (void)captionUtf8;
+  MAIN_THREAD_EM_ASM({ window.qvPage.notice(UTF8ToString($0)); }, textUtf8.c_str());
+  return true;
+}
+
 // --- window --------------------------------------------------------------------------------------
 
 bool WebPlatform::CreateMainWindow(const std::string& titleUtf8) {

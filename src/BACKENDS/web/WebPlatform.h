@@ -26,6 +26,8 @@ class WebPlatform final : public Platform {
 
   // Hands the page the picture it draws; there is nothing that can fail.
   [[nodiscard]] bool Open(std::string& error);
+  // A start refused before there is a picture: the words on the page, where the picture would be.
+  static bool ShowBoxWithoutWindow(const std::string& textUtf8, const std::string& captionUtf8);
 
   bool CreateMainWindow(const std::string& titleUtf8) override;
   void SetWindowTitle(const std::string& titleUtf8) override;

@@ -322,6 +322,7 @@
   window.qvPage = {
     attach(address, changed) { picture = {address, changed}; },
     title(text) { document.title = text; },
+    notice(text) { say(text.startsWith('qvplay: ') ? text.substring(8) : text); },
     show() { say(''); canvas.hidden = false; layout(); },
     menu: setMenu,
     messageBox(text, caption, okCancel) {
@@ -397,13 +398,7 @@
   }
 
   // The saves as a zip file, and back: an import reloads the page, which plays with them.
-  document.getElementById('export-saves').addEventListener('click', () => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(window.qvSaves.exportZip());
-    link.download = 'qvplay-saves.zip';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  });
+  document.getElementById('export-saves').addEventListener('click', () => window.qvSaves.download());
   const importer = document.getElementById('import-saves');
   importer.addEventListener('change', async () => {
     if (importer.files.length === 0) return;

@@ -117,6 +117,14 @@
       try { files = filesUnder(fs, kRoot, '', []); } catch (e) { /* no saves yet */ }
       return zip(files);
     },
+    // The zip file offered to the reader as a download.
+    download() {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(window.qvSaves.exportZip());
+      link.download = 'qvplay-saves.zip';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
     // Writes the zip's files into the saves folder; the page then reloads to play with them.
     async importZip(buffer) {
       const fs = Module['FS'];
