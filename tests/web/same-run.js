@@ -1,18 +1,26 @@
 // Checks that two headless runs of the same game and event file, one native and one under node,
 // tell the same story: the same trace line for line (but the lines naming the blit path and the
-// run's own folders) and the same sound, the decoders' rounding (one step) apart.
+// run's own folders, and the history's memory, which counts the host's pointers) and the same
+// sound, the decoders' rounding (one step) apart.
 // Usage: node same-run.js NATIVE_DIR NODE_DIR   (each holding trace.jsonl and sound.wav)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
 const ownLines = new Set(['blitpath', 'paths']);
+const ownFields = {history: ['bytes']};
 
 function traceOf(dir) {
-  return fs.readFileSync(path.join(dir, 'trace.jsonl'), 'utf8').split('\n').filter((line) => {
-    if (line === '') return false;
-    return !ownLines.has(JSON.parse(line).ev);
-  });
+  const lines = fs.readFileSync(path.join(dir, 'trace.jsonl'), 'utf8').split('\n');
+  const kept = [];
+  for (const line of lines) {
+    if (line === '') continue;
+    const event = JSON.parse(line);
+    if (ownLines.has(event.ev)) continue;
+    for (const field of ownFields[event.ev] || []) delete event[field];
+    kept.push(JSON.stringify(event));
+  }
+  return kept;
 }
 
 // The samples of a 16-bit PCM WAV file, from its data chunk.
