@@ -2,7 +2,8 @@
 // display the environment names, at 1x, 2x and full screen on a 3840x2160 screen, each beside a
 // memcpy of the window's output; and the window picture's compare and copy beside a memcmp plus a
 // memcpy of the same rows. Frames are not paced here: each present is shown at once. The
-// renderer is the player's (SDL_RENDER_DRIVER chooses another) and labels the presents.
+// renderer is the player's (SDL_RENDER_DRIVER chooses another) and labels the presents:
+// "surface" when the picture is drawn in the window's own surface.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -99,9 +100,14 @@ void BM_Present(benchmark::State& state) {
     second = !second;
   }
   state.counters["output_MB"] = static_cast<double>(OutputBytes()) / 1e6;
+  // Without a renderer of the window's own, the backend draws in the window's surface.
   SDL_RendererInfo info;
   SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
-  if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) state.SetLabel(info.name);
+  if (renderer == nullptr) {
+    state.SetLabel("surface");
+  } else if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    state.SetLabel(info.name);
+  }
 }
 BENCHMARK(BM_Present)->Name("Present/1x")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present)->Name("Present/2x")->Arg(2)->Unit(benchmark::kMicrosecond);
