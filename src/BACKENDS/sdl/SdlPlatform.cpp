@@ -94,8 +94,6 @@ struct SdlPlatform::State {
   // keeps what was drawn, so a change needs only its own rows drawn again.
   SDL_Surface* surface = nullptr;  // the window's, drawn in; null with a GPU renderer
   int surfaceWidth = 0, surfaceHeight = 0;
-  std::vector<uint32_t> wide;  // the picture widened, for the scaler
-  bool wideWhole = false;      // wide holds every row of the picture as it stands
   PictureScaler scaler;
   int dirtyTop = 0, dirtyBottom = 0;    // the picture's rows changed since they were last drawn
   SDL_Texture* texture = nullptr;       // a GPU renderer's picture, widened to XRGB8888
@@ -222,8 +220,6 @@ bool SdlPlatform::State::OpenSurface() {
   if (surface == nullptr) return false;
   surfaceWidth = now->w;
   surfaceHeight = now->h;
-  wide.resize(static_cast<size_t>(kWidth) * kHeight);
-  wideWhole = false;
   drawn = false;
   return true;
 }
@@ -351,8 +347,7 @@ SDL_Texture* SdlPlatform::State::SharpPicture(int steps) {
 void SdlPlatform::State::DrawInSurface() {
   const int rows = kHeight - layout.clientTop;
   const int first = dirtyTop;
-  const int changedEnd = dirtyBottom;
-  const int end = std::min(changedEnd, rows);
+  const int end = std::min(dirtyBottom, rows);
   dirtyTop = dirtyBottom = 0;
   const SDL_Rect t = PictureTarget();
   if (t.x < 0 || t.y < 0 || t.w <= 0 || t.h <= 0 || t.x + t.w > surface->w ||
@@ -369,16 +364,9 @@ void SdlPlatform::State::DrawInSurface() {
     for (int row = first; row < end; ++row) {
       WidenRow(from + row * kWidth, reinterpret_cast<uint32_t*>(out + row * pitch), kWidth);
     }
-    wideWhole = false;
   } else {
     const bool all = scaler.SetUp(kWidth, rows, t.w, t.h, scale.filter);
-    // A filtered row reads the rows beside the changed ones: those must stand as they are too.
-    const int widenFrom = wideWhole ? first : 0;
-    const int widenEnd = wideWhole ? changedEnd : kHeight;
-    WidenRow(from + widenFrom * kWidth, wide.data() + widenFrom * kWidth,
-             kWidth * std::max(widenEnd - widenFrom, 0));
-    wideWhole = true;
-    scaler.Scale(wide.data(), kWidth, all ? 0 : first, all ? rows : end, out, pitch);
+    scaler.Scale(from, kWidth, all ? 0 : first, all ? rows : end, out, pitch);
   }
   SDL_UnlockSurface(surface);
 }
