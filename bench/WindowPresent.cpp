@@ -1,8 +1,10 @@
 // The window's present of one whole frame, every pixel changed, through the SDL backend on the X
 // display the environment names, at 1x, 2x and full screen on a 3840x2160 screen, each beside a
-// memcpy of the window's output; and the window picture's compare and copy beside a memcmp plus a
+// memcpy of the window's output and beside the display's copy of the window's surface alone; and
+// the window picture's compare and copy beside a memcmp plus a
 // memcpy of the same rows. Frames are not paced here: each present is shown at once. The
-// renderer is the player's (SDL_RENDER_DRIVER chooses another) and labels the presents.
+// renderer is the player's (SDL_RENDER_DRIVER chooses another) and labels the presents:
+// "surface" when the picture is drawn in the window's own surface.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,15 @@ void Settle(qv::SdlPlatform& p) {
 // steps 0: full screen.
 bool SizeWindow(qv::SdlPlatform& p, int steps) {
   if (steps == 0) {
+    // Without a window manager the X window keeps its size in full screen, and the server would
+    // copy no more of a frame than that: the window takes the whole screen first.
+    int w = 0;
+    int h = 0;
+    p.DesktopSize(w, h);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, w, h);
+    Settle(p);
     if (!p.EnterFullScreen()) return false;
   } else {
     p.LeaveFullScreen();
@@ -99,13 +110,47 @@ void BM_Present(benchmark::State& state) {
     second = !second;
   }
   state.counters["output_MB"] = static_cast<double>(OutputBytes()) / 1e6;
+  // Without a renderer of the window's own, the backend draws in the window's surface.
   SDL_RendererInfo info;
   SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
-  if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) state.SetLabel(info.name);
+  if (renderer == nullptr) {
+    state.SetLabel("surface");
+  } else if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    state.SetLabel(info.name);
+  }
 }
 BENCHMARK(BM_Present)->Name("Present/1x")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present)->Name("Present/2x")->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present)->Name("Present/fullscreen")->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The display's part of a present: the window's surface, already drawn, shown again whole. What
+// a present costs beyond it is the backend's own drawing.
+void BM_SurfaceUpdate(benchmark::State& state) {
+  qv::SdlPlatform* p = OpenWindow();
+  if (p == nullptr || !SizeWindow(*p, static_cast<int>(state.range(0)))) {
+    state.SkipWithError("no window of that size on this display");
+    return;
+  }
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  if (SDL_GetRenderer(window) != nullptr) {
+    state.SkipWithError("the window is drawn by a renderer, not in its surface");
+    return;
+  }
+  p->Present(frames.a.data(), kW, 0, 0, kW, kH, 0, 0);
+  for (auto _ : state) {
+    if (SDL_UpdateWindowSurface(window) != 0) {
+      state.SkipWithError(SDL_GetError());
+      break;
+    }
+  }
+  state.counters["output_MB"] = static_cast<double>(OutputBytes()) / 1e6;
+}
+BENCHMARK(BM_SurfaceUpdate)->Name("SurfaceUpdate/1x")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceUpdate)->Name("SurfaceUpdate/2x")->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceUpdate)
+    ->Name("SurfaceUpdate/fullscreen")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // A memcpy of the window's output at each size; the window is sized first, as above.
 void BM_MemcpyOutput(benchmark::State& state) {
@@ -177,6 +222,10 @@ int main(int argc, char** argv) {
                                {{"Present/1x/1", "MemcpyOutput/1x/1", 2},
                                 {"Present/2x/2", "MemcpyOutput/2x/2", 2},
                                 {"Present/fullscreen/0", "MemcpyOutput/fullscreen/0", 2},
+                                // The display's own copy, which no drawing of ours can spare.
+                                {"SurfaceUpdate/1x/1", "MemcpyOutput/1x/1", 0},
+                                {"SurfaceUpdate/2x/2", "MemcpyOutput/2x/2", 0},
+                                {"SurfaceUpdate/fullscreen/0", "MemcpyOutput/fullscreen/0", 0},
                                 {"PictureCopy/changed", "MemcmpAndMemcpyRows/1", 1},
                                 // Rows that did not change cost their compare and nothing more: the
                                 // same time, within the noise of a run.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BACKENDS/common/PictureScaler.h"
+#include "BACKENDS/common/PixelWidening.h"
 
 namespace qv {
 namespace {
@@ -150,6 +151,36 @@ TEST(PictureScaler, APartialScaleWritesWhatAWholeOneWould) {
     PictureScaler fresh;
     const Scaled whole = ScaleAll(fresh, source, c.w, c.h, c.filter);
     EXPECT_EQ(out.pixels, whole.pixels) << NameOf(c.filter) << " " << c.w << "x" << c.h;
+  }
+}
+
+// Rows widened as they are used, whole or in part: the output of the widened picture's scaling.
+TEST(PictureScaler, ScalingRgb565WritesWhatScalingItsWideningDoes) {
+  const struct {
+    int w, h;
+    PictureFilter filter;
+    int firstRow, endRow;
+  } cases[] = {{7, 5, PictureFilter::Sharp, 0, kSh},   {14, 10, PictureFilter::Nearest, 0, kSh},
+               {28, 20, PictureFilter::Sharp, 1, 3},   {17, 12, PictureFilter::Sharp, 0, kSh},
+               {17, 12, PictureFilter::Smooth, 2, 4},  {9, 6, PictureFilter::Nearest, 3, 5},
+               {40, 23, PictureFilter::Smooth, 0, kSh}};
+  std::vector<uint16_t> narrow(kSw * kSh);
+  for (size_t i = 0; i < narrow.size(); ++i) narrow[i] = static_cast<uint16_t>(i * 40503u);
+  std::vector<uint32_t> wide(narrow.size());
+  WidenRow(narrow.data(), wide.data(), static_cast<int>(narrow.size()));
+  for (const auto& c : cases) {
+    PictureScaler plain;
+    PictureScaler direct;
+    (void)plain.SetUp(kSw, kSh, c.w, c.h, c.filter);
+    (void)direct.SetUp(kSw, kSh, c.w, c.h, c.filter);
+    std::vector<uint32_t> expected(static_cast<size_t>(c.w) * c.h, 0xAB000000);
+    std::vector<uint32_t> got(expected);
+    plain.Scale(wide.data(), kSw, c.firstRow, c.endRow, reinterpret_cast<uint8_t*>(expected.data()),
+                c.w * 4);
+    direct.Scale(narrow.data(), kSw, c.firstRow, c.endRow, reinterpret_cast<uint8_t*>(got.data()),
+                 c.w * 4);
+    EXPECT_EQ(got, expected) << NameOf(c.filter) << " " << c.w << "x" << c.h << " rows "
+                             << c.firstRow << "-" << c.endRow;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "BACKENDS/common/PixelWidening.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -123,8 +125,9 @@ void PictureScaler::ScaleRow(const uint32_t* source, uint32_t* row) const {
   }
 }
 
-void PictureScaler::Scale(const uint32_t* source, int sourcePitch, int firstRow, int endRow,
-                          uint8_t* out, int outPitch) {
+template <typename RowAt>
+void PictureScaler::ScaleRows(const RowAt& rowAt, int firstRow, int endRow, uint8_t* out,
+                              int outPitch) {
   firstRow_ = secondRow_ = -1;  // the source may have changed since
   const size_t rowBytes = static_cast<size_t>(width_) * sizeof(uint32_t);
   for (int y = 0; y < height_; ++y) {
@@ -138,7 +141,7 @@ void PictureScaler::Scale(const uint32_t* source, int sourcePitch, int firstRow,
         std::swap(first_, second_);
         std::swap(firstRow_, secondRow_);
       } else {
-        ScaleRow(source + static_cast<ptrdiff_t>(t.first) * sourcePitch, first_.data());
+        rowAt(t.first, first_.data());
         firstRow_ = t.first;
       }
     }
@@ -148,11 +151,28 @@ void PictureScaler::Scale(const uint32_t* source, int sourcePitch, int firstRow,
       continue;
     }
     if (secondRow_ != t.second) {
-      ScaleRow(source + static_cast<ptrdiff_t>(t.second) * sourcePitch, second_.data());
+      rowAt(t.second, second_.data());
       secondRow_ = t.second;
     }
     BlendRow(first_.data(), second_.data(), to, width_, t.weight);
   }
+}
+
+void PictureScaler::Scale(const uint32_t* source, int sourcePitch, int firstRow, int endRow,
+                          uint8_t* out, int outPitch) {
+  ScaleRows([&](int y, uint32_t* into) { ScaleRow(source + ptrdiff_t{y} * sourcePitch, into); },
+            firstRow, endRow, out, outPitch);
+}
+
+void PictureScaler::Scale(const uint16_t* source, int sourcePitch, int firstRow, int endRow,
+                          uint8_t* out, int outPitch) {
+  widened_.resize(static_cast<size_t>(std::max(sourceWidth_, 0)));
+  ScaleRows(
+      [&](int y, uint32_t* into) {
+        WidenRow(source + ptrdiff_t{y} * sourcePitch, widened_.data(), sourceWidth_);
+        ScaleRow(widened_.data(), into);
+      },
+      firstRow, endRow, out, outPitch);
 }
 
 }  // namespace qv

@@ -19,6 +19,10 @@ class PictureScaler {
   // pixels) into out (pitch in bytes).
   void Scale(const uint32_t* source, int sourcePitch, int firstRow, int endRow, uint8_t* out,
              int outPitch);
+  // The same from RGB565 pixels, each source row widened as it is used: the same output as
+  // Scale of the widened picture, without a pass over a widened copy.
+  void Scale(const uint16_t* source, int sourcePitch, int firstRow, int endRow, uint8_t* out,
+             int outPitch);
 
   // One output column's or row's two source pixels and the weight of the second, 0 ... 255.
   struct Tap {
@@ -41,6 +45,9 @@ class PictureScaler {
  private:
   // The source row horizontally scaled into row.
   void ScaleRow(const uint32_t* source, uint32_t* row) const;
+  // Scale, with rowAt(y, into) scaling source row y into a row of the output's width.
+  template <typename RowAt>
+  void ScaleRows(const RowAt& rowAt, int firstRow, int endRow, uint8_t* out, int outPitch);
 
   int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
   PictureFilter filter_ = PictureFilter::Sharp;
@@ -48,6 +55,7 @@ class PictureScaler {
   int wholeColumns_ = 0;  // k when every source column becomes k output columns as they are; else 0
   std::vector<uint32_t> first_, second_;  // scaled source rows, kept while they are used
   int firstRow_ = -1, secondRow_ = -1;    // which
+  std::vector<uint32_t> widened_;         // an RGB565 source row widened
 };
 
 }  // namespace qv

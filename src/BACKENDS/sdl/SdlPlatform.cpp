@@ -1,5 +1,5 @@
-// The SDL backend: window, renderer and texture, the drawn menu bar, event translation, keys,
-// gamepad, dialogs.
+// The SDL backend: window, its surface or a renderer and texture, the drawn menu bar, event
+// translation, keys, gamepad, dialogs.
 #include "BACKENDS/sdl/SdlPlatform.h"
 
 #include <SDL.h>
@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -89,17 +88,17 @@ struct SdlPlatform::State {
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;       // the picture widened to the window surface's XRGB8888
+  // Without a GPU the picture is scaled here straight into the window's own surface, which the
+  // renderer draws the menu and notices on and SDL shows (through shared memory on X11): a frame
+  // costs the scaling and the display's copy, with no texture copied between them. The surface
+  // keeps what was drawn, so a change needs only its own rows drawn again.
+  SDL_Surface* surface = nullptr;  // the window's, drawn in; null with a GPU renderer
+  int surfaceWidth = 0, surfaceHeight = 0;
+  PictureScaler scaler;
+  int dirtyTop = 0, dirtyBottom = 0;    // the picture's rows changed since they were last drawn
+  SDL_Texture* texture = nullptr;       // a GPU renderer's picture, widened to XRGB8888
   SDL_Texture* sharpTexture = nullptr;  // the picture at a whole step, for the sharp filter
   int sharpSteps = 0;
-  // The software renderer's own scaling is slow: there the picture, widened, is scaled here into
-  // a texture of the output's size, which is copied without scaling.
-  bool scalesHere = false;
-  std::vector<uint32_t> wide;  // the picture widened, while it is scaled here
-  PictureScaler scaler;
-  SDL_Texture* scaledTexture = nullptr;
-  int scaledWidth = 0, scaledHeight = 0;
-  int dirtyTop = 0, dirtyBottom = 0;  // the picture's rows changed since the last scaling
   WindowPicture picture;
   FramePacer pacer;
   WindowPicture::Rect heldRect;  // the changes held for the next refresh
@@ -122,10 +121,7 @@ struct SdlPlatform::State {
   std::string notice;      // shown over the picture until noticeUntil
   uint32_t noticeUntil = 0;
   WindowLayout layout;
-  // The software renderer draws into the window's own surface, which keeps what was drawn
-  // between presents: a change of the picture then needs only its own pixels drawn again.
-  bool keepsDrawing = false;
-  bool drawn = false;        // a whole render since the window was made
+  bool drawn = false;        // a whole render since the surface was made
   WindowLayout drawnLayout;  // the layout of that render
   SdlAudio audio;
   static constexpr uint32_t kPumpMs = 4;
@@ -149,6 +145,12 @@ struct SdlPlatform::State {
   void PostCommand(int id) {
     if (id > 0) Post(MessageId::Command, 0, 0, id);
   }
+  // A software renderer on the window's surface as it is now; false when it cannot be made.
+  bool OpenSurface();
+  // The renderer can draw: a surface renderer is made again when the window's surface changed.
+  bool RendererCurrent();
+  // The window's drawable size.
+  void OutputSize(int& width, int& height) const;
   void Relayout();
   // A point of the window in drawable pixels and in the menu's coordinates.
   struct Pointer {
@@ -169,11 +171,10 @@ struct SdlPlatform::State {
   void CopyPicture();
   // The picture at a whole step of steps, drawn anew; null when the renderer cannot.
   SDL_Texture* SharpPicture(int steps);
-  // The picture scaled here to w x h from its top rows, the changed rows anew; null when the
-  // texture cannot be made.
-  SDL_Texture* ScaledPicture(int rows, int w, int h);
-  // Chooses where the picture is scaled for the layout, moving the picture there.
-  void ChooseScaling();
+  // The picture's changed rows, widened and scaled, into the surface at their place.
+  void DrawInSurface();
+  // Shows the window's drawing, only the area where it is given.
+  void Show(const SDL_Rect* area);
   // Draws the picture's changed rectangle again, or everything where that is not enough.
   void RenderChanged(const WindowPicture::Rect& changed);
   // The changed rectangle of the picture into the texture.
@@ -205,30 +206,49 @@ struct SdlPlatform::State {
   void CloseStick();
 };
 
+bool SdlPlatform::State::OpenSurface() {
+  SDL_Surface* now = SDL_GetWindowSurface(window);
+  // The scaler writes XRGB8888; a display of another depth takes the renderer's way.
+  SDL_Renderer* made = now != nullptr && now->format->format == SDL_PIXELFORMAT_RGB888
+                           ? SDL_CreateSoftwareRenderer(now)
+                           : nullptr;
+  // The labels belong to the renderer they were made on.
+  painter.Reset();
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  renderer = made;
+  surface = made != nullptr ? now : nullptr;
+  if (surface == nullptr) return false;
+  surfaceWidth = now->w;
+  surfaceHeight = now->h;
+  drawn = false;
+  return true;
+}
+
+bool SdlPlatform::State::RendererCurrent() {
+  if (surface == nullptr) return renderer != nullptr;
+  // A resize frees the old surface: the renderer on it is not to be used again.
+  SDL_Surface* now = SDL_GetWindowSurface(window);
+  if (now == surface && now->w == surfaceWidth && now->h == surfaceHeight) return true;
+  return OpenSurface();
+}
+
+void SdlPlatform::State::OutputSize(int& width, int& height) const {
+  width = kWidth;
+  height = kHeight + MenuBar::kHeight;
+  if (surface != nullptr) {
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+  } else if (renderer != nullptr) {
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+  }
+}
+
 void SdlPlatform::State::Relayout() {
-  int width = kWidth;
-  int height = kHeight + MenuBar::kHeight;
-  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &width, &height);
+  int width = 0;
+  int height = 0;
+  OutputSize(width, height);
   layout =
       WindowLayout::Compute(width, height, fullScreen, menuShown, MenuBar::kHeight, scale.free);
   menuBar.SetArea(layout.menuWidth, layout.menuHeight);
-  ChooseScaling();
-}
-
-void SdlPlatform::State::ChooseScaling() {
-  const bool here = keepsDrawing && texture != nullptr &&
-                    (layout.pictureWidth != kWidth || layout.pictureHeight != kHeight);
-  if (here == scalesHere) return;
-  scalesHere = here;
-  if (here) {
-    wide.resize(static_cast<size_t>(kWidth) * kHeight);
-    WidenRow(picture.Pixels().data(), wide.data(), kWidth * kHeight);
-    dirtyTop = 0;
-    dirtyBottom = kHeight;
-  } else {
-    std::vector<uint32_t>().swap(wide);
-    Upload({0, 0, kWidth, kHeight});
-  }
 }
 
 SdlPlatform::State::Pointer SdlPlatform::State::PointerAt(int x, int y) const {
@@ -237,7 +257,7 @@ SdlPlatform::State::Pointer SdlPlatform::State::PointerAt(int x, int y) const {
   int outW = 1;
   int outH = 1;
   if (window != nullptr) SDL_GetWindowSize(window, &windowW, &windowH);
-  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  OutputSize(outW, outH);
   Pointer p;
   p.px = (x + 0.5) * outW / std::max(windowW, 1);
   p.py = (y + 0.5) * outH / std::max(windowH, 1);
@@ -257,14 +277,15 @@ uint64_t NowUs() {
 }
 
 void SdlPlatform::State::Render() {
-  if (renderer == nullptr) return;
+  if (!RendererCurrent()) return;
   Relayout();
   ClearAroundPicture();
+  dirtyTop = 0;
+  dirtyBottom = kHeight;
   CopyPicture();
   if (!notice.empty()) painter.DrawNote(renderer, layout, notice);
   if (menuShown) painter.Draw(renderer, menuBar, layout, layout.menuWidth);
-  SDL_RenderPresent(renderer);
-  quiet = false;
+  Show(nullptr);
   drawn = true;
   drawnLayout = layout;
   pacer.Shown(NowUs());
@@ -281,7 +302,7 @@ SDL_Rect SdlPlatform::State::PictureTarget() const {
 void SdlPlatform::State::ClearAroundPicture() {
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+  OutputSize(w, h);
   const SDL_Rect t = PictureTarget();
   const SDL_Rect bars[4] = {{0, 0, w, t.y},
                             {0, t.y + t.h, w, h - t.y - t.h},
@@ -294,14 +315,12 @@ void SdlPlatform::State::ClearAroundPicture() {
 }
 
 void SdlPlatform::State::CopyPicture() {
+  if (surface != nullptr) {
+    DrawInSurface();
+    return;
+  }
   const int hidden = layout.clientTop;
   const SDL_Rect target = PictureTarget();
-  if (scalesHere) {
-    if (SDL_Texture* scaled = ScaledPicture(kHeight - hidden, target.w, target.h)) {
-      SDL_RenderCopy(renderer, scaled, nullptr, &target);
-      return;
-    }
-  }
   const ScalingSteps steps = StepsOf(scale.filter, layout.scale);
   SDL_Texture* from = steps.whole > 1 ? SharpPicture(steps.whole) : nullptr;
   const int step = from != nullptr ? steps.whole : 1;
@@ -325,38 +344,49 @@ SDL_Texture* SdlPlatform::State::SharpPicture(int steps) {
   return sharpTexture;
 }
 
-SDL_Texture* SdlPlatform::State::ScaledPicture(int rows, int w, int h) {
-  if (scaledTexture == nullptr || scaledWidth != w || scaledHeight != h) {
-    if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
-    scaledTexture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    scaledWidth = w;
-    scaledHeight = h;
-    dirtyTop = 0;
-    dirtyBottom = kHeight;
+void SdlPlatform::State::DrawInSurface() {
+  const int rows = kHeight - layout.clientTop;
+  const int first = dirtyTop;
+  const int end = std::min(dirtyBottom, rows);
+  dirtyTop = dirtyBottom = 0;
+  const SDL_Rect t = PictureTarget();
+  if (t.x < 0 || t.y < 0 || t.w <= 0 || t.h <= 0 || t.x + t.w > surface->w ||
+      t.y + t.h > surface->h || SDL_LockSurface(surface) != 0) {
+    return;
   }
-  if (scaledTexture == nullptr) return nullptr;
-  if (scaler.SetUp(kWidth, rows, w, h, scale.filter)) {
-    dirtyTop = 0;
-    dirtyBottom = kHeight;
+  SDL_RenderFlush(renderer);  // what the renderer holds lies under the picture
+  const int pitch = surface->pitch;
+  uint8_t* out = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(t.y) * pitch +
+                 static_cast<ptrdiff_t>(t.x) * 4;
+  const uint16_t* from = picture.Pixels().data();
+  if (t.w == kWidth && t.h == rows) {
+    // At 1x the picture is widened straight into its place.
+    for (int row = first; row < end; ++row) {
+      WidenRow(from + row * kWidth, reinterpret_cast<uint32_t*>(out + row * pitch), kWidth);
+    }
+  } else {
+    const bool all = scaler.SetUp(kWidth, rows, t.w, t.h, scale.filter);
+    scaler.Scale(from, kWidth, all ? 0 : first, all ? rows : end, out, pitch);
   }
-  if (dirtyBottom > dirtyTop) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scaledTexture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    scaler.Scale(wide.data(), kWidth, dirtyTop, dirtyBottom, static_cast<uint8_t*>(pixels), pitch);
-    SDL_UnlockTexture(scaledTexture);
-    dirtyTop = dirtyBottom = 0;
+  SDL_UnlockSurface(surface);
+}
+
+void SdlPlatform::State::Show(const SDL_Rect* area) {
+  if (surface != nullptr) {
+    SDL_RenderFlush(renderer);
+    if (area != nullptr) {
+      SDL_UpdateWindowSurfaceRects(window, area, 1);
+    } else {
+      SDL_UpdateWindowSurface(window);
+    }
+  } else {
+    SDL_RenderPresent(renderer);
   }
-  return scaledTexture;
+  quiet = false;
 }
 
 void SdlPlatform::State::Upload(const WindowPicture::Rect& changed) {
-  if (scalesHere) {
-    for (int row = changed.y; row < changed.y + changed.h; ++row) {
-      const size_t at = static_cast<size_t>(row) * kWidth + changed.x;
-      WidenRow(picture.Pixels().data() + at, wide.data() + at, changed.w);
-    }
+  if (surface != nullptr) {
     dirtyTop = dirtyBottom > dirtyTop ? std::min(dirtyTop, changed.y) : changed.y;
     dirtyBottom = std::max(dirtyBottom, changed.y + changed.h);
     return;
@@ -388,19 +418,19 @@ uint32_t SdlPlatform::State::DeadlineWithHeld(uint32_t deadlineMs) {
   return static_cast<int32_t>(dueMs - deadlineMs) < 0 ? dueMs : deadlineMs;
 }
 
-// Where the window keeps what was drawn and nothing else has changed; with no drop-down open over
-// the picture. At whole steps each picture pixel covers whole window pixels of its own; between
-// them, where the picture is scaled here, a filtered window pixel reaches one picture pixel
-// beyond the change each way. The copy is the whole render's, clipped.
+// Where the window's surface keeps what was drawn and nothing else has changed; with no drop-down
+// open over the picture. At whole steps each picture pixel covers whole window pixels of its own;
+// between them a filtered window pixel reaches one picture pixel beyond the change each way. The
+// changed rows are drawn again, and only the window's pixels they changed are shown.
 void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
-  if (renderer == nullptr) return;
+  if (!RendererCurrent()) return;
   Relayout();
-  const bool whole = layout.scale == std::floor(layout.scale);
-  if (!keepsDrawing || !drawn || layout != drawnLayout || !notice.empty() ||
-      (!whole && !scalesHere) || menuBar.Active()) {
+  if (surface == nullptr || !drawn || layout != drawnLayout || !notice.empty() ||
+      menuBar.Active()) {
     Render();
     return;
   }
+  const bool whole = layout.scale == std::floor(layout.scale);
   const int hidden = layout.clientTop;
   const int rows = std::min(changed.y + changed.h, kHeight - hidden) - changed.y;
   if (rows <= 0) return;  // the change lies under the strip's hidden rows
@@ -419,12 +449,9 @@ void SdlPlatform::State::RenderChanged(const WindowPicture::Rect& changed) {
       std::min(high(target.x, changed.x + changed.w + reach, sx), target.x + target.w);
   const int top = std::max(low(target.y, changed.y - reach, sy), target.y);
   const int bottom = std::min(high(target.y, changed.y + rows + reach, sy), target.y + target.h);
-  const SDL_Rect clip{left, top, right - left, bottom - top};
-  SDL_RenderSetClipRect(renderer, &clip);
-  CopyPicture();
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderPresent(renderer);
-  quiet = false;
+  const SDL_Rect shown{left, top, right - left, bottom - top};
+  DrawInSurface();
+  Show(&shown);
 }
 
 void SdlPlatform::State::Pump() {
@@ -738,21 +765,24 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleUtf8) {
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) return false;
   SDL_SetWindowMinimumSize(s.window, kWidth / 4, (kHeight + MenuBar::kHeight) / 4);
-  s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-  if (s.renderer != nullptr) {
+  // The software renderer is the window's surface drawn in here; another renderer chosen in the
+  // environment, or a display the surface cannot serve, gets a texture.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+  if (!software) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (s.renderer == nullptr && !s.OpenSurface()) {
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (s.renderer != nullptr && s.surface == nullptr) {
     s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   kWidth, kHeight);
   }
-  if (s.texture == nullptr) {
+  if (s.surface == nullptr && s.texture == nullptr) {
     DestroyMainWindow();
     return false;
   }
-  SDL_RendererInfo info;
   s.displayFd = DisplayConnection(s.window);
   s.quiet = false;
-  s.keepsDrawing =
-      SDL_GetRendererInfo(s.renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
   s.drawn = false;
   s.Upload({0, 0, kWidth, kHeight});
   SDL_DisplayMode mode{};
@@ -781,14 +811,12 @@ void SdlPlatform::DestroyMainWindow() {
   s.shown = false;
   if (s.sharpTexture != nullptr) SDL_DestroyTexture(s.sharpTexture);
   s.sharpTexture = nullptr;
-  if (s.scaledTexture != nullptr) SDL_DestroyTexture(s.scaledTexture);
-  s.scaledTexture = nullptr;
-  s.scalesHere = false;
   if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
   if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
   if (s.window != nullptr) SDL_DestroyWindow(s.window);
   s.texture = nullptr;
   s.renderer = nullptr;
+  s.surface = nullptr;
   s.window = nullptr;
   s.displayFd = -1;
 }
@@ -796,7 +824,7 @@ void SdlPlatform::DestroyMainWindow() {
 void SdlPlatform::Present(const uint16_t* pixels, int pitch, int srcX, int srcY, int w, int h,
                           int dstX, int dstY) {
   State& s = *state_;
-  if (s.texture == nullptr) return;
+  if (s.renderer == nullptr) return;
   const WindowPicture::Rect changed = s.picture.Copy(pixels, pitch, srcX, srcY, w, h, dstX, dstY);
   if (changed.w <= 0 || changed.h <= 0) return;
   s.Upload(changed);

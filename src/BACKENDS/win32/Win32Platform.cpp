@@ -141,9 +141,8 @@ struct Win32Platform::State {
   WindowLayout layout;
   int barPixels = 0;  // the menu bar's height above the client area in full screen
   FramePacer pacer;
-  // GDI's halftone stretch is slow and has no sharp filter: a scaled picture is scaled here,
-  // widened to 32 bits, and drawn without stretching.
-  std::vector<uint32_t> wide;
+  // GDI's halftone stretch is slow and has no sharp filter: a scaled picture is widened to 32
+  // bits and scaled here, and drawn without stretching.
   std::vector<uint32_t> scaled;
   PictureScaler scaler;
   WaveOut audio;
@@ -251,10 +250,9 @@ void Win32Platform::State::ScalePicture(int rows, int w, int h) {
     WidenRow(picture.Pixels().data(), scaled.data(), kWidth * rows);
     return;
   }
-  wide.resize(static_cast<size_t>(kWidth) * kHeight);
-  WidenRow(picture.Pixels().data(), wide.data(), kWidth * rows);
   (void)scaler.SetUp(kWidth, rows, w, h, scale.filter);
-  scaler.Scale(wide.data(), kWidth, 0, rows, reinterpret_cast<uint8_t*>(scaled.data()), w * 4);
+  scaler.Scale(picture.Pixels().data(), kWidth, 0, rows, reinterpret_cast<uint8_t*>(scaled.data()),
+               w * 4);
 }
 
 void Win32Platform::State::ShowHeldWhenDue() {
