@@ -72,6 +72,7 @@ int Fail(const std::string& message, int code = kBadCommandLine) {
 struct Plan {
   bool noFont = false;
   bool dev = false;
+  std::string lockFailure;  // why the single-instance lock could not be made; nothing is played
   std::optional<qv::StartPoint> start;
   std::string notice;  // shown on the window when it opens
 };
@@ -82,6 +83,10 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   if (plan.noFont) {
     (void)platform.ShowMessageBox(qv::NoJapaneseFontText(), "qvplay", qv::MessageBoxKind::Ok);
     return kNoJapaneseFont;
+  }
+  if (!plan.lockFailure.empty()) {
+    (void)platform.ShowMessageBox(plan.lockFailure, "qvplay", qv::MessageBoxKind::Ok);
+    return kCannotWrite;
   }
   qv::QVApp app;
   app.startAt = plan.start;
@@ -252,6 +257,14 @@ int main(int argc, char** argv) {
   if (commandLine.headless) return RunHeadless(commandLine, std::move(headlessOptions), plan);
   // A second copy on the same game ends at once, as if it had never started.
   qv::InstanceLock lock;
-  if (!plan.noFont && !lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir)) return 0;
+  if (!plan.noFont) {
+    const qv::LockOutcome outcome =
+        lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir, plan.lockFailure);
+    if (outcome == qv::LockOutcome::HeldElsewhere) return 0;
+    if (outcome == qv::LockOutcome::CannotMake) {
+      plan.lockFailure += ", so the game is not played: another copy of it could be playing";
+      std::fprintf(qv::ParentConsoleStream(stderr), "qvplay: %s\n", plan.lockFailure.c_str());
+    }
+  }
   return RunWindowed(plan);
 }

@@ -1,7 +1,9 @@
 // Naming and writing screenshots.
 #include "GAME/Screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +13,7 @@
 #include "PLATFORM/Platform.h"
 #include "PLATFORM/PngFile.h"
 #include "PLATFORM/Trace.h"
+#include "PLATFORM/Warning.h"
 
 namespace qv {
 
@@ -29,12 +32,20 @@ std::string ScreenshotName(const std::tm& local, int sequence) {
 
 bool TakeScreenshot() {
   std::tm local{};
-  if (!LocalTimeNow(local)) return false;
+  if (!LocalTimeNow(local)) {
+    Warn("cannot write a screenshot: the local time is not known");
+    return false;
+  }
   const std::filesystem::path folder =
       Utf8Path(resources.saveDirectory.CStr() != nullptr ? resources.saveDirectory.CStr() : "") /
       "screenshots";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
+    Warn("cannot write a screenshot: " + Utf8(folder) + " is not a folder that can be made (" +
+         (error ? error.message() : std::string(std::strerror(ENOTDIR))) + ")");
+    return false;
+  }
   for (int sequence = 1; sequence <= kMaxPerSecond; ++sequence) {
     const std::string name = ScreenshotName(local, sequence);
     const std::filesystem::path path = folder / name;
@@ -42,11 +53,14 @@ bool TakeScreenshot() {
     const QVDIB16& screen = screenSurface();
     if (!WriteRgb565Png(Utf8(path), screen.Pixels(), screen.PitchPixels(), screen.GetWidth(),
                         screen.GetHeight())) {
+      Warn("cannot write the screenshot " + Utf8(path) + " (" + std::strerror(errno) + ")");
       return false;
     }
     Trace("screenshot", {{"file", name}});
     return true;
   }
+  Warn("cannot write a screenshot: " + Utf8(folder) + " already holds " +
+       std::to_string(kMaxPerSecond) + " of this second");
   return false;
 }
 

@@ -6,6 +6,10 @@
 
 namespace qv {
 
+// What Acquire found: the lock is this process's now, another process holds it, or it cannot be
+// made at all (then no process can tell whether another plays the game, and none may play).
+enum class LockOutcome { Taken, HeldElsewhere, CannotMake };
+
 class InstanceLock {
  public:
   InstanceLock() = default;
@@ -13,9 +17,10 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Takes the lock of gameDir inside saveDir and holds it while the object lives. False only when
-  // another process holds it; when the lock file cannot be made the program runs unguarded.
-  [[nodiscard]] bool Acquire(const std::string& saveDir, const std::string& gameDir);
+  // Takes the lock of gameDir inside saveDir and holds it while the object lives. When it cannot
+  // be made, why tells the reason (the lock file's path and the system's word).
+  [[nodiscard]] LockOutcome Acquire(const std::string& saveDir, const std::string& gameDir,
+                                    std::string& why);
   // The lock file: ".qvplay-<last part of the game directory>.lock" in saveDir (Linux).
   static std::string LockPath(const std::string& saveDir, const std::string& gameDir);
 

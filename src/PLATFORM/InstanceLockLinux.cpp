@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "PLATFORM/InstanceLock.h"
@@ -24,19 +25,25 @@ std::string InstanceLock::LockPath(const std::string& saveDir, const std::string
   return (std::filesystem::path(saveDir) / (".qvplay-" + name + ".lock")).string();
 }
 
-bool InstanceLock::Acquire(const std::string& saveDir, const std::string& gameDir) {
+LockOutcome InstanceLock::Acquire(const std::string& saveDir, const std::string& gameDir,
+                                  std::string& why) {
   const std::string path = LockPath(saveDir, gameDir);
+  const auto cannot = [&](int reason) {
+    why = "cannot make the lock file " + path + " (" +
+          (reason == ELOOP ? "it is a link, which is not followed" : std::strerror(reason)) + ")";
+    return LockOutcome::CannotMake;
+  };
   // A link planted in the save folder must not make the player create or open another file.
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return true;
+  if (fd < 0) return cannot(errno);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
+    const int reason = errno;
     close(fd);
-    return !held;
+    return reason == EWOULDBLOCK ? LockOutcome::HeldElsewhere : cannot(reason);
   }
   if (fd_ >= 0) close(fd_);
   fd_ = fd;
-  return true;
+  return LockOutcome::Taken;
 }
 
 }  // namespace qv

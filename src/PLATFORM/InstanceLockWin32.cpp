@@ -2,6 +2,8 @@
 // with the process, however the process ends.
 #include <windows.h>
 
+#include <string>
+
 #include "PLATFORM/InstanceLock.h"
 
 namespace qv {
@@ -12,18 +14,23 @@ InstanceLock::~InstanceLock() {
   CloseHandle(mutex_);
 }
 
-bool InstanceLock::Acquire(const std::string& saveDir, const std::string& gameDir) {
+LockOutcome InstanceLock::Acquire(const std::string& saveDir, const std::string& gameDir,
+                                  std::string& why) {
   (void)saveDir;
   (void)gameDir;
-  if (mutex_ != nullptr) return true;
+  if (mutex_ != nullptr) return LockOutcome::Taken;
   const HANDLE made = CreateMutexA(nullptr, TRUE, "vns110");
-  if (made == nullptr) return true;  // no guard to be had: the program runs unguarded
+  if (made == nullptr) {
+    // Another object of that name (not a mutex) stands in the way, or the system refuses one.
+    why = "cannot make the mutex vns110 (error " + std::to_string(GetLastError()) + ")";
+    return LockOutcome::CannotMake;
+  }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(made);
-    return false;
+    return LockOutcome::HeldElsewhere;
   }
   mutex_ = made;
-  return true;
+  return LockOutcome::Taken;
 }
 
 }  // namespace qv

@@ -2,9 +2,11 @@
 // decoding and before writing, and RGB565 pictures widened to RGBA for the writer.
 #include "PLATFORM/PngFile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "CLASS/SYSTEM/HostFileSystem.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 
 namespace qv {
 
@@ -45,9 +47,15 @@ bool WritePng(const std::string& path, const RgbaImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() !=
           static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    errno = EINVAL;
     return false;
   }
-  return WriteSizedPng(path, image);
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(image, bytes)) {
+    errno = ENOMEM;
+    return false;
+  }
+  return WriteHostFileSafely(path, bytes.data(), bytes.size());
 }
 
 bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int pitch, int width,

@@ -27,10 +27,12 @@ inline constexpr int64_t kMaxPngPixels = int64_t{16384} * 16384;
 // The check the readers make of a header's size before they decode (a header of zero width or
 // height fails it too).
 [[nodiscard]] bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPixels);
-// False when the picture's pixels do not fill its size, or when the file cannot be written.
+// False when the picture's pixels do not fill its size, or when the file cannot be written. The
+// file is replaced whole (a temporary file renamed into place, a link at path replaced rather
+// than followed), so that it is never left torn; errno tells why a write failed.
 [[nodiscard]] bool WritePng(const std::string& path, const RgbaImage& image);
-// Each host's half of WritePng, for a picture whose pixels fill its size.
-[[nodiscard]] bool WriteSizedPng(const std::string& path, const RgbaImage& image);
+// Each host's half of WritePng: the PNG file's bytes for a picture whose pixels fill its size.
+[[nodiscard]] bool EncodePng(const RgbaImage& image, std::vector<uint8_t>& bytes);
 // Writes an RGB565 picture (pitch in pixels) as an opaque PNG, each channel widened by bit
 // replication so that full intensity stays 255.
 [[nodiscard]] bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int pitch,

@@ -1,4 +1,4 @@
-// PNG files through libpng's simplified interface, read from memory.
+// PNG files through libpng's simplified interface, read from and written to memory.
 #include <png.h>
 
 #include <cstring>
@@ -28,14 +28,25 @@ bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t
   return true;
 }
 
-bool WriteSizedPng(const std::string& path, const RgbaImage& rgba) {
+bool EncodePng(const RgbaImage& rgba, std::vector<uint8_t>& bytes) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(rgba.width);
   image.height = static_cast<png_uint_32>(rgba.height);
   image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgba.pixels.data(), 0, nullptr) != 0;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.pixels.data(), 0, nullptr) == 0) {
+    return false;
+  }
+  bytes.resize(size);
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.pixels.data(), 0, nullptr) ==
+      0) {
+    return false;
+  }
+  bytes.resize(size);
+  return true;
 }
 
 }  // namespace qv

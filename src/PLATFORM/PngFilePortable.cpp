@@ -1,4 +1,4 @@
-// PNG files through stb_image and stb_image_write, opened through the host's file names.
+// PNG files through stb_image and stb_image_write, in memory.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -7,23 +7,18 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <cstdio>
 #include <cstring>
 
-#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "PLATFORM/PngFile.h"
 
 namespace qv {
 
 namespace {
 
-void WriteToFile(void* context, void* data, int size) {
-  auto* file = static_cast<std::FILE**>(context);
-  if (*file == nullptr) return;
-  if (std::fwrite(data, 1, static_cast<size_t>(size), *file) != static_cast<size_t>(size)) {
-    std::fclose(*file);
-    *file = nullptr;
-  }
+void AppendBytes(void* context, void* data, int size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+  const auto* from = static_cast<const uint8_t*>(data);
+  bytes->insert(bytes->end(), from, from + size);
 }
 
 }  // namespace
@@ -48,13 +43,11 @@ bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t
   return true;
 }
 
-bool WriteSizedPng(const std::string& path, const RgbaImage& rgba) {
-  std::FILE* file = OpenResolvedPath(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = stbi_write_png_to_func(&WriteToFile, &file, rgba.width, rgba.height, 4,
-                                              rgba.pixels.data(), rgba.width * 4) != 0;
-  if (file == nullptr) return false;
-  return (std::fclose(file) == 0) && written;
+bool EncodePng(const RgbaImage& rgba, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  return stbi_write_png_to_func(&AppendBytes, &bytes, rgba.width, rgba.height, 4,
+                                rgba.pixels.data(), rgba.width * 4) != 0 &&
+         !bytes.empty();
 }
 
 }  // namespace qv

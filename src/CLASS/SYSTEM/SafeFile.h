@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "CLASS/SYSTEM/QVString.h"
 
@@ -20,5 +21,12 @@ using WriteStep = std::function<ssize_t(int fd, const void* data, size_t n)>;
 // writes fail.
 [[nodiscard]] bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
                                    const WriteStep& step = nullptr);
+// The same for a host path (UTF-8) that is already resolved. A link at hostPath, dangling or not,
+// is replaced by the new file and its target left alone.
+[[nodiscard]] bool WriteHostFileSafely(const std::string& hostPath, const uint8_t* data,
+                                       size_t size, const WriteStep& step = nullptr);
+// Replaces write(2) for every later write given no step of its own (tests make the process fail
+// or end part-way through a file written deep inside the player); null restores write(2).
+void SetDefaultWriteStep(WriteStep step);
 
 }  // namespace qv

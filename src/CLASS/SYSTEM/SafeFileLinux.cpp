@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/SafeFile.h"
@@ -12,7 +13,13 @@ namespace qv {
 
 namespace {
 
-bool WriteAll(int fd, const uint8_t* data, size_t size, const WriteStep& step) {
+WriteStep& DefaultStep() {
+  static WriteStep step;
+  return step;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size, const WriteStep& given) {
+  const WriteStep& step = given ? given : DefaultStep();
   while (size > 0) {
     const ssize_t n = step ? step(fd, data, size) : write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
@@ -36,6 +43,8 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+void SetDefaultWriteStep(WriteStep step) { DefaultStep() = std::move(step); }
+
 bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
                      const WriteStep& step) {
   std::string host;
@@ -43,12 +52,21 @@ bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
     errno = size <= 0 ? EINVAL : ENOENT;
     return false;
   }
+  return WriteHostFileSafely(host, data, static_cast<size_t>(size), step);
+}
+
+bool WriteHostFileSafely(const std::string& host, const uint8_t* data, size_t size,
+                         const WriteStep& step) {
+  if (size == 0 || host.empty()) {
+    errno = EINVAL;
+    return false;
+  }
   const std::string temporary = host + ".tmp";
   // O_EXCL after removing a leftover from an earlier crash: never write through a link.
   (void)unlink(temporary.c_str());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, data, static_cast<size_t>(size), step) && fsync(fd) == 0;
+  bool ok = WriteAll(fd, data, size, step) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), host.c_str()) == 0;
   if (!ok) {
