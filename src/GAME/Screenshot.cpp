@@ -49,7 +49,11 @@ bool TakeScreenshot() {
   for (int sequence = 1; sequence <= kMaxPerSecond; ++sequence) {
     const std::string name = ScreenshotName(local, sequence);
     const std::filesystem::path path = folder / name;
-    if (std::filesystem::exists(path, error)) continue;
+    // A name that is taken, even by a link to nothing, is passed over and left as it is.
+    if (std::filesystem::symlink_status(path, error).type() !=
+        std::filesystem::file_type::not_found) {
+      continue;
+    }
     const QVDIB16& screen = screenSurface();
     if (!WriteRgb565Png(Utf8(path), screen.Pixels(), screen.PitchPixels(), screen.GetWidth(),
                         screen.GetHeight())) {

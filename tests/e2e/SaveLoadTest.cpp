@@ -433,4 +433,62 @@ TEST_F(SaveLoad, ScreenshotsAreNamedByTheDateAndNumberedWithinASecond) {
   }
 }
 
+// A link planted where the player writes a picture is never followed: its target, there or not,
+// stays as it was, and the picture is written whole beside it or in its place.
+TEST_F(SaveLoad, PicturesNeverWriteThroughALinkInTheirPlace) {
+  const std::filesystem::path shots = game.Folder() / "screenshots";
+  const struct {
+    const char* kind;
+    std::string events;
+    std::filesystem::path place;    // where the link is planted
+    std::filesystem::path written;  // where the picture is found afterwards
+    bool headless;                  // taken by --screenshot-at rather than in the game
+  } kinds[] = {
+      {"quick save thumbnail", At(kInGame, "key f5"), game.Folder() / "qsave.png",
+       game.Folder() / "qsave.png", false},
+      {"slot thumbnail", SaveAt(kInGame, 1), game.Folder() / "save001.png",
+       game.Folder() / "save001.png", false},
+      {"F12 screenshot", At(kInGame, "key f12"), shots / "20000101-000004.png",
+       shots / "20000101-000004-2.png", false},
+      {"headless screenshot", "", kept / "shot.png", kept / "shot.png", true},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(std::string(kind.kind) + (dangling ? ", dangling link" : ", link to a file"));
+      const std::filesystem::path outside = kept / "outside.txt";
+      std::filesystem::remove(outside);
+      std::filesystem::remove(kind.place);
+      std::filesystem::remove(kind.written);
+      std::filesystem::create_directories(kind.place.parent_path());
+      if (!dangling) qvtest::WriteFile(outside, std::string("outside"));
+      std::filesystem::create_symlink(outside, kind.place);
+      const auto r =
+          Play(kStartGame + kind.events, 5500,
+               kind.headless ? std::vector<std::pair<int, std::string>>{{kInGame, "shot.png"}}
+                             : std::vector<std::pair<int, std::string>>{});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      if (dangling) {
+        EXPECT_FALSE(std::filesystem::exists(outside)) << "the link's target was made";
+      } else {
+        EXPECT_EQ(qvtest::ReadFile(outside), "outside");
+      }
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kind.written)));
+      qv::RgbaImage picture;
+      EXPECT_TRUE(qv::ReadPng(kind.written.string(), picture));
+      EXPECT_FALSE(std::filesystem::exists(kind.written.string() + ".tmp"));
+    }
+  }
+}
+
+// A screenshot that cannot be written is told, on stderr and as a warning, and the game goes on.
+TEST_F(SaveLoad, AScreenshotThatCannotBeWrittenIsTold) {
+  qvtest::WriteFile(game.Folder() / "screenshots", std::string("a file, not a folder"));
+  const auto r = Play(kStartGame + At(kInGame, "key f12") + At(kInGame + 100, kAdvance), 5500);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot write a screenshot"), std::string::npos) << r.err;
+  EXPECT_TRUE(game.Traced(R"("ev":"warning","text":"cannot write a screenshot)"));
+  EXPECT_FALSE(game.Traced(R"("ev":"screenshot")"));
+  EXPECT_TRUE(game.Traced(R"("ev":"message","stop":2)")) << "the game went on";
+}
+
 }  // namespace
