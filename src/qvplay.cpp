@@ -188,6 +188,13 @@ bool SetUpSaveFolder(const std::string& named, const std::string& gameDir, std::
     notice = (folder.copied.empty() ? "Saves and screenshots go to " : "The saves now live in ") +
              folder.path + " (機能 → データフォルダを開く)";
   }
+  for (const std::string& line : folder.skipped) std::fprintf(stderr, "qvplay: %s\n", line.c_str());
+  for (const std::string& link : folder.links) {
+    std::fprintf(stderr,
+                 "qvplay: %s is a link, which is not followed: the game starts without it and "
+                 "leaves the link as it is unless a save is made in its place\n",
+                 link.c_str());
+  }
   saveDir = folder.path;
   return true;
 }

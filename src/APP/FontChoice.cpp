@@ -8,12 +8,15 @@ namespace qv {
 bool ChooseFont(const std::string& named, std::string& warning) {
   warning.clear();
   if (!named.empty()) {
-    if (CanOpenFontFile(named)) {
+    std::string problem;
+    const FontFileFit fit = CheckFontFile(named, problem);
+    if (fit == FontFileFit::Fits) {
       SetFontFile(named);
       return true;
     }
-    warning = "cannot open the font file '" + named +
-              "' (missing or not a scalable font); using the installed Japanese Gothic";
+    warning = std::string(fit == FontFileFit::CannotOpen ? "cannot open" : "cannot use") +
+              " the font file '" + named + "' (" + problem +
+              "); using the installed Japanese Gothic";
   }
   SetFontFile("");
   std::string installed;

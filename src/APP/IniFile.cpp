@@ -55,8 +55,12 @@ IniFile::LoadResult IniFile::Load(const QVString& path) {
   std::string hostPath;
   if (!ResolveHostPath(path, false, hostPath)) {
     // A name that is there but is no regular file must not be replaced either.
-    return ResolveHostPath(path, true, hostPath) ? LoadResult::Missing : LoadResult::Unreadable;
+    return ResolveHostPath(path, true, hostPath) && !IsLinkOnHost(hostPath)
+               ? LoadResult::Missing
+               : LoadResult::Unreadable;
   }
+  // A link is not read through, and not replaced either: it is the user's to mend.
+  if (IsLinkOnHost(hostPath)) return LoadResult::Unreadable;
   std::FILE* file = OpenResolvedPath(hostPath, "rb");
   if (file == nullptr) return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
   std::string text;

@@ -19,7 +19,8 @@ class IniFile {
   enum class LoadResult : uint8_t {
     Read,        // the file's text is here
     Missing,     // no such file: an empty text, and a new file may be written
-    Unreadable,  // it exists but cannot be read whole: an empty text, and writing would lose it
+    Unreadable,  // it exists but cannot be read whole, or is a link: an empty text, and writing
+                 // would lose it
   };
   // Files larger than this are not ini files that anyone edits; they are left alone.
   static constexpr size_t kMaxBytes = 1 << 20;

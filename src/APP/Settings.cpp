@@ -173,7 +173,9 @@ bool SaveSettings(const QVApp& app) {
   Trace("write", {{"file", "System.ini"}, {"ok", ok ? 1 : 0}});
   if (!readable) {
     Warn(std::string("cannot read ") + resources.settingsPath.CStr() +
-         " whole, so it is not replaced");
+         (IsLinkInSaveFolder(QVString("System.ini")) ? " (a link, which is not followed)"
+                                                     : " whole") +
+         ", so it is not replaced");
   } else if (!ok) {
     Warn(WriteFailure(resources.settingsPath.CStr(), reason));
   }

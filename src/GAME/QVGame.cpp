@@ -2,6 +2,7 @@
 #include "GAME/QVGame.h"
 
 #include <cerrno>
+#include <string>
 
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -48,8 +49,13 @@ void QVGame::StartUp() {
 
 bool QVGame::ShutDown() {
   if (resources.loadBuffer == nullptr) return true;
-  // A global file that cannot be written keeps the one of the previous run.
+  // A global file that cannot be written keeps the one of the previous run; one that is a link
+  // was not read, and is left for the user to mend.
   const QVString path = resources.saveDirectory + kGlobalFileName;
+  if (IsLinkInSaveFolder(kGlobalFileName)) {
+    Warn(std::string(path.CStr()) + " is a link, which is not followed, so it is not replaced");
+    return false;
+  }
   const bool ok = WriteGlobalData(path, VariableStore(), *resources.loadBuffer);
   const int reason = errno;
   Trace("save", {{"file", kGlobalFileName}, {"ok", ok ? 1 : 0}});

@@ -30,6 +30,10 @@ struct SaveHeader {
   QVString title;  // the scene title when the game was saved
 };
 
+// The pages of the save and load screens, and the slots they hold: save001.dat to save120.dat.
+inline constexpr int32_t kSavePages = 10;
+inline constexpr int32_t kSlotCount = kSavePages * kSlotsPerPage;
+
 // The number of slot 1 to 12 of a page of the save and load screens: page 0 has 1 to 12, page 9
 // 109 to 120.
 constexpr int32_t SlotNumber(int32_t page, int32_t slot) { return page * kSlotsPerPage + slot; }

@@ -20,7 +20,6 @@ namespace qv {
 
 namespace {
 
-constexpr int32_t kPages = 10;
 constexpr int32_t kPreviousId = kSlotsPerPage + 1;
 constexpr int32_t kNextId = kSlotsPerPage + 2;
 constexpr int kHeadingY = 24;
@@ -122,7 +121,7 @@ class SlotScreen {
   }
 
   void ShowPage(int32_t page) {
-    if (page < 0 || page >= kPages) page = 0;
+    if (page < 0 || page >= kSavePages) page = 0;
     state_.hover = MenuHover();
     QVString captions[kSlotsPerPage];
     for (int32_t s = 1; s <= kSlotsPerPage; ++s) captions[s - 1] = Caption(page, s);
@@ -155,7 +154,7 @@ class SlotScreen {
       game_.clickMap->Add(b.previousX, kButtonY, b.previousX + b.previousWidth, bottom,
                           kPreviousId);
     }
-    if (page != kPages - 1) {
+    if (page != kSavePages - 1) {
       DrawOutlinedText(b.nextX, kButtonY, kNext, 255, 255, 255);
       game_.clickMap->Add(b.nextX, kButtonY, b.nextX + b.nextWidth, bottom, kNextId);
     }

@@ -67,7 +67,8 @@ bool WriteThumbnail(const QVString& saveName, const RgbaImage& thumbnail) {
 bool DrawThumbnail(const QVString& saveName, int x, int y) {
   std::string path;
   RgbaImage image;
-  if (!ResolveHostPath(resources.saveDirectory + ThumbnailName(saveName), false, path) ||
+  if (IsLinkInSaveFolder(ThumbnailName(saveName)) ||
+      !ResolveHostPath(resources.saveDirectory + ThumbnailName(saveName), false, path) ||
       !ReadPng(path, image, int64_t{kThumbnailWidth} * kThumbnailHeight) ||
       image.width != kThumbnailWidth || image.height != kThumbnailHeight) {
     return false;

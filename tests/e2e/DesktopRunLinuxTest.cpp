@@ -2,11 +2,14 @@
 // refusals that write nothing, stop signals, fonts and the version.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -174,6 +177,104 @@ TEST_F(DesktopRun, WithoutAGameFolderTheGameBesideThePlayerIsPlayed) {
   EXPECT_NE(Trace().find(R"("game":")" + game_.string() + "/\""), std::string::npos) << Trace();
 }
 
+// The first copy takes only the files the player writes, each no larger than its kind can be;
+// anything else of those names is left behind with a line saying why, and the game plays.
+TEST_F(DesktopRun, TheFirstCopyPlaysPastFilesThatDoNotFit) {
+  qvtest::WriteFile(dir_ / "elsewhere.dat", "another file");
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* why;  // null when the file is copied
+  } files[] = {
+      {"save001.dat", [](const fs::path& p) { qvtest::WriteFile(p, "slot one"); }, nullptr},
+      {"QSAVE.DAT", [](const fs::path& p) { qvtest::WriteFile(p, std::string(22267, 'q')); },
+       nullptr},
+      {"save120.png", [](const fs::path& p) { qvtest::WriteFile(p, "a thumbnail"); }, nullptr},
+      {"qsave.png", [](const fs::path& p) { qvtest::WriteFile(p, "a thumbnail"); }, nullptr},
+      {"System.ini", [](const fs::path& p) { qvtest::WriteFile(p, "[SYS]\r\nBGM=1\r\n"); },
+       nullptr},
+      {"save002.dat", [&](const fs::path& p) { fs::create_symlink(dir_ / "elsewhere.dat", p); },
+       "is a link, which is not followed"},
+      {"save003.dat", [](const fs::path& p) { qvtest::WriteFile(p, std::string(22268, 'x')); },
+       "it holds 22268 bytes, more than such a file can (22267)"},
+      {"save000.dat", [](const fs::path& p) { qvtest::WriteFile(p, std::string(36257, 'x')); },
+       "more than such a file can (36256)"},
+      {"save004.dat", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder"},
+      {"save005.dat", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+       "it is not a regular file"},
+      {"save_evil.dat", [](const fs::path& p) { qvtest::WriteFile(p, "x"); }, ""},
+      {"save121.dat", [](const fs::path& p) { qvtest::WriteFile(p, "x"); }, ""},
+      {"save000.png", [](const fs::path& p) { qvtest::WriteFile(p, "x"); }, ""},
+  };
+  for (const auto& f : files) f.make(game_ / f.name);
+  const qvtest::ProcessResult r = Play();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const auto& f : files) {
+    const std::string line = "qvplay: " + (game_ / f.name).string() + " is not copied: ";
+    const size_t at = r.err.find(line);
+    if (f.why == nullptr) {
+      EXPECT_TRUE(fs::is_regular_file(DataFolder() / f.name)) << f.name;
+      // System.ini is read and written back with the rest of the settings after it.
+      EXPECT_EQ(qvtest::ReadFile(DataFolder() / f.name).rfind(qvtest::ReadFile(game_ / f.name), 0),
+                0u)
+          << f.name;
+      EXPECT_EQ(at, std::string::npos) << r.err;
+    } else if (*f.why == '\0') {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(DataFolder() / f.name))) << f.name;
+      EXPECT_EQ(at, std::string::npos) << "a name the player never writes is not told: " << r.err;
+    } else {
+      EXPECT_NE(at, std::string::npos) << f.name << ": " << r.err;
+      EXPECT_NE(r.err.find(f.why, at), std::string::npos) << f.name << ": " << r.err;
+      if (f.name != std::string("save000.dat")) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(DataFolder() / f.name))) << f.name;
+      }
+    }
+  }
+  EXPECT_EQ(fs::file_size(DataFolder() / "save000.dat"), 36256u) << "a new global file";
+  EXPECT_EQ(qvtest::ReadFile(dir_ / "elsewhere.dat"), "another file");
+}
+
+// A file the user cannot read is skipped like the others (root reads every file: not tested so).
+TEST_F(DesktopRun, TheFirstCopyPlaysPastAFileThatCannotBeRead) {
+  qvtest::WriteFile(game_ / "save001.dat", "slot one");
+  qvtest::WriteFile(game_ / "save002.dat", "root's own");
+  fs::permissions(game_ / "save002.dat", fs::perms::none);
+  if (access((game_ / "save002.dat").c_str(), R_OK) == 0) GTEST_SKIP() << "every file is readable";
+  const qvtest::ProcessResult r = Play();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find((game_ / "save002.dat").string() + " is not copied: it cannot be read"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(qvtest::ReadFile(DataFolder() / "save001.dat"), "slot one");
+  EXPECT_FALSE(fs::exists(DataFolder() / "save002.dat"));
+}
+
+// The player's files in its folder that are links are not read through: the run starts from the
+// defaults, and neither the links nor their targets change.
+TEST_F(DesktopRun, LinksInTheDataFolderAreNotReadThrough) {
+  fs::create_directories(DataFolder());
+  qvtest::WriteFile(dir_ / "other.ini", "[SYS]\r\nBGM=1\r\n");
+  qvtest::WriteFile(dir_ / "other.dat", std::string(36256, '\0'));
+  fs::create_symlink(dir_ / "other.ini", DataFolder() / "System.ini");
+  fs::create_symlink(dir_ / "other.dat", DataFolder() / "save000.dat");
+  fs::create_symlink(dir_ / "missing.dat", DataFolder() / "save001.dat");
+  const qvtest::ProcessResult r = Play();
+  EXPECT_EQ(r.exitCode, 1) << "neither file is kept: " << r.err;
+  for (const char* name : {"System.ini", "save000.dat", "save001.dat"}) {
+    EXPECT_NE(r.err.find((DataFolder() / name).string() + " is a link, which is not followed"),
+              std::string::npos)
+        << name << ": " << r.err;
+    EXPECT_TRUE(fs::is_symlink(DataFolder() / name)) << name;
+  }
+  EXPECT_EQ(qvtest::ReadFile(dir_ / "other.ini"), "[SYS]\r\nBGM=1\r\n");
+  EXPECT_EQ(qvtest::ReadFile(dir_ / "other.dat"), std::string(36256, '\0'));
+  EXPECT_FALSE(fs::exists(dir_ / "missing.dat"));
+  EXPECT_EQ(Trace().find(R"("ev":"load")"), std::string::npos);
+  EXPECT_NE(Trace().find(R"("ev":"warning","text":")" + (DataFolder() / "save000.dat").string() +
+                         " is a link"),
+            std::string::npos);
+}
+
 TEST_F(DesktopRun, NamedSaveFoldersWinOverTheDefault) {
   setenv("QV_SAVE_DIR", (dir_ / "env").c_str(), 1);
   ASSERT_EQ(Play().exitCode, 0);
@@ -262,6 +363,31 @@ TEST_F(DesktopRun, AFontFileThatCannotBeOpenedIsToldAndTheInstalledOneServes) {
     unsetenv("QV_FONT");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("cannot open the font file '" + font), std::string::npos) << r.err;
+  }
+}
+
+// A font that would block the start or draw every message empty is passed over for the installed
+// Japanese Gothic, with the reason.
+TEST_F(DesktopRun, AFontFileThatCannotServeIsToldAndTheInstalledOneServes) {
+  const fs::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ASSERT_TRUE(fs::exists(latin)) << "scripts/setup installs fonts-dejavu-core";
+  ASSERT_EQ(mkfifo((dir_ / "fifo.ttf").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.ttf");
+  const struct {
+    fs::path font;
+    const char* why;
+  } cases[] = {
+      {latin, "(it has no glyph for \xE3\x81\x82 (U+3042), so Japanese text would not show)"},
+      {dir_ / "fifo.ttf", "(it is not a regular file)"},
+      {dir_ / "folder.ttf", "(it is not a regular file)"},
+  };
+  for (const auto& c : cases) {
+    const qvtest::ProcessResult r = Play("100 quit\n", {"--font", c.font.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot use the font file '" + c.font.string() + "' " + c.why +
+                         "; using the installed Japanese Gothic"),
+              std::string::npos)
+        << r.err;
   }
 }
 

@@ -12,8 +12,21 @@ namespace qv {
 // The font file every face opens instead of the host's font lookup (the player's --font or
 // QV_FONT); an empty path restores the lookup.
 void SetFontFile(const std::string& path);
-// True when the host's rasteriser opens the file as a scalable face.
-[[nodiscard]] bool CanOpenFontFile(const std::string& path);
+// Characters every Japanese face the engine draws with must have: kana, a kanji, punctuation.
+struct JapaneseProbe {
+  char32_t code;
+  const char* utf8;
+};
+inline constexpr JapaneseProbe kJapaneseProbes[] = {{0x3042, "\xE3\x81\x82"},
+                                                    {0x30A2, "\xE3\x82\xA2"},
+                                                    {0x6F22, "\xE6\xBC\xA2"},
+                                                    {0x3001, "\xE3\x80\x81"}};
+// What CheckFontFile found of a font file.
+enum class FontFileFit { Fits, NotRegular, CannotOpen, LacksGlyph };
+// Fits when the file is a regular file that the host's rasteriser opens as a scalable face with
+// every one of kJapaneseProbes; else problem says why in words ("it is not a regular file",
+// "missing or not a scalable font", "it has no glyph for ...").
+[[nodiscard]] FontFileFit CheckFontFile(const std::string& path, std::string& problem);
 // The installed face that the host's font lookup ranks first for the Japanese Gothic and that
 // covers kana and kanji: its file, or on Windows its face name; false when there is none.
 [[nodiscard]] bool FindJapaneseFontFile(std::string& path);

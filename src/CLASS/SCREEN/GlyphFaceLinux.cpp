@@ -1,6 +1,9 @@
 // GlyphFace: font lookup through fontconfig and monochrome rendering through FreeType.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "CLASS/SCREEN/GlyphFace.h"
 #include FT_FREETYPE_H
@@ -46,9 +49,11 @@ bool FindFontFile(const std::string& family, std::string& path, int& index) {
         FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
       continue;
     }
-    if (FcCharSetHasChar(chars, 0x3042) == FcFalse || FcCharSetHasChar(chars, 0x6F22) == FcFalse) {
-      continue;
+    bool covers = true;
+    for (const JapaneseProbe& probe : kJapaneseProbes) {
+      covers = covers && FcCharSetHasChar(chars, probe.code) == FcTrue;
     }
+    if (!covers) continue;
     FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &faceIndex);
     path = reinterpret_cast<const char*>(file);
     index = faceIndex;
@@ -84,14 +89,33 @@ const char* GlyphSource() { return "FreeType"; }
 
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
-bool CanOpenFontFile(const std::string& path) {
+FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
+  // A FIFO or a device would block or never end the read before any window opens.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    problem = "it is not a regular file";
+    return FontFileFit::NotRegular;
+  }
+  problem = "missing or not a scalable font";
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return false;
+  if (FT_Init_FreeType(&library) != 0) return FontFileFit::CannotOpen;
   FT_Face face = nullptr;
-  const bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0 && FT_IS_SCALABLE(face);
+  FontFileFit fit = FT_New_Face(library, path.c_str(), 0, &face) == 0 && FT_IS_SCALABLE(face)
+                        ? FontFileFit::Fits
+                        : FontFileFit::CannotOpen;
+  for (const JapaneseProbe& probe : kJapaneseProbes) {
+    if (fit != FontFileFit::Fits) break;
+    if (FT_Get_Char_Index(face, probe.code) == 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(probe.code));
+      problem = std::string("it has no glyph for ") + probe.utf8 + " (" + code +
+                "), so Japanese text would not show";
+      fit = FontFileFit::LacksGlyph;
+    }
+  }
   if (face != nullptr) FT_Done_Face(face);
   FT_Done_FreeType(library);
-  return ok;
+  return fit;
 }
 
 bool FindJapaneseFontFile(std::string& path) {

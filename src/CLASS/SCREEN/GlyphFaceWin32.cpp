@@ -85,11 +85,22 @@ const char* GlyphSource() { return "GDI"; }
 
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
-bool CanOpenFontFile(const std::string& path) {
+// GDI names a face only once it is installed; the glyphs of a file's face are not checked here.
+FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
   const std::wstring wide = Utf8ToWide(path);
-  if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) return false;
+  const DWORD attributes =
+      wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    problem = "it is not a regular file";
+    return FontFileFit::NotRegular;
+  }
+  problem = "missing or not a scalable font";
+  if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) {
+    return FontFileFit::CannotOpen;
+  }
   RemoveFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr);
-  return true;
+  return FontFileFit::Fits;
 }
 
 // On Windows the face is named, not a file: the path becomes the face's name.

@@ -11,6 +11,8 @@ namespace qv {
 enum class HostKind { Missing, Regular, Directory, Other };
 
 HostKind HostKindOf(const std::string& path);
+// Whether the name itself is a symbolic link (on Windows, any reparse point), dangling or not.
+bool IsLinkOnHost(const std::string& path);
 // The first entry of dir (a prefix ending in '/', or empty for the current directory) whose name
 // match accepts; false when there is none or dir cannot be read.
 [[nodiscard]] bool FindDirectoryEntry(const std::string& dir,

@@ -17,6 +17,11 @@ HostKind HostKindOf(const std::string& path) {
   return S_ISDIR(st.st_mode) ? HostKind::Directory : HostKind::Other;
 }
 
+bool IsLinkOnHost(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool FindDirectoryEntry(const std::string& dir, const std::function<bool(const char*)>& match,
                         std::string& found) {
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());

@@ -19,6 +19,13 @@ HostKind HostKindOf(const std::string& path) {
   return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? HostKind::Other : HostKind::Regular;
 }
 
+bool IsLinkOnHost(const std::string& path) {
+  const std::wstring wide = Utf8ToWide(path);
+  if (wide.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool FindDirectoryEntry(const std::string& dir, const std::function<bool(const char*)>& match,
                         std::string& found) {
   const std::wstring pattern = Utf8ToWide(dir.empty() ? "*" : dir + "*");

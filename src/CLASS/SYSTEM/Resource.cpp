@@ -1,8 +1,11 @@
 // Resource lookup through folder archives and loose folders, into the shared load buffer.
 #include "CLASS/SYSTEM/Resource.h"
 
+#include <string>
 #include <string_view>
 
+#include "CLASS/SYSTEM/HostFile.h"
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 
 namespace qv {
@@ -59,8 +62,13 @@ bool LoadResource(const QVString& folder, const QVString& file) {
   return resources.loadBuffer->LoadFile(resources.baseDirectory + folder + QVString("\\") + file);
 }
 
+bool IsLinkInSaveFolder(const QVString& name) {
+  std::string host;
+  return ResolveHostPath(resources.saveDirectory + name, true, host) && IsLinkOnHost(host);
+}
+
 bool LoadBaseFile(const QVString& name) {
-  if (resources.loadBuffer == nullptr) return false;
+  if (resources.loadBuffer == nullptr || IsLinkInSaveFolder(name)) return false;
   return resources.loadBuffer->LoadFile(resources.saveDirectory + name);
 }
 

@@ -49,7 +49,10 @@ std::string PathText(const QVString& path);
 // Loads file from the archive folder + ".pak", else from the loose folder; false when neither
 // holds it (or loadBuffer does not exist).
 [[nodiscard]] bool LoadResource(const QVString& folder, const QVString& file);
-// Loads saveDirectory + name; false when it is missing or empty.
+// Loads saveDirectory + name; false when it is missing or empty, or a link, which is not read
+// through: the player's own files are its own.
 [[nodiscard]] bool LoadBaseFile(const QVString& name);
+// Whether saveDirectory + name is a symbolic link.
+bool IsLinkInSaveFolder(const QVString& name);
 
 }  // namespace qv
