@@ -223,9 +223,8 @@ int main(int argc, char** argv) {
   if (!qv::FindGameDirectory(commandLine.gameDir, FallbackDirectories(), gameDir, error)) {
     return Fail(error);
   }
-  if (commandLine.start && !qv::HoldsScript(gameDir, commandLine.start->script)) {
-    return Fail("--start: " + std::string(qv::ScriptFileName(commandLine.start->script).CStr()) +
-                " is neither in Script.pak nor in Script of " + gameDir);
+  if (commandLine.start && !qv::CheckStartScene(gameDir, *commandLine.start, error)) {
+    return Fail(error);
   }
   // Read before anything is written, so that a refused run leaves no folder behind.
   qv::HeadlessOptions headlessOptions = HeadlessOptionsOf(commandLine.headlessRequest);

@@ -4,17 +4,22 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "APP/ShownValue.h"
 #include "APP/UserPlaces.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
+#include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/HostFile.h"
 #include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/PakArchive.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 
 namespace qv {
 
 namespace {
+
+constexpr uint32_t kLastScript = 9999;  // script numbers --start takes: four digits
 
 bool ParseSize(const std::string& s, std::optional<int>& width, std::optional<int>& height) {
   const size_t x = s.find('x');
@@ -29,16 +34,29 @@ bool ParseSize(const std::string& s, std::optional<int>& width, std::optional<in
   return true;
 }
 
-// "0001:3" or "0001.vns:3": a script number (at most 9999) and a scene (0 to 255).
-bool ParseStart(const std::string& s, StartPoint& out) {
+// "0001:3" or "0001.vns:3": a script number (at most 9999) and a scene (0 to 255). False with a
+// message for a value of another form or a number out of its range.
+bool ParseStart(const std::string& s, StartPoint& out, std::string& error) {
+  error = "--start needs FILE:SCENE such as 0001:3, not '" + ShownValue(s) + "'";
   const size_t colon = s.find(':');
   if (colon == std::string::npos) return false;
   std::string file = s.substr(0, colon);
   if (file.size() > 4 && file.compare(file.size() - 4, 4, ".vns") == 0)
     file.resize(file.size() - 4);
+  const std::string sceneText = s.substr(colon + 1);
   uint32_t script = 0;
   uint32_t scene = 0;
-  if (!ParseDecimal(file, 9999, script) || !ParseDecimal(s.substr(colon + 1), 255, scene)) {
+  if (!ParseDecimal(file, UINT32_MAX, script) || !ParseDecimal(sceneText, UINT32_MAX, scene)) {
+    return false;
+  }
+  if (script > kLastScript) {
+    error = "--start: the script number " + ShownValue(file) + " is out of range (0 to " +
+            std::to_string(kLastScript) + ")";
+    return false;
+  }
+  if (scene >= static_cast<uint32_t>(QVText::kSceneCount)) {
+    error = "--start: the scene " + ShownValue(sceneText) + " is out of range (0 to " +
+            std::to_string(QVText::kSceneCount - 1) + ")";
     return false;
   }
   out.script = static_cast<int32_t>(script);
@@ -87,10 +105,7 @@ bool Switch(const std::string&, CommandLine& out, std::string&) {
 
 bool SetStart(const std::string& value, CommandLine& out, std::string& error) {
   StartPoint start;
-  if (!ParseStart(value, start)) {
-    error = "--start needs FILE:SCENE such as 0001:3, not '" + value + "'";
-    return false;
-  }
+  if (!ParseStart(value, start, error)) return false;
   out.start = start;
   return true;
 }
@@ -98,7 +113,7 @@ bool SetStart(const std::string& value, CommandLine& out, std::string& error) {
 bool SetRunMs(const std::string& value, CommandLine& out, std::string& error) {
   uint32_t runMs = 0;
   if (!ParseDecimal(value, UINT32_MAX, runMs)) {
-    error = "--run-ms needs a time in milliseconds, not '" + value + "'";
+    error = "--run-ms needs a time in milliseconds, not '" + ShownValue(value) + "'";
     return false;
   }
   out.headlessRequest.runMs = runMs;
@@ -115,7 +130,7 @@ bool AddTimedScreenshot(const std::string& value, CommandLine& out, std::string&
   TimedScreenshot shot;
   if (colon == std::string::npos || colon + 1 == value.size() ||
       !ParseDecimal(value.substr(0, colon), UINT32_MAX, shot.at)) {
-    error = "--screenshot-at needs MS:FILE, not '" + value + "'";
+    error = "--screenshot-at needs MS:FILE, not '" + ShownValue(value) + "'";
     return false;
   }
   shot.file = Utf8(std::filesystem::absolute(Utf8Path(value.substr(colon + 1))));
@@ -127,7 +142,7 @@ bool AddTimedScreenshot(const std::string& value, CommandLine& out, std::string&
 bool SetDesktop(const std::string& value, CommandLine& out, std::string& error) {
   HeadlessRequest& h = out.headlessRequest;
   if (!ParseSize(value, h.desktopWidth, h.desktopHeight)) {
-    error = "--desktop needs a size such as 1920x1080, not '" + value + "'";
+    error = "--desktop needs a size such as 1920x1080, not '" + ShownValue(value) + "'";
     return false;
   }
   return true;
@@ -277,14 +292,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     const OptionRow* option = FindOption(arg);
     if (option == nullptr && (arg.empty() || arg[0] != '-' || arg == "-")) {
       if (!out.gameDir.empty()) {
-        error = "more than one game directory: '" + out.gameDir + "' and '" + arg + "'";
+        error = "more than one game directory: '" + ShownValue(out.gameDir) + "' and '" +
+                ShownValue(arg) + "'";
         return false;
       }
       out.gameDir = arg;
       continue;
     }
     if (option == nullptr) {
-      error = "unknown option '" + arg + "'";
+      error = "unknown option '" + ShownValue(arg) + "'";
       return false;
     }
     if (option->argument == nullptr) {
@@ -316,11 +332,12 @@ bool FindGameDirectory(const std::string& named, const std::vector<std::string>&
                        std::string& out, std::string& error) {
   if (!named.empty()) {
     if (HostKindOf(named) != HostKind::Directory) {
-      error = "'" + named + "' is not a directory";
+      error = "'" + ShownValue(named) + "' is not a directory";
       return false;
     }
     if (!HoldsScripts(named)) {
-      error = "'" + named + "' is not a game folder: it holds no Script folder or Script.pak";
+      error = "'" + ShownValue(named) +
+              "' is not a game folder: it holds no Script folder or Script.pak";
       return false;
     }
     out = named;
@@ -342,16 +359,52 @@ bool FindGameDirectory(const std::string& named, const std::vector<std::string>&
   return false;
 }
 
-bool HoldsScript(const std::string& gameDir, int32_t number) {
+namespace {
+
+// Whether the engine will find the script: the entry of Script.pak, else the file in the folder
+// Script (either in any letter case); when source is given, also whether it loads from there.
+bool LoadScriptSource(const std::string& gameDir, int32_t number, QVMemoryStream* source) {
   const QVString name = ScriptFileName(number);
   std::string path;
   ArchiveEntry entry;
   if (FindIgnoringCase(gameDir, "Script.pak", HostKind::Regular, path) &&
       FindArchiveEntry(path.c_str(), name, entry)) {
-    return true;
+    return source == nullptr || source->LoadArchiveEntry(QVString(path.c_str()), name);
   }
-  return FindIgnoringCase(gameDir, "Script", HostKind::Directory, path) &&
-         ResolveHostPath(QVString((path + "/").c_str()) + name, false, path);
+  if (!FindIgnoringCase(gameDir, "Script", HostKind::Directory, path) ||
+      !ResolveHostPath(QVString((path + "/").c_str()) + name, false, path)) {
+    return false;
+  }
+  return source == nullptr || source->LoadFile(QVString(path.c_str()));
+}
+
+}  // namespace
+
+bool HoldsScript(const std::string& gameDir, int32_t number) {
+  return LoadScriptSource(gameDir, number, nullptr);
+}
+
+bool CheckStartScene(const std::string& gameDir, const StartPoint& start, std::string& error) {
+  const std::string file = ScriptFileName(start.script).CStr();
+  if (!HoldsScript(gameDir, start.script)) {
+    error = "--start: " + file + " is neither in Script.pak nor in Script of " + gameDir;
+    return false;
+  }
+  // An empty script or one that cannot be read compiles to nothing, and defines no scene.
+  QVMemoryStream source;
+  (void)LoadScriptSource(gameDir, start.script, &source);
+  QVText text;
+  text.Compile(source);
+  // Scene 0 is the script's top when no record defines it.
+  if (start.scene == 0 || text.DefinesScene(start.scene)) return true;
+  std::string defined;
+  for (int32_t n = 0; n < QVText::kSceneCount; ++n) {
+    if (text.DefinesScene(n)) defined += (defined.empty() ? "" : ", ") + std::to_string(n);
+  }
+  error = "--start: " + file + " defines no scene " + std::to_string(start.scene) +
+          (defined.empty() ? "; it defines none, so only scene 0 (its top) can start"
+                           : "; it defines " + defined);
+  return false;
 }
 
 }  // namespace qv

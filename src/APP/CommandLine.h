@@ -79,6 +79,10 @@ std::span<const OptionRow> CommandLineOptions();
 // Whether the game holds the script --start names, looked up as the engine will: the entry of
 // Script.pak, else the file in the folder Script (either in any letter case).
 [[nodiscard]] bool HoldsScript(const std::string& gameDir, int32_t number);
+// Whether the game holds the script --start names and the script defines the scene (scene 0, its
+// top, always serves); false with a message naming the scenes it does define.
+[[nodiscard]] bool CheckStartScene(const std::string& gameDir, const StartPoint& start,
+                                   std::string& error);
 
 const char* UsageText();
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "APP/CommandLine.h"
+#include "APP/ShownValue.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "SYSTEM/PakFixture.h"
 #include "support/TestSupport.h"
 
@@ -46,22 +48,33 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
 }
 
 TEST(CommandLine, StartTakesAScriptAndAScene) {
+  const std::string form = "--start needs FILE:SCENE such as 0001:3, not '";
   const struct {
-    const char* value;
-    bool ok;
+    std::string value;
+    std::string error;  // empty when the value is taken
     int32_t script, scene;
   } cases[] = {
-      {"0001:3", true, 1, 3},    {"0001.vns:0", true, 1, 0}, {"12:255", true, 12, 255},
-      {"9999:1", true, 9999, 1}, {"0001:256", false, 0, 0},  {"0001", false, 0, 0},
-      {":3", false, 0, 0},       {"a.vns:3", false, 0, 0},   {"10000:0", false, 0, 0},
-      {"1:-1", false, 0, 0},
+      {"0001:3", "", 1, 3},
+      {"0001.vns:0", "", 1, 0},
+      {"12:255", "", 12, 255},
+      {"9999:1", "", 9999, 1},
+      {"0001:256", "--start: the scene 256 is out of range (0 to 255)", 0, 0},
+      {"0001:999", "--start: the scene 999 is out of range (0 to 255)", 0, 0},
+      {"10000:0", "--start: the script number 10000 is out of range (0 to 9999)", 0, 0},
+      {"0001", form + "0001'", 0, 0},
+      {":3", form + ":3'", 0, 0},
+      {"a.vns:3", form + "a.vns:3'", 0, 0},
+      {"1:-1", form + "1:-1'", 0, 0},
+      {"1:99999999999", form + "1:99999999999'", 0, 0},
+      {"1:\x1b[2J\n\x7f", form + "1:\\x1B[2J\\n\\x7F'", 0, 0},
+      {std::string(100000, '7'), form + std::string(80, '7') + "...'", 0, 0},
   };
   for (const auto& c : cases) {
     CommandLine line;
     std::string error;
-    EXPECT_EQ(ParseCommandLine({"--start", c.value}, line, error), c.ok) << c.value;
-    if (!c.ok) {
-      EXPECT_NE(error.find("--start needs FILE:SCENE"), std::string::npos) << error;
+    EXPECT_EQ(ParseCommandLine({"--start", c.value}, line, error), c.error.empty()) << c.value;
+    if (!c.error.empty()) {
+      EXPECT_EQ(error, c.error);
       continue;
     }
     ASSERT_TRUE(line.start.has_value()) << c.value;
@@ -125,6 +138,26 @@ TEST(CommandLine, ScriptsAreFoundInAnyLetterCase) {
     EXPECT_EQ(FindGameDirectory("", {}, out, error), c.game) << c.name << " in the current folder";
     std::filesystem::current_path(before);
   }
+}
+
+TEST(ShownValue, CutsAtEightyCharactersAndEscapesControlCharacters) {
+  const std::string kana = "\xE3\x81\x82";  // one character of three bytes
+  std::string kanaLine;
+  for (int i = 0; i < 80; ++i) kanaLine += kana;
+  const struct {
+    std::string value, shown;
+  } cases[] = {
+      {"", ""},
+      {"plain 0001:3", "plain 0001:3"},
+      {"tab\tcr\rlf\nesc\x1b del\x7f", "tab\\tcr\\rlf\\nesc\\x1B del\\x7F"},
+      {std::string(80, 'a'), std::string(80, 'a')},
+      {std::string(81, 'a'), std::string(80, 'a') + "..."},
+      {kanaLine, kanaLine},
+      {kanaLine + "x", kanaLine + "..."},
+      {std::string(79, 'a') + kana + kana, std::string(79, 'a') + kana + "..."},
+      {std::string(79, 'a') + "\n\n", std::string(79, 'a') + "\\n..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownValue(c.value), c.shown) << c.value.size();
 }
 
 // --start's script is looked up as the engine loads it: the archive's entry, else the folder's
@@ -215,6 +248,39 @@ TEST(CommandLine, EveryOptionOfTheTableIsToldAndRead) {
         EXPECT_EQ(error, word + " is only for --headless runs");
       }
     }
+  }
+}
+
+// --start is refused before anything runs when the script does not define its scene.
+TEST(CommandLine, TheStartSceneMustBeOneTheScriptDefines) {
+  qvtest::TempDir dir;
+  const std::string game = qvtest::Utf8(dir / "game");
+  const auto script = [](const std::string& utf8) { return Utf8ToSjis(utf8); };
+  qvtest::WriteFile(dir / "game/Script/0001.vns",
+                    script("[場面番号](1,一)\r\nあ>#\r\n[場面番号](3,三)\r\nい>#\r\n"));
+  qvtest::WriteFile(dir / "game/Script/0002.vns", script("あ>#\r\n"));
+  qvtest::WriteFile(dir / "game/Script/0003.vns", std::string());
+  const struct {
+    int32_t script, scene;
+    std::string error;  // empty when the start is taken
+  } cases[] = {
+      {1, 1, ""},
+      {1, 3, ""},
+      {1, 0, ""},
+      {1, 50, "--start: 0001.vns defines no scene 50; it defines 1, 3"},
+      {1, 2, "--start: 0001.vns defines no scene 2; it defines 1, 3"},
+      {2, 0, ""},
+      {2, 1,
+       "--start: 0002.vns defines no scene 1; it defines none, so only scene 0 (its top) can "
+       "start"},
+      {3, 0, ""},
+      {4, 0, "--start: 0004.vns is neither in Script.pak nor in Script of " + game},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(CheckStartScene(game, StartPoint{c.script, c.scene}, error), c.error.empty())
+        << c.script << ":" << c.scene;
+    EXPECT_EQ(error, c.error) << c.script << ":" << c.scene;
   }
 }
 
