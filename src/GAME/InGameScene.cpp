@@ -3,16 +3,20 @@
 // load screen.
 #include "GAME/InGameScene.h"
 
+#include <string>
+
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/PassedOver.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
+#include "CLASS/SCRIPT/QVText.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "GAME/History.h"
 #include "GAME/QVGame.h"
 #include "GAME/Thumbnail.h"
 #include "PLATFORM/Trace.h"
+#include "PLATFORM/Warning.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
@@ -46,11 +50,25 @@ bool InGameScene::StartAt(QVGame& game, int32_t scriptNumber, int32_t scene) {
   return true;
 }
 
+std::string InGameScene::ReloadRefusal(int32_t number) {
+  const std::string file = std::string("Script/") + ScriptFileName(number).CStr();
+  if (!LoadResource("Script", ScriptFileName(number))) return "cannot read " + file;
+  QVText edited;
+  edited.Compile(*resources.loadBuffer);
+  edited.Fetch();
+  // Its first record the end: the scene would end at once and the game fall back to the title.
+  if (edited.GetGroup() == 0 && edited.GetCode() == 0) return file + " holds no commands";
+  return "";
+}
+
 void InGameScene::ReloadScript(QVGame& game) {
   QVScript& script = *game.script;
   const int32_t number = script.Group4().scriptNumber;
   const int32_t scene = script.Group4().sceneNumber;
-  if (!LoadResource("Script", ScriptFileName(number))) return;
+  if (const std::string why = ReloadRefusal(number); !why.empty()) {
+    Warn("Shift+F5: " + why + "; the game goes on where it was");
+    return;
+  }
   // The points recorded hold places in the script as it was before the author's edit.
   history.Clear();
   // The message window and a choice on screen go; the scene's commands draw anew.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "CLASS/SCRIPT/ScriptStatus.h"
 
@@ -16,7 +17,8 @@ class InGameScene {
   // A new game at a scene of a script, without the title: the sprites and the per-game variables
   // cleared, in game. False, with nothing changed, when the script is missing.
   static bool StartAt(QVGame& game, int32_t scriptNumber, int32_t scene);
-  // The next tick reads the current script again and restarts its scene.
+  // The next tick reads the current script again and restarts its scene; a script that cannot
+  // serve leaves the game where it is, with a warning saying why.
   void RequestReload() { reloadRequested_ = true; }
   // The author's mode: the message stop of the current scene on screen, from 0.
   int32_t Page() const { return pages_.scene < 0 ? 0 : pages_.page; }
@@ -42,6 +44,10 @@ class InGameScene {
   // The author's mode: the message stops the scene has reached, counted as the script enters
   // them.
   void CountPage(QVGame& game, ScriptStatus status);
+  // Why the script of that number cannot take the running one's place ("" when it can): it
+  // cannot be read, or it holds no commands, so that its scene would end at once. On "" the
+  // script's source is in loadBuffer.
+  static std::string ReloadRefusal(int32_t scriptNumber);
 
   bool reloadRequested_ = false;
   struct PageCount {

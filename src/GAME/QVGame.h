@@ -52,7 +52,8 @@ class QVGame {
   // missing.
   bool StartAt(int32_t scriptNumber, int32_t scene);
   // Shift+F5: the next game tick reads the current script again and restarts its scene, for
-  // authors editing as they play. Asked for from the message pump, so done at the top of a tick.
+  // authors editing as they play; a script that cannot serve leaves the game where it is, with a
+  // warning saying why. Asked for from the message pump, so done at the top of a tick.
   void RequestReload();
 
   // The reading aids, started from the system menu or the 機能 menu while the game waits for the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -637,6 +638,58 @@ TEST_F(AuthorStart, ShiftF5ForAnAuthorSaysWhenTheSceneIsGone) {
   const std::vector<std::string> commands = {R"("group":4,"code":0,"args":"0,最初"})",
                                              R"("group":7,"code":0,"args":""})"};
   EXPECT_EQ(CommandsFrom(before), commands);
+}
+
+// Shift+F5 on a script that cannot take the running one's place keeps the game where it is and
+// says why, on stderr and as a warning.
+TEST_F(AuthorStart, ShiftF5KeepsTheRunningGameWhenTheScriptCannotServe) {
+  const std::vector<std::string> running = {
+      "[場面番号](0)", "[場面番号](4,前)", "[台詞表示]", "はじめの文>#", "[/]", ""};
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+    const char* why;
+  } cases[] = {
+      {"removed", [&] { std::filesystem::remove(dir / "Script" / "0001.vns"); },
+       "cannot read Script/0001.vns"},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::remove(dir / "Script" / "0001.vns");
+         std::filesystem::create_directory(dir / "Script" / "0001.vns");
+       },
+       "cannot read Script/0001.vns"},
+      {"emptied", [&] { qvtest::WriteFile(dir / "Script" / "0001.vns", std::string()); },
+       "cannot read Script/0001.vns"},
+      {"one byte", [&] { qvtest::WriteFile(dir / "Script" / "0001.vns", std::string("\n")); },
+       "Script/0001.vns holds no commands"},
+      {"only blank lines",
+       [&] {
+         Put("0001.vns", {"", "", ""});
+       },
+       "Script/0001.vns holds no commands"},
+
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir / "Script" / "0001.vns");
+    Put("0001.vns", running);
+    ASSERT_TRUE(game->StartAt(1, 4)) << c.what;
+    for (int i = 0; i < 200 && game->script->GetStatus() != ScriptStatus::MessageWait; ++i) Tick();
+    ASSERT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait) << c.what;
+    const int32_t position = game->script->Text().GetPosition();
+    c.edit();
+    game->RequestReload();
+    const size_t before = trace.size();
+    testing::internal::CaptureStderr();
+    Tick();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string told = std::string("Shift+F5: ") + c.why + "; the game goes on where it was";
+    EXPECT_EQ(err, "qvplay: " + told + "\n") << c.what;
+    EXPECT_TRUE(Traced(R"("ev":"warning","text":")" + told + "\"")) << c.what;
+    EXPECT_TRUE(CommandsFrom(before).empty()) << c.what;
+    EXPECT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait) << c.what;
+    EXPECT_EQ(game->script->Text().GetPosition(), position) << c.what;
+    EXPECT_EQ(scenes.sceneNumber, 2) << c.what;
+  }
 }
 
 }  // namespace
