@@ -3,33 +3,15 @@
 //
 // The streams are near real ones: the input picks a made tone (channels, rate, length, a cut)
 // and then overwrites bytes of it, so damage reaches deep into the pages and packets.
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "CLASS/SOUND/OggDecoder.h"
+#include "DecodeStream.h"
 #include "SOUND/OggMaker.h"
 
 namespace {
-
-// A name of its own for the process; the file is removed as soon as the stream has it open, so
-// nothing is left behind however the run ends.
-const std::string& StreamPath() {
-  static const std::string path = [] {
-    std::string tmpl = "/tmp/qvfuzz-ogg-XXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) std::abort();
-    close(fd);
-    return tmpl;
-  }();
-  return path;
-}
 
 const std::vector<uint8_t>& Base(int channels, int rate, int frames) {
   static std::map<int, std::vector<uint8_t>> made;
@@ -43,22 +25,6 @@ const std::vector<uint8_t>& Base(int channels, int rate, int frames) {
     found = made.emplace(key, qvtest::MakeOgg(tone)).first;
   }
   return found->second;
-}
-
-// Decodes until the end or a bound of calls; returns the frames.
-int DecodeSome(int channel) {
-  static int16_t buffer[qv::kDecodeMaxMonoSamples];
-  int frames = 0;
-  for (int call = 0; call < 400; ++call) {
-    const int n = qv::Decode(channel, buffer);
-    if (n < 0) break;
-    if (n >
-        (qv::GetChannels(channel) == 1 ? qv::kDecodeMaxMonoSamples : qv::kDecodeMaxStereoFrames)) {
-      std::abort();  // past the per-call bound
-    }
-    frames += n;
-  }
-  return frames;
 }
 
 }  // namespace
@@ -76,20 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes[(data[i] | size_t{data[i + 1]} << 8) % bytes.size()] = data[i + 2];
   }
 
-  const std::string& path = StreamPath();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-  std::fclose(f);
-
-  static bool initialised = false;
-  if (!initialised) qv::InitOgg();
-  initialised = true;
-  const int channel = data[0] % qv::kOggStreams;
-  const int opened = qv::OpenOggFile(channel, path.c_str());
-  std::remove(path.c_str());
-  if (opened == 0) return 0;
-  DecodeSome(channel);
-  if (qv::Rewind(channel) != 0) DecodeSome(channel);
+  qvfuzz::OpenAndDecode(data[0] % qv::kOggStreams, bytes);
   return 0;
 }

@@ -1,4 +1,6 @@
-// Fuzz target: the PNG reader on arbitrary files, with the size check before it decodes.
+// Fuzz target: the PNG reader on arbitrary files, with the size check before it decodes. Built
+// twice: as "png" over the Linux build's libpng, and as "stb_image" over the stb_image reader of
+// the Windows and web builds, which, being a header, is instrumented with our code.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

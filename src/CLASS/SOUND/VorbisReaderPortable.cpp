@@ -1,16 +1,89 @@
 // VorbisReader over stb_vorbis, which reads a file region in place or a block in memory.
+//
+// stb_vorbis loses some of what it allocates on the failure paths of a damaged header, so its
+// allocations are taken through a stream's own record here, and what a stream still holds once
+// it is closed is freed with it.
+#include <cstddef>
+#include <cstdlib>
+#include <unordered_set>
+#if defined(__MINGW32__)
+#include <malloc.h>
+#endif
+
+namespace qv::stb {
+using Allocations = std::unordered_set<void*>;
+void* Take(size_t bytes);
+void* Retake(void* block, size_t bytes);
+void Give(void* block);
+}  // namespace qv::stb
+
+#define malloc(bytes) qv::stb::Take(bytes)
+#define realloc(block, bytes) qv::stb::Retake(block, bytes)
+#define free(block) qv::stb::Give(block)
 #include <stb_vorbis.h>
+#undef malloc
+#undef realloc
+#undef free
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "CLASS/SOUND/VorbisComments.h"
 #include "CLASS/SOUND/VorbisReader.h"
 
 namespace qv {
 
+namespace stb {
+
+namespace {
+// The record of the stream whose stb_vorbis call runs on this thread.
+thread_local Allocations* current = nullptr;
+}  // namespace
+
+void* Take(size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block != nullptr && current != nullptr) current->insert(block);
+  return block;
+}
+
+void* Retake(void* block, size_t bytes) {
+  void* moved = std::realloc(block, bytes);
+  if (moved != nullptr && current != nullptr) {
+    current->erase(block);
+    current->insert(moved);
+  }
+  return moved;
+}
+
+void Give(void* block) {
+  if (current != nullptr) current->erase(block);
+  std::free(block);
+}
+
+// Records the allocations of stb_vorbis calls in its scope as the stream's.
+class Recording {
+ public:
+  explicit Recording(Allocations& allocations) : outer_(current) { current = &allocations; }
+  ~Recording() { current = outer_; }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+ private:
+  Allocations* outer_;
+};
+
+}  // namespace stb
+
 struct VorbisReader::Host {
   stb_vorbis* vorbis = nullptr;
+  // The file a stream reads in place, closed here rather than by stb_vorbis, which would close it
+  // on a failed open as well.
+  std::FILE* file = nullptr;
   stb_vorbis_info info{};
   std::unique_ptr<QVMemoryStream> memory;
+  stb::Allocations allocations;  // what stb_vorbis took for the stream and has not given back
 };
 
 VorbisReader::VorbisReader() : host_(new Host) {}
@@ -21,8 +94,15 @@ VorbisReader::~VorbisReader() {
 }
 
 void VorbisReader::Close() {
-  if (host_->vorbis != nullptr) stb_vorbis_close(host_->vorbis);
+  if (host_->vorbis != nullptr) {
+    const stb::Recording recording(host_->allocations);
+    stb_vorbis_close(host_->vorbis);
+  }
   host_->vorbis = nullptr;
+  for (void* block : host_->allocations) std::free(block);
+  host_->allocations.clear();
+  if (host_->file != nullptr) std::fclose(host_->file);
+  host_->file = nullptr;
   host_->info = stb_vorbis_info{};
 }
 
@@ -41,20 +121,42 @@ bool Usable(stb_vorbis* vorbis, stb_vorbis_info& info) {
   return info.channels >= 1 && info.sample_rate >= 1;
 }
 
+// Whether the size bytes of the file from its current place start with a comment header that
+// stb_vorbis may read; the file is left where it was.
+bool FileHeadersSound(std::FILE* file, int64_t size) {
+  const int64_t start = ftello(file);
+  const size_t most = static_cast<size_t>(std::min<int64_t>(size, kVorbisHeadBytes));
+  std::vector<uint8_t> head;
+  CommentCheck check = CommentCheck::NeedMore;
+  while (check == CommentCheck::NeedMore && head.size() < most) {
+    const size_t had = head.size();
+    head.resize(std::min(most, had + 65536));
+    const size_t got = std::fread(head.data() + had, 1, head.size() - had, file);
+    head.resize(had + got);
+    if (got == 0) break;
+    check = CheckVorbisComments(head.data(), head.size());
+  }
+  return fseeko(file, start, SEEK_SET) == 0 && check == CommentCheck::Sound;
+}
+
 }  // namespace
 
 bool VorbisReader::OpenFile(std::FILE* file, int64_t base, int64_t size) {
   Close();
   if (file == nullptr) return false;
-  if (base < 0 || size <= 0 || size > 0x7FFFFFFF || fseeko(file, base, SEEK_SET) != 0) {
-    std::fclose(file);
+  // The file is the reader's from here on, even when it fails to open.
+  host_->file = file;
+  if (base < 0 || size <= 0 || size > 0x7FFFFFFF || fseeko(file, base, SEEK_SET) != 0 ||
+      !FileHeadersSound(file, size)) {
+    Close();
     return false;
   }
   int error = 0;
-  // The stream owns the file from here on, even when it fails to open.
-  host_->vorbis =
-      stb_vorbis_open_file_section(file, 1, &error, nullptr, static_cast<unsigned>(size));
-  if (host_->vorbis == nullptr) std::fclose(file);
+  {
+    const stb::Recording recording(host_->allocations);
+    host_->vorbis =
+        stb_vorbis_open_file_section(file, 0, &error, nullptr, static_cast<unsigned>(size));
+  }
   if (!Usable(host_->vorbis, host_->info)) {
     Close();
     return false;
@@ -65,9 +167,17 @@ bool VorbisReader::OpenFile(std::FILE* file, int64_t base, int64_t size) {
 bool VorbisReader::OpenMemory() {
   Close();
   QVMemoryStream& memory = Memory();
+  const uint8_t* data = memory.Data();
+  const size_t size = static_cast<size_t>(std::max(memory.Size(), 0));
+  if (data == nullptr ||
+      CheckVorbisComments(data, std::min(size, kVorbisHeadBytes)) != CommentCheck::Sound) {
+    return false;
+  }
   int error = 0;
-  host_->vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(memory.Data()),
-                                         static_cast<int>(memory.Size()), &error, nullptr);
+  {
+    const stb::Recording recording(host_->allocations);
+    host_->vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
+  }
   if (!Usable(host_->vorbis, host_->info)) {
     Close();
     return false;
@@ -82,11 +192,14 @@ int VorbisReader::Read(int16_t* out, int maxBytes, int& channels, int64_t& rate)
   channels = host_->info.channels;
   rate = host_->info.sample_rate;
   const int room = maxBytes / 2;
+  const stb::Recording recording(host_->allocations);
   return stb_vorbis_get_samples_short_interleaved(host_->vorbis, channels, out, room);
 }
 
 bool VorbisReader::SeekStart() {
-  return host_->vorbis != nullptr && stb_vorbis_seek_start(host_->vorbis) != 0;
+  if (host_->vorbis == nullptr) return false;
+  const stb::Recording recording(host_->allocations);
+  return stb_vorbis_seek_start(host_->vorbis) != 0;
 }
 
 }  // namespace qv
