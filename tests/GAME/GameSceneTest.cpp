@@ -688,7 +688,7 @@ TEST_F(AuthorStart, ShiftF5KeepsTheRunningGameWhenTheScriptCannotServe) {
     EXPECT_TRUE(CommandsFrom(before).empty()) << c.what;
     EXPECT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait) << c.what;
     EXPECT_EQ(game->script->Text().GetPosition(), position) << c.what;
-    EXPECT_EQ(scenes.sceneNumber, 2) << c.what;
+    EXPECT_EQ(scenes.sceneNumber, Scene::InGame) << c.what;
   }
 }
 
