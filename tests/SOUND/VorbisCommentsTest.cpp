@@ -8,7 +8,7 @@
 
 #include "CLASS/SOUND/VorbisComments.h"
 #include "CLASS/SYSTEM/LittleEndian.h"
-#include "SOUND/OggMaker.h"
+#include "support/TestSupport.h"
 
 namespace qv {
 namespace {
@@ -54,8 +54,10 @@ CommentCheck Check(const Bytes& bytes) {
 }
 
 TEST(VorbisComments, LengthsThatOverrunTheHeaderAreRefused) {
-  const std::vector<uint8_t> made = qvtest::MakeOgg(qvtest::Tone{});
-  const Bytes real(made.begin(), made.end());
+  // One of the demo's own sounds, kept among the Ogg fuzzers' seeds.
+  const Bytes real =
+      qvtest::ReadFile(std::string(QV_SOURCE_DIR) + "/fuzz/seeds/stb_vorbis/click.ogg");
+  ASSERT_GT(real.size(), 1000u);
   const Bytes sound = Comments("vendor", {"TITLE=a", "ARTIST=b"});
   const Bytes tooLong = Page({kIdentification}) + Page({Comments("v", {"a"}).substr(0, 16)}) + "x";
   const Bytes longComment = "\x03vorbis" + Le32(1) + "v" + Le32(1) + Le32(1000) + "abc";
@@ -65,7 +67,7 @@ TEST(VorbisComments, LengthsThatOverrunTheHeaderAreRefused) {
     Bytes stream;
     CommentCheck expected;
   } cases[] = {
-      {"a stream made by libvorbis", real, CommentCheck::Sound},
+      {"a stream made by oggenc", real, CommentCheck::Sound},
       {"its first 40 bytes", real.substr(0, 40), CommentCheck::NeedMore},
       {"two pages", Page({kIdentification}) + Page({sound}), CommentCheck::Sound},
       {"no comments at all", Page({kIdentification}) + Page({Comments("", {})}),

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "PLATFORM/InstanceLock.h"
 #include "support/BackgroundProcess.h"
 #include "support/FixtureGame.h"
 
@@ -282,6 +283,23 @@ TEST_F(DesktopRun, NamedSaveFoldersWinOverTheDefault) {
   ASSERT_EQ(Play("100 quit\n", {"--save-dir", (dir_ / "option").string()}).exitCode, 0);
   EXPECT_TRUE(fs::exists(dir_ / "option/save000.dat")) << "--save-dir before QV_SAVE_DIR";
   EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+// A lock that cannot be made would let two copies write the same saves: the player refuses to play.
+TEST(QvplayInstances, ALockThatCannotBeMadeEndsTheWindowedPlayerBeforeItWrites) {
+  qvtest::TempDir dir;
+  std::filesystem::create_directories(dir / "game/Script");
+  std::filesystem::create_directories(dir / "save");
+  const std::string game = (dir / "game").string();
+  const std::string save = (dir / "save").string();
+  std::filesystem::create_symlink(dir / "elsewhere", InstanceLock::LockPath(save, game));
+  const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, {"--save-dir", save, game});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot make the lock file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("it is a link"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "save/System.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "save/save000.dat"));
 }
 
 TEST_F(DesktopRun, AFolderThatIsNotAGameIsRefusedAndNothingIsWritten) {

@@ -202,23 +202,6 @@ TEST(QvplayInstances, ASecondWindowedCopyEndsAtOnceButHeadlessRunsTakeNoLock) {
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
 }
 
-// A lock that cannot be made would let two copies write the same saves: the player refuses to play.
-TEST(QvplayInstances, ALockThatCannotBeMadeEndsTheWindowedPlayerBeforeItWrites) {
-  qvtest::TempDir dir;
-  std::filesystem::create_directories(dir / "game/Script");
-  std::filesystem::create_directories(dir / "save");
-  const std::string game = (dir / "game").string();
-  const std::string save = (dir / "save").string();
-  std::filesystem::create_symlink(dir / "elsewhere", InstanceLock::LockPath(save, game));
-  const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, {"--save-dir", save, game});
-  EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_NE(r.err.find("cannot make the lock file"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("it is a link"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "save/System.ini"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "save/save000.dat"));
-}
-
 TEST(QvplayCommandLine, HelpDescribesTheOptions) {
   const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, {"--help"});
   EXPECT_EQ(r.exitCode, 0);
