@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CLASS/SCREEN/BlendTables.h"
@@ -436,6 +437,9 @@ TEST_F(SaveLoad, ScreenshotsAreNamedByTheDateAndNumberedWithinASecond) {
 // A link planted where the player writes a picture is never followed: its target, there or not,
 // stays as it was, and the picture is written whole beside it or in its place.
 TEST_F(SaveLoad, PicturesNeverWriteThroughALinkInTheirPlace) {
+  std::error_code linkError;
+  std::filesystem::create_symlink(kept / "probe-target", kept / "probe", linkError);
+  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
   const std::filesystem::path shots = game.Folder() / "screenshots";
   const struct {
     const char* kind;
