@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/QVSpriteRecord.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
@@ -115,8 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qv::screenState.skipMode = 0;
   if (!qv::LoadGame(game->script, 0, 1)) return 0;
   // Bringing the picture back passes over every pixel of several frames, which takes most of a
-  // run: it is done when the date's first byte, which a load never reads, is odd.
-  if (size > 4 && (data[4] & 1) != 0) qv::RestoreAfterLoad(game->script);
+  // run: it is done for one input in eight, by the low bits of the date's first byte, which a
+  // load never reads.
+  if (size > 4 && (data[4] & 7) == 1) qv::RestoreAfterLoad(game->script);
   // A few frames of the restored wait, each with a click, and the commands that follow.
   qv::QVScript& script = game->script;
   for (int frame = 0; frame < 4; ++frame) {
@@ -131,5 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int i = 0; i < 64 && script.GetStatus() == qv::ScriptStatus::Run; ++i) script.Dispatch();
   }
+  // What the run loaded goes with it: a run that leaves memory taken makes libFuzzer run it
+  // again to look for a leak, which took a quarter of the time.
+  for (int slot = 0; slot < qv::QVSprite::kSlots; ++slot) qv::ClearSprite(slot);
   return 0;
 }

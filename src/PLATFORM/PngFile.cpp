@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/SafeFile.h"
@@ -41,6 +42,26 @@ bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPi
   if (width == 0 || height == 0 || width * height > static_cast<uint64_t>(maxPixels)) return false;
   const uint64_t leastRaw = height * (1 + (width + 7) / 8);
   return leastRaw <= uint64_t{fileSize} * kMaxDeflateRatio;
+}
+
+bool PngChunksFit(const uint8_t* data, size_t size) {
+  constexpr size_t kSignature = 8;
+  constexpr size_t kChunkFrame = 12;  // length, type, checksum
+  size_t at = kSignature;
+  bool imageDataSeen = false;
+  while (at < size) {
+    if (size - at < kChunkFrame) return false;
+    const size_t length = size_t{data[at]} << 24 | size_t{data[at + 1]} << 16 |
+                          size_t{data[at + 2]} << 8 | size_t{data[at + 3]};
+    if (length > size - at - kChunkFrame) return false;
+    if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+      if (!imageDataSeen && length == 0) return false;
+      imageDataSeen = true;
+    }
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+    at += kChunkFrame + length;
+  }
+  return false;
 }
 
 bool WritePng(const std::string& path, const RgbaImage& image) {

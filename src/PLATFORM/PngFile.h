@@ -27,6 +27,10 @@ inline constexpr int64_t kMaxPngPixels = int64_t{16384} * 16384;
 // The check the readers make of a header's size before they decode (a header of zero width or
 // height fails it too).
 [[nodiscard]] bool PngSizeFits(uint64_t width, uint64_t height, size_t fileSize, int64_t maxPixels);
+// The check the readers make of a file's chunks before they decode: each chunk's length fits
+// in what follows it (a decoder takes memory by the length a chunk claims), and the first image
+// data chunk is not empty (one decoder copies it into memory it has not taken yet).
+[[nodiscard]] bool PngChunksFit(const uint8_t* data, size_t size);
 // False when the picture's pixels do not fill its size, or when the file cannot be written. The
 // file is replaced whole (a temporary file renamed into place, a link at path replaced rather
 // than followed), so that it is never left torn; errno tells why a write failed.

@@ -8,6 +8,7 @@
 namespace qv {
 
 bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t maxPixels) {
+  if (!PngChunksFit(data, size)) return false;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

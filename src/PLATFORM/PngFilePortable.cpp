@@ -24,7 +24,7 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 bool ReadPngFromMemory(const uint8_t* data, size_t size, RgbaImage& out, int64_t maxPixels) {
-  if (size > 0x7FFFFFFF) return false;
+  if (size > 0x7FFFFFFF || !PngChunksFit(data, size)) return false;
   int width = 0;
   int height = 0;
   int channels = 0;

@@ -77,5 +77,47 @@ TEST(PngFile, SizesTheDataCannotHoldAreRefusedBeforeDecoding) {
   EXPECT_FALSE(ReadPng(path, image));
 }
 
+// A decoder takes memory by the length a chunk claims: chunks that overrun the file are refused
+// before any decoder sees them.
+TEST(PngFile, ChunksThatOverrunTheFileAreRefused) {
+  qvtest::TempDir dir;
+  RgbaImage picture;
+  picture.width = 5;
+  picture.height = 3;
+  picture.pixels.assign(5 * 3 * 4, 90);
+  ASSERT_TRUE(WritePng((dir / "p.png").string(), picture));
+  const std::string real = qvtest::ReadFile(dir / "p.png");
+  const auto chunk = [](const std::string& type, uint32_t length, const std::string& body) {
+    std::string out;
+    for (int k = 0; k < 4; ++k) out += static_cast<char>(length >> (24 - 8 * k));
+    return out + type + body + "CRC!";
+  };
+  const std::string head = real.substr(0, 33);  // the signature and the header chunk
+  const std::string end = chunk("IEND", 0, "");
+  const struct {
+    const char* what;
+    std::string file;
+    bool fits;
+  } cases[] = {
+      {"a picture the writer made", real, true},
+      {"bytes after the end chunk", real + "trailing", true},
+      {"no end chunk", real.substr(0, real.size() - 12), false},
+      {"a chunk cut short", real.substr(0, real.size() - 14), false},
+      {"image data claiming 2 GiB", head + chunk("IDAT", 0x80000000u, "abc") + end, false},
+      {"image data claiming one byte more than there is", head + chunk("IDAT", 4, "abc") + end,
+       false},
+      {"an empty first image data chunk", head + chunk("IDAT", 0, "") + end, false},
+      {"only the signature", real.substr(0, 8), false},
+  };
+  for (const auto& c : cases) {
+    const auto* data = reinterpret_cast<const uint8_t*>(c.file.data());
+    EXPECT_EQ(PngChunksFit(data, c.file.size()), c.fits) << c.what;
+    RgbaImage image;
+    if (!c.fits) {
+      EXPECT_FALSE(ReadPngFromMemory(data, c.file.size(), image)) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv

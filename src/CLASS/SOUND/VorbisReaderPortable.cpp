@@ -1,17 +1,21 @@
 // VorbisReader over stb_vorbis, which reads a file region in place or a block in memory.
 //
-// stb_vorbis loses some of what it allocates on the failure paths of a damaged header, so its
-// allocations are taken through a stream's own record here, and what a stream still holds once
-// it is closed is freed with it.
+// stb_vorbis's allocations are taken through a stream's own record here: it loses some of them on
+// the failure paths of a damaged header, and what a stream still holds once it is closed is
+// freed with it; and a header may claim code books of millions of entries, which take seconds
+// to sort, so a stream may hold no more than kMostStreamBytes (real ones take a few hundred KiB).
 #include <cstddef>
 #include <cstdlib>
-#include <unordered_set>
+#include <unordered_map>
 #if defined(__MINGW32__)
 #include <malloc.h>
 #endif
 
 namespace qv::stb {
-using Allocations = std::unordered_set<void*>;
+struct Allocations {
+  std::unordered_map<void*, size_t> blocks;
+  size_t bytes = 0;
+};
 void* Take(size_t bytes);
 void* Retake(void* block, size_t bytes);
 void Give(void* block);
@@ -38,27 +42,57 @@ namespace qv {
 namespace stb {
 
 namespace {
+
+constexpr size_t kMostStreamBytes = size_t{8} << 20;
+
 // The record of the stream whose stb_vorbis call runs on this thread.
 thread_local Allocations* current = nullptr;
+
+void Note(void* block, size_t bytes) {
+  if (block == nullptr || current == nullptr) return;
+  current->blocks[block] = bytes;
+  current->bytes += bytes;
+}
+
+void Forget(void* block) {
+  if (block == nullptr || current == nullptr) return;
+  const auto found = current->blocks.find(block);
+  if (found == current->blocks.end()) return;
+  current->bytes -= found->second;
+  current->blocks.erase(found);
+}
+
+bool Fits(size_t bytes, size_t freed) {
+  return current == nullptr ||
+         (bytes <= kMostStreamBytes && current->bytes - freed <= kMostStreamBytes - bytes);
+}
+
 }  // namespace
 
 void* Take(size_t bytes) {
+  if (!Fits(bytes, 0)) return nullptr;
   void* block = std::malloc(bytes);
-  if (block != nullptr && current != nullptr) current->insert(block);
+  Note(block, bytes);
   return block;
 }
 
 void* Retake(void* block, size_t bytes) {
+  size_t had = 0;
+  if (current != nullptr && block != nullptr) {
+    const auto found = current->blocks.find(block);
+    if (found != current->blocks.end()) had = found->second;
+  }
+  if (!Fits(bytes, had)) return nullptr;
   void* moved = std::realloc(block, bytes);
-  if (moved != nullptr && current != nullptr) {
-    current->erase(block);
-    current->insert(moved);
+  if (moved != nullptr) {
+    Forget(block);
+    Note(moved, bytes);
   }
   return moved;
 }
 
 void Give(void* block) {
-  if (current != nullptr) current->erase(block);
+  Forget(block);
   std::free(block);
 }
 
@@ -99,8 +133,8 @@ void VorbisReader::Close() {
     stb_vorbis_close(host_->vorbis);
   }
   host_->vorbis = nullptr;
-  for (void* block : host_->allocations) std::free(block);
-  host_->allocations.clear();
+  for (const auto& [block, bytes] : host_->allocations.blocks) std::free(block);
+  host_->allocations = stb::Allocations{};
   if (host_->file != nullptr) std::fclose(host_->file);
   host_->file = nullptr;
   host_->info = stb_vorbis_info{};
