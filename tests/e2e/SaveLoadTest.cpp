@@ -493,6 +493,14 @@ TEST_F(SaveLoad, AScreenshotThatCannotBeWrittenIsTold) {
   EXPECT_TRUE(game.Traced(R"("ev":"warning","text":"cannot write a screenshot)"));
   EXPECT_FALSE(game.Traced(R"("ev":"screenshot")"));
   EXPECT_TRUE(game.Traced(R"("ev":"message","stop":2)")) << "the game went on";
+
+  SCOPED_TRACE("a headless screenshot that cannot be written fails the run");
+  qvtest::WriteFile(kept / "file", std::string("a file, not a folder"));
+  const auto headless = Play(kStartGame, 4000, {{3800, "file/shot.png"}});
+  EXPECT_EQ(headless.exitCode, 1) << headless.err;
+  EXPECT_NE(headless.err.find("shot.png: cannot write the screenshot"), std::string::npos)
+      << headless.err;
+  EXPECT_TRUE(game.Traced(R"(shot.png: cannot write the screenshot)"));
 }
 
 }  // namespace

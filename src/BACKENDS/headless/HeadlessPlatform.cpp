@@ -2,14 +2,17 @@
 #include "BACKENDS/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 #include "PLATFORM/PngFile.h"
 #include "PLATFORM/Trace.h"
+#include "PLATFORM/Warning.h"
 
 namespace qv {
 
@@ -170,12 +173,12 @@ void HeadlessPlatform::TakeScreenshot(const std::string& name) {
   }
   const std::string file = Utf8(path);
   if (!WriteRgb565Png(file, pixels, pitch, WindowPicture::kWidth, WindowPicture::kHeight)) {
-    std::fprintf(stderr, "qvplay: %s: cannot write the screenshot\n", file.c_str());
+    Warn(file + ": cannot write the screenshot (" + std::strerror(errno) + ")");
     failed_ = true;
     return;
   }
   if (options_.besideScreenshot && !options_.besideScreenshot(file)) {
-    std::fprintf(stderr, "qvplay: %s: cannot write the file beside the screenshot\n", file.c_str());
+    Warn(file + ": cannot write the file beside the screenshot");
     failed_ = true;
   }
 }
