@@ -83,9 +83,12 @@ void* Retake(void* block, size_t bytes) {
     if (found != current->blocks.end()) had = found->second;
   }
   if (!Fits(bytes, had)) return nullptr;
+  // The record is mended before the call: the old pointer may not be used once it has moved.
+  Forget(block);
   void* moved = std::realloc(block, bytes);
-  if (moved != nullptr) {
-    Forget(block);
+  if (moved == nullptr) {
+    if (had != 0) Note(block, had);  // not moved: the stream still holds it
+  } else {
     Note(moved, bytes);
   }
   return moved;
