@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     if (outcome == qv::LockOutcome::HeldElsewhere) return 0;
     if (outcome == qv::LockOutcome::CannotMake) {
       plan.lockFailure += ", so the game is not played: another copy of it could be playing";
-      std::fprintf(qv::ParentConsoleStream(stderr), "qvplay: %s\n", plan.lockFailure.c_str());
+      (void)qv::PrintForUser(stderr, "qvplay: " + plan.lockFailure + "\n");
     }
   }
   return RunWindowed(plan);

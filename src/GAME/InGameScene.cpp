@@ -66,7 +66,7 @@ void InGameScene::ReloadScript(QVGame& game) {
   const int32_t number = script.Group4().scriptNumber;
   const int32_t scene = script.Group4().sceneNumber;
   if (const std::string why = ReloadRefusal(number); !why.empty()) {
-    Warn("Shift+F5: " + why + "; the game goes on where it was");
+    WarnWithNote("Shift+F5: " + why + "; the game goes on where it was");
     return;
   }
   // The points recorded hold places in the script as it was before the author's edit.

@@ -33,7 +33,7 @@ std::string ScreenshotName(const std::tm& local, int sequence) {
 bool TakeScreenshot() {
   std::tm local{};
   if (!LocalTimeNow(local)) {
-    Warn("cannot write a screenshot: the local time is not known");
+    WarnWithNote("cannot write a screenshot: the local time is not known");
     return false;
   }
   const std::filesystem::path folder =
@@ -42,8 +42,9 @@ bool TakeScreenshot() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder, error)) {
-    Warn("cannot write a screenshot: " + Utf8(folder) + " is not a folder that can be made (" +
-         (error ? error.message() : std::string(std::strerror(ENOTDIR))) + ")");
+    WarnWithNote("cannot write a screenshot: " + Utf8(folder) +
+                 " is not a folder that can be made (" +
+                 (error ? error.message() : std::string(std::strerror(ENOTDIR))) + ")");
     return false;
   }
   for (int sequence = 1; sequence <= kMaxPerSecond; ++sequence) {
@@ -57,14 +58,14 @@ bool TakeScreenshot() {
     const QVDIB16& screen = screenSurface();
     if (!WriteRgb565Png(Utf8(path), screen.Pixels(), screen.PitchPixels(), screen.GetWidth(),
                         screen.GetHeight())) {
-      Warn("cannot write the screenshot " + Utf8(path) + " (" + std::strerror(errno) + ")");
+      WarnWithNote("cannot write the screenshot " + Utf8(path) + " (" + std::strerror(errno) + ")");
       return false;
     }
     Trace("screenshot", {{"file", name}});
     return true;
   }
-  Warn("cannot write a screenshot: " + Utf8(folder) + " already holds " +
-       std::to_string(kMaxPerSecond) + " of this second");
+  WarnWithNote("cannot write a screenshot: " + Utf8(folder) + " already holds " +
+               std::to_string(kMaxPerSecond) + " of this second");
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PLATFORM/Platform.h"
 #include "PLATFORM/Trace.h"
 
 namespace qv {
@@ -11,6 +12,11 @@ namespace qv {
 void Warn(const std::string& textUtf8) {
   std::fprintf(stderr, "qvplay: %s\n", textUtf8.c_str());
   Trace("warning", {{"text", textUtf8}});
+}
+
+void WarnWithNote(const std::string& textUtf8) {
+  Warn(textUtf8);
+  Host().ShowNotice(textUtf8);
 }
 
 std::string WriteFailure(const std::string& hostPath, int errorNumber) {

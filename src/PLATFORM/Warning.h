@@ -8,6 +8,9 @@ namespace qv {
 
 // Writes "qvplay: <text>" to stderr and traces it as a "warning" event.
 void Warn(const std::string& textUtf8);
+// The same, and shows the text on the window as a note: for what the player did just now and
+// would miss on stderr (a screenshot not written, a script not read again).
+void WarnWithNote(const std::string& textUtf8);
 // The text of a failed write of a file the player keeps, with the system's reason for errorNumber
 // (0 when there is none): "cannot write PATH (REASON); the previous file is kept".
 std::string WriteFailure(const std::string& hostPath, int errorNumber);

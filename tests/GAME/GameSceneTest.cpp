@@ -641,7 +641,7 @@ TEST_F(AuthorStart, ShiftF5ForAnAuthorSaysWhenTheSceneIsGone) {
 }
 
 // Shift+F5 on a script that cannot take the running one's place keeps the game where it is and
-// says why, on stderr and as a warning.
+// says why, on the window, on stderr and as a warning.
 TEST_F(AuthorStart, ShiftF5KeepsTheRunningGameWhenTheScriptCannotServe) {
   const std::vector<std::string> running = {
       "[場面番号](0)", "[場面番号](4,前)", "[台詞表示]", "はじめの文>#", "[/]", ""};
@@ -685,6 +685,7 @@ TEST_F(AuthorStart, ShiftF5KeepsTheRunningGameWhenTheScriptCannotServe) {
     const std::string told = std::string("Shift+F5: ") + c.why + "; the game goes on where it was";
     EXPECT_EQ(err, "qvplay: " + told + "\n") << c.what;
     EXPECT_TRUE(Traced(R"("ev":"warning","text":")" + told + "\"")) << c.what;
+    EXPECT_TRUE(Traced(R"("ev":"notice","text":")" + told + "\"")) << c.what << ": on the window";
     EXPECT_TRUE(CommandsFrom(before).empty()) << c.what;
     EXPECT_EQ(game->script->GetStatus(), ScriptStatus::MessageWait) << c.what;
     EXPECT_EQ(game->script->Text().GetPosition(), position) << c.what;

@@ -484,13 +484,15 @@ TEST_F(SaveLoad, PicturesNeverWriteThroughALinkInTheirPlace) {
   }
 }
 
-// A screenshot that cannot be written is told, on stderr and as a warning, and the game goes on.
+// A screenshot that cannot be written is told, on the window, on stderr and as a warning, and the
+// game goes on.
 TEST_F(SaveLoad, AScreenshotThatCannotBeWrittenIsTold) {
   qvtest::WriteFile(game.Folder() / "screenshots", std::string("a file, not a folder"));
   const auto r = Play(kStartGame + At(kInGame, "key f12") + At(kInGame + 100, kAdvance), 5500);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("cannot write a screenshot"), std::string::npos) << r.err;
   EXPECT_TRUE(game.Traced(R"("ev":"warning","text":"cannot write a screenshot)"));
+  EXPECT_TRUE(game.Traced(R"("ev":"notice","text":"cannot write a screenshot)")) << "on the window";
   EXPECT_FALSE(game.Traced(R"("ev":"screenshot")"));
   EXPECT_TRUE(game.Traced(R"("ev":"message","stop":2)")) << "the game went on";
 
