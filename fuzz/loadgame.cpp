@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "CLASS/SCREEN/QVScreen.h"
-#include "CLASS/SCREEN/QVSprite.h"
 #include "CLASS/SCREEN/QVSpriteRecord.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
@@ -133,8 +132,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int i = 0; i < 64 && script.GetStatus() == qv::ScriptStatus::Run; ++i) script.Dispatch();
   }
-  // What the run loaded goes with it: a run that leaves memory taken makes libFuzzer run it
-  // again to look for a leak, which took a quarter of the time.
-  for (int slot = 0; slot < qv::QVSprite::kSlots; ++slot) qv::ClearSprite(slot);
   return 0;
 }
