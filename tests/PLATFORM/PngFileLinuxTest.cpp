@@ -1,15 +1,11 @@
 // Writing a PNG over a link or in a process that dies part-way leaves every file whole or absent.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
-#include "CLASS/SYSTEM/SafeFile.h"
 #include "PLATFORM/PngFile.h"
+#include "support/DyingWrite.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -26,26 +22,6 @@ RgbaImage Noise(int width, int height) {
     p = static_cast<uint8_t>(seed >> 24);
   }
   return image;
-}
-
-// Writes the picture in a child process that is killed once `before` bytes of it are written,
-// as a second stop signal ends the player at once; true when the child died of the signal.
-bool DiesWhileWriting(const std::string& path, const RgbaImage& image, size_t before) {
-  const pid_t child = fork();
-  if (child == 0) {
-    size_t written = 0;
-    SetDefaultWriteStep([&](int fd, const void* data, size_t n) -> ssize_t {
-      if (written >= before) raise(SIGKILL);
-      const ssize_t w = write(fd, data, std::min(n, before - written));
-      if (w > 0) written += static_cast<size_t>(w);
-      return w;
-    });
-    (void)WritePng(path, image);
-    _exit(0);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
-         WTERMSIG(status) == SIGKILL;
 }
 
 TEST(PngFileWrite, ALinkInThePlaceIsReplacedAndItsTargetLeftAlone) {
@@ -85,7 +61,8 @@ TEST(PngFileWrite, AProcessKilledPartWayLeavesTheOldPictureOrNone) {
     if (c.oldPicture) {
       ASSERT_TRUE(WritePng(path, before)) << c.what;
     }
-    ASSERT_TRUE(DiesWhileWriting(path, after, c.killedAfter)) << c.what;
+    ASSERT_TRUE(qvtest::DiesWhileWriting([&] { (void)WritePng(path, after); }, c.killedAfter))
+        << c.what;
     RgbaImage back;
     if (c.oldPicture) {
       ASSERT_TRUE(ReadPng(path, back)) << c.what;

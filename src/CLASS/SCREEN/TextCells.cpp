@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "CLASS/SYSTEM/HostFileSystem.h"
+#include "CLASS/SYSTEM/SafeFile.h"
 
 namespace qv {
 
@@ -90,12 +92,12 @@ std::string TextCellsPathFor(const std::string& picturePath) {
 }
 
 bool WriteTextCellsFile(const std::string& path, const std::vector<CellRect>& cells) {
-  std::FILE* file = OpenResolvedPath(path, "wb");
-  if (file == nullptr) return false;
-  bool ok = true;
-  for (const CellRect& c : cells)
-    ok = ok && std::fprintf(file, "%d %d %d %d\n", c.x, c.y, c.w, c.h) > 0;
-  return std::fclose(file) == 0 && ok;
+  std::string text;
+  for (const CellRect& c : cells) {
+    text += std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.w) + " " +
+            std::to_string(c.h) + "\n";
+  }
+  return WriteHostFileSafely(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 bool ReadTextCellsFile(const std::string& path, std::vector<CellRect>& cells) {

@@ -21,8 +21,8 @@ using WriteStep = std::function<ssize_t(int fd, const void* data, size_t n)>;
 // writes fail.
 [[nodiscard]] bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
                                    const WriteStep& step = nullptr);
-// The same for a host path (UTF-8) that is already resolved. A link at hostPath, dangling or not,
-// is replaced by the new file and its target left alone.
+// The same for a host path (UTF-8) that is already resolved, where an empty file may be written
+// too. A link at hostPath, dangling or not, is replaced by the new file and its target left alone.
 [[nodiscard]] bool WriteHostFileSafely(const std::string& hostPath, const uint8_t* data,
                                        size_t size, const WriteStep& step = nullptr);
 // Replaces write(2) for every later write given no step of its own (tests make the process fail

@@ -57,7 +57,7 @@ bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
 
 bool WriteHostFileSafely(const std::string& host, const uint8_t* data, size_t size,
                          const WriteStep& step) {
-  if (size == 0 || host.empty()) {
+  if (host.empty()) {
     errno = EINVAL;
     return false;
   }

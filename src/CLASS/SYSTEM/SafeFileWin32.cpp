@@ -46,7 +46,6 @@ bool WriteFileSafely(const QVString& path, const uint8_t* data, int32_t size,
 
 bool WriteHostFileSafely(const std::string& host, const uint8_t* data, size_t size,
                          const WriteStep& step) {
-  if (size == 0) return false;
   const std::wstring target = Utf8ToWide(host);
   const std::wstring temporary = target + L".tmp";
   if (target.empty()) return false;
