@@ -68,11 +68,20 @@ int Fail(const std::string& message, int code = kBadCommandLine) {
   return code;
 }
 
+// Ends the player before it plays or writes anything, because the single-instance lock cannot be
+// made: told on stderr and in a box, which a start from the desktop shows.
+int RefuseUnguarded(const std::string& why) {
+  const std::string text =
+      "qvplay: " + why + ", so the game is not played: another copy of it could be playing";
+  (void)qv::PrintForUser(stderr, text + "\n");
+  (void)WindowPlatform::ShowBoxWithoutWindow(text, "qvplay");
+  return kCannotWrite;
+}
+
 // What the player does once its platform is open: play, or only say that it cannot.
 struct Plan {
   bool noFont = false;
   bool dev = false;
-  std::string lockFailure;  // why the single-instance lock could not be made; nothing is played
   std::optional<qv::StartPoint> start;
   std::string notice;  // shown on the window when it opens
 };
@@ -83,10 +92,6 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   if (plan.noFont) {
     (void)platform.ShowMessageBox(qv::NoJapaneseFontText(), "qvplay", qv::MessageBoxKind::Ok);
     return kNoJapaneseFont;
-  }
-  if (!plan.lockFailure.empty()) {
-    (void)platform.ShowMessageBox(plan.lockFailure, "qvplay", qv::MessageBoxKind::Ok);
-    return kCannotWrite;
   }
   qv::QVApp app;
   app.startAt = plan.start;
@@ -264,13 +269,11 @@ int main(int argc, char** argv) {
   // A second copy on the same game ends at once, as if it had never started.
   qv::InstanceLock lock;
   if (!plan.noFont) {
-    const qv::LockOutcome outcome =
-        lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir, plan.lockFailure);
+    std::string why;
+    const qv::LockOutcome outcome = lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir, why);
     if (outcome == qv::LockOutcome::HeldElsewhere) return 0;
-    if (outcome == qv::LockOutcome::CannotMake) {
-      plan.lockFailure += ", so the game is not played: another copy of it could be playing";
-      (void)qv::PrintForUser(stderr, "qvplay: " + plan.lockFailure + "\n");
-    }
+    // Without the lock no copy could tell that another plays the game: none may play.
+    if (outcome == qv::LockOutcome::CannotMake) return RefuseUnguarded(why);
   }
   return RunWindowed(plan);
 }
