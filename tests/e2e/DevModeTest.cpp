@@ -3,6 +3,7 @@
 // it nothing of this is said or traced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,88 @@ TEST(DevMode, TellsEveryCaseTheEnginePassesOverAtItsLine) {
   ASSERT_EQ(plain.exitCode, 0);
   EXPECT_EQ(Warnings(game), std::vector<std::string>{});
   EXPECT_EQ(plain.err, "");
+}
+
+// One script per case: the cases that hang on what the engine holds as it runs (the pictures
+// loaded, the names declared, the records of a choice), each with the warnings it must give.
+struct HeldCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<std::string> warnings;  // the "what" of each, in order, with its line
+};
+
+TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
+  const std::vector<HeldCase> cases = {
+      {"a rule image of another size",
+       {"[場面番号](0)", "[規則切替](small.qvg,10)", "[規則切替](rule.qvg,10)",
+        "[規則色転](small.qvg,0,0,0,10)"},
+       {"[規則切替] Graphic/small.qvg is not a 640x480 rule image without alpha; the wipe keeps "
+        "the rule it had before:2",
+        "[規則色転] Graphic/small.qvg is not a 640x480 rule image without alpha; the wipe keeps "
+        "the rule it had before:4"}},
+      {"a second effect on one picture, a word no effect has, a tint short of its weight",
+       {"[場面番号](0)", "[妖精装填](1,small.qvg)", "[妖精効果](1,白黒)", "[妖精効果](1,加色)",
+        "[妖精効果](1,セピア)", "[妖精効果](2,光)", "[妖精効果](2,1,2,3)", "[背景装填](small.qvg)",
+        "[背景効果](反転)", "[背景効果](白黒)", "[背景効果](通常)"},
+       {"[妖精効果] sprite slot 1 has its effect already; until a new picture is loaded, this "
+        "one is ignored:5",
+        "[妖精効果] effect 光 is not one the command knows; it does nothing:6",
+        "[妖精効果] a tint needs red, green, blue and a weight; it does nothing:7",
+        "[背景効果] the background has its effect already; until a new picture is loaded, this "
+        "one is ignored:10",
+        "[背景効果] effect 通常 is not one the command knows; it does nothing:11"}},
+      {"a sixth choice item",
+       {"[場面番号](0)", "[選択分岐](問)", "[文章](一,0)", "[文章](二,0)", "[文章](三,0)",
+        "[文章](四,0)", "[文章](五,0)", "[文章](六,0)", "[/]"},
+       {"[選択分岐] shows 5 items at most; what follows the fifth up to [/] is passed over:2"}},
+      {"a command inside a choice",
+       {"[場面番号](0)", "[選択分岐](問)", "[文章](一,0)", "[背景無効]", "[文章](二,0)", "[/]"},
+       {"[選択分岐] [背景無効] inside the block ends it: the choice is not shown, and that command "
+        "does not run:2"}},
+      {"a choice with nothing to show, and a name never declared",
+       {"[場面番号](0)", "[選択分岐](問)", "[隠蔽](誰か,一,0)", "[/]", "[変数代入](誰か,1)",
+        "[変数代入](好感度,$誰も+1)"},
+       {"[選択分岐] has no item to show; it does nothing:2",
+        "[選択分岐] $誰か is declared by no [変数名称]; it reads as 0 and keeps no value:2",
+        "[変数代入] $誰か is declared by no [変数名称]; it reads as 0 and keeps no value:5",
+        "[変数代入] $誰も is declared by no [変数名称]; it reads as 0 and keeps no value:6"}},
+      {"declarations the store cannot keep",
+       {"[場面番号](0)", "[変数名称](個別整数,1000,甲)", "[変数名称](全体真偽,-1,乙)",
+        "[変数名称](個別実数,1,丙)", "[変数名称](個別文字,99,丁)"},
+       {"[変数名称] index 1000 is outside 0..999 for 個別整数; the variable keeps no value:2",
+        "[変数名称] index -1 is outside 0..799 for 全体真偽; the variable keeps no value:3",
+        "[変数名称] kind 個別実数 is not a kind of variable; it declares nothing:4"}},
+      {"a wait below 0, a random number below 1, a transition of a negative time",
+       {"[場面番号](0)", "[時間待機](-5)", "[時間待機](0)", "[乱数代入](好感度,0)",
+        "[乱数代入](好感度,3)", "[画面切替](-1)"},
+       {"[時間待機] wait -5 is below 0; it does nothing:2",
+        "[乱数代入] range 0 is below 1; it does nothing:4",
+        "[画面切替] time -1 is below 0; it counts as 4294967295:6"}},
+  };
+  qvtest::FixtureGame game;
+  game.File("Graphic/small.qvg", qvtest::SolidQvg(64, 48, {10, 20, 30}));
+  game.File("Graphic/rule.qvg", qvtest::RuleQvg([](int x, int) { return uint8_t(x % 256); }));
+  game.Script("set.vns", {"[変数名称](個別整数,0,好感度)"});
+  int number = 1;
+  for (const HeldCase& c : cases) {
+    char script[16];
+    std::snprintf(script, sizeof script, "%04d", number++);
+    game.Script(std::string(script) + ".vns", c.lines);
+    const qvtest::ProcessResult dev =
+        game.Play("", 800, {"--dev", "--start", std::string(script) + ":0"});
+    ASSERT_EQ(dev.exitCode, 0) << c.name << "\n" << dev.err;
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) {
+      const size_t colon = w.rfind(':');
+      expected.push_back(R"("what":")" + w.substr(0, colon) + R"(","script":")" + script +
+                         R"(","line":)" + w.substr(colon + 1) + "}");
+    }
+    EXPECT_EQ(Warnings(game), expected) << c.name;
+    // Without the author's mode the same script says nothing.
+    const qvtest::ProcessResult plain = game.Play("", 800, {"--start", std::string(script) + ":0"});
+    EXPECT_EQ(Warnings(game), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(plain.err, "") << c.name;
+  }
 }
 
 TEST(DevMode, ShiftF5ComesBackToThePageOnScreen) {

@@ -2,6 +2,7 @@
 // passes over in silence, each at its line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,11 @@ TEST_F(VnsVerb, LintNamesEveryNumberOutsideTheRangeTheTableGivesIt) {
       {"[選択分岐]", ""},
       {"[時間](60,0)", "warning: time limit 60 is above 50; it counts as 50"},
       {"[時間](-1,0)", ""},
+      {"[画面切替](-1)", "warning: time -1 is below 0; it counts as 4294967295"},
+      {"[規則色転](a.qvg,0,0,0,-2)", "warning: time -2 is below 0; it counts as 4294967294"},
+      {"[時間待機](-5)", "error: wait -5 is below 0; the command does nothing"},
+      {"[時間待機](0)", ""},
+      {"[乱数代入](a,0)", "error: range 0 is below 1; the command does nothing"},
       {"[/]", ""},
   };
   std::vector<std::string> lines = {"[場面番号](0)"};
@@ -266,10 +272,12 @@ TEST_F(VnsVerb, LintNamesEveryNumberOutsideTheRangeTheTableGivesIt) {
   }
   lines.push_back("");
   Put("ranges.vns", Script(lines));
-  const std::vector<std::string> findings = {" is outside ", " is above ", "a number"};
+  const std::vector<std::string> findings = {" is outside ", " is above ", " is below ",
+                                             "a number"};
   EXPECT_EQ(Having(Lines(Vns({"lint", in}).out), findings), expected);
 
-  // Every range of the table, one past its top, is named by its argument and the number.
+  // Every range of the table, one past its top (or below its foot when it has no top), is named
+  // by its argument and the number.
   std::string source = Sjis("[場面番号](0)") + "\r\n";
   int line = 1;
   std::vector<std::string> named;
@@ -277,17 +285,18 @@ TEST_F(VnsVerb, LintNamesEveryNumberOutsideTheRangeTheTableGivesIt) {
   for (const qv::CommandRow& row : qv::kCommands) {
     for (const qv::ArgRange& r : row.ranges) {
       if (r.index < 0) continue;
-      source += qvtest::CommandLine(row, std::max<int>(row.minArgs, r.index + 1), r.index,
-                                    std::to_string(r.high + 1)) +
-                "\r\n";
+      const std::string past =
+          std::to_string(r.high == INT32_MAX ? int64_t{r.low} - 1 : int64_t{r.high} + 1);
+      source +=
+          qvtest::CommandLine(row, std::max<int>(row.minArgs, r.index + 1), r.index, past) + "\r\n";
       named.push_back(all + ":" + std::to_string(++line) + ": " +
                       (r.effect == qv::OutOfRange::Nothing ? "error: " : "warning: ") + r.what +
-                      " " + std::to_string(r.high + 1) + " is ");
+                      " " + past + " is ");
     }
   }
   Put("table.vns", source + "\r\n");
   const std::vector<std::string> found =
-      Having(Lines(Vns({"lint", all}).out), {" is outside ", " is above "});
+      Having(Lines(Vns({"lint", all}).out), {" is outside ", " is above ", " is below "});
   ASSERT_EQ(found.size(), named.size()) << Vns({"lint", all}).out;
   for (size_t k = 0; k < found.size(); ++k) EXPECT_EQ(found[k].rfind(named[k], 0), 0u) << found[k];
 }

@@ -40,13 +40,16 @@ void QVEffect16::CopyFrame(const QVDIB16& source, QVDIB16& destination) {
   if (&source != &destination) destination.Cells() = source.Cells();
 }
 
-void QVEffect16::LoadRule(const QVMemoryStream& stream) {
+bool QVEffect16::IsRule(const QVMemoryStream& stream) {
   const uint8_t* file = stream.Data();
-  if (stream.Size() < QVDIB16::kQvgHeaderBytes + QVDIB16::kQvgPaletteBytes + kPixels) return;
-  if (file[0] != QVDIB16::kQvgMagic || file[1] != 0 || ReadLe32(file + 4) != uint32_t{kWidth} ||
-      ReadLe32(file + 8) != uint32_t{kHeight}) {
-    return;
-  }
+  if (stream.Size() < QVDIB16::kQvgHeaderBytes + QVDIB16::kQvgPaletteBytes + kPixels) return false;
+  return file[0] == QVDIB16::kQvgMagic && file[1] == 0 && ReadLe32(file + 4) == uint32_t{kWidth} &&
+         ReadLe32(file + 8) == uint32_t{kHeight};
+}
+
+void QVEffect16::LoadRule(const QVMemoryStream& stream) {
+  if (!IsRule(stream)) return;
+  const uint8_t* file = stream.Data();
   std::memcpy(rule_.get(), file + QVDIB16::kQvgHeaderBytes + QVDIB16::kQvgPaletteBytes, kPixels);
 }
 

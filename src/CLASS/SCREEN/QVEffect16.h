@@ -28,6 +28,8 @@ class QVEffect16 {
   // Takes the index plane of a type-0 640x480 .qvg as the thresholds; any other file (or one
   // cut short) keeps the previous values.
   void LoadRule(const QVMemoryStream& stream);
+  // Whether LoadRule takes the file's thresholds.
+  static bool IsRule(const QVMemoryStream& stream);
   // Levels 0 and 255 copy a whole frame; others blend the parity's half of out and flip it.
   void CrossFadeFrame(const QVDIB16& from, const QVDIB16& to, QVDIB16& out, uint8_t level);
   // As CrossFadeFrame, each pixel weighted by clamp(2 * level - its rule value).

@@ -146,6 +146,7 @@ void SetSpriteEffect(int slot, int type) { Sprites().ApplyEffect(slot, type); }
 void SetSpriteTint(int slot, uint8_t r, uint8_t g, uint8_t b, uint8_t weight) {
   Sprites().TintSlot(slot, r, g, b, weight);
 }
+bool SpriteHasEffect(int slot) { return Sprites().HasEffect(slot); }
 int GetSpriteWidth(int slot) { return Sprites().GetDisplayWidth(slot); }
 int GetSpriteHeight(int slot) { return Sprites().GetDisplayHeight(slot); }
 void GetSpriteRecord(int slot, QVSpriteRecord& out) { Sprites().GetRecord(slot, out); }

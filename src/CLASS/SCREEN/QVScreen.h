@@ -59,6 +59,8 @@ void SetSpriteSubtractive(int slot);
 void ZoomSprite(int slot, int w, int h);
 void SetSpriteEffect(int slot, int type);
 void SetSpriteTint(int slot, uint8_t r, uint8_t g, uint8_t b, uint8_t weight);
+// Whether the slot has taken its one colour effect or tint, which the next one leaves alone.
+bool SpriteHasEffect(int slot);
 int GetSpriteWidth(int slot);
 int GetSpriteHeight(int slot);
 void GetSpriteRecord(int slot, QVSpriteRecord& out);

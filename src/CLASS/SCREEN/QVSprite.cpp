@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t kKindImage = 0;
 constexpr int32_t kKindText = 2;
 constexpr int32_t kKindFill = 4;
-constexpr int32_t kNoEffect = 255;
 constexpr int32_t kTint = 4;
 
 // A saved name need not be terminated.
@@ -174,7 +173,7 @@ void QVSprite::ZoomSlot(int slot, int w, int h) {
 }
 
 void QVSprite::ApplyEffect(int slot, int type) {
-  if (!Valid(slot) || records_[slot].effect != kNoEffect) return;
+  if (!Valid(slot) || HasEffect(slot)) return;
   ApplyColourEffect(images_[slot], type);
   QVSpriteRecord& r = records_[slot];
   r.effect = type;
@@ -182,7 +181,7 @@ void QVSprite::ApplyEffect(int slot, int type) {
 }
 
 void QVSprite::TintSlot(int slot, uint8_t red, uint8_t green, uint8_t blue, uint8_t weight) {
-  if (!Valid(slot) || records_[slot].effect != kNoEffect) return;
+  if (!Valid(slot) || HasEffect(slot)) return;
   ApplyTint(images_[slot], red, green, blue, weight);
   QVSpriteRecord& r = records_[slot];
   r.effect = kTint;

@@ -48,6 +48,8 @@ class QVSprite {
   // Each image takes one colour effect or tint until it is given new content.
   void ApplyEffect(int slot, int type);
   void TintSlot(int slot, uint8_t r, uint8_t g, uint8_t b, uint8_t weight);
+  // Whether the slot's image has taken its colour effect or tint.
+  bool HasEffect(int slot) const { return Valid(slot) && records_[slot].effect != kNoEffect; }
 
   // Draws the visible slots, 0 first, over what the target holds.
   void DrawAll(QVDIB16& target) const;
@@ -66,6 +68,7 @@ class QVSprite {
                               const QVMemoryStream* image);
 
  private:
+  static constexpr int32_t kNoEffect = 255;
   static bool Valid(int slot) { return slot >= 0 && slot < kSlots; }
   static bool Zoomed(int32_t mode) { return mode >= 3 && mode <= 5; }
   static void SetName(QVSpriteRecord& r, const QVString& name);

@@ -7,11 +7,13 @@ namespace qv {
 
 std::string RangeWords(const ArgRange& range) {
   if (range.low == INT32_MIN) return "above " + std::to_string(range.high);
+  if (range.high == INT32_MAX) return "below " + std::to_string(range.low);
   return "outside " + std::to_string(range.low) + ".." + std::to_string(range.high);
 }
 
-int32_t CountedAs(const ArgRange& range, int32_t n) {
+int64_t CountedAs(const ArgRange& range, int32_t n) {
   if (range.effect == OutOfRange::Wraps) return n & 0xff;
+  if (range.effect == OutOfRange::Unsigned) return static_cast<uint32_t>(n);
   return n < range.low ? range.low : range.high;
 }
 

@@ -9,11 +9,11 @@
 
 namespace qv {
 
-// "outside 0..31", or "above 50" for a range without a low end.
+// "outside 0..31", or "above 50" / "below 1" for a range without a low / high end.
 std::string RangeWords(const ArgRange& range);
-// The number the engine takes for n outside a clamped or wrapping range: the nearest end, or its
-// low 8 bits.
-int32_t CountedAs(const ArgRange& range, int32_t n);
+// The number the engine takes for n outside a clamped, wrapping or unsigned range: the nearest
+// end, its low 8 bits, or its 32 bits read from 0 up.
+int64_t CountedAs(const ArgRange& range, int32_t n);
 // True when the argument reads as a number rather than as one of the command's words.
 bool ReadsAsNumber(const QVString& argument);
 

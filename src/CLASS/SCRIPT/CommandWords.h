@@ -44,9 +44,10 @@ struct FileArg {
 
 // What the engine does with a number outside an argument's range.
 enum class OutOfRange : uint8_t {
-  Nothing,  // the command does nothing
-  Clamped,  // it takes the nearest end of the range
-  Wraps,    // it keeps the low 8 bits
+  Nothing,   // the command does nothing
+  Clamped,   // it takes the nearest end of the range
+  Wraps,     // it keeps the low 8 bits
+  Unsigned,  // it reads the 32 bits as a number from 0 up: -1 is 4294967295
 };
 
 // The range of one numeric argument, and what a number outside it does.
@@ -71,6 +72,11 @@ inline constexpr ArgRange kSlotArg{0, "sprite slot", 0, kLastSpriteSlot};
 // A colour level or a weight at an argument.
 constexpr ArgRange ByteArg(int8_t index, const char* what) {
   return {index, what, 0, 255, OutOfRange::Wraps};
+}
+// A transition's time in milliseconds: a negative one runs for weeks, with the game deaf to the
+// reader all the while.
+constexpr ArgRange TimeArg(int8_t index) {
+  return {index, "time", 0, INT32_MAX, OutOfRange::Unsigned};
 }
 
 // One command: its word row and the facts about its arguments. Argument indexes count from 0;
@@ -172,23 +178,25 @@ inline constexpr CommandRow kScreenUpdate{
 inline constexpr CommandRow kScreenFade{
     .word = {"\x89\xe6\x96\xca\x90\xd8\x91\xd6", 1, 41},  // 画面切替
     .minArgs = 1,
-    .music = 1};
+    .music = 1,
+    .ranges = {TimeArg(0)}};
 inline constexpr CommandRow kScreenColourFade{
     .word = {"\x89\xe6\x96\xca\x90\x46\x93\x5d", 1, 42},  // 画面色転
     .minArgs = 4,
     .music = 4,
-    .ranges = {ByteArg(0, "red"), ByteArg(1, "green"), ByteArg(2, "blue")}};
+    .ranges = {ByteArg(0, "red"), ByteArg(1, "green"), ByteArg(2, "blue"), TimeArg(3)}};
 inline constexpr CommandRow kRuleWipe{
     .word = {"\x8b\x4b\x91\xa5\x90\xd8\x91\xd6", 1, 43},  // 規則切替
     .minArgs = 2,
     .file = {0, FileKind::Image},
-    .music = 2};
+    .music = 2,
+    .ranges = {TimeArg(1)}};
 inline constexpr CommandRow kRuleColourWipe{
     .word = {"\x8b\x4b\x91\xa5\x90\x46\x93\x5d", 1, 44},  // 規則色転
     .minArgs = 5,
     .file = {0, FileKind::Image},
     .music = 5,
-    .ranges = {ByteArg(1, "red"), ByteArg(2, "green"), ByteArg(3, "blue")}};
+    .ranges = {ByteArg(1, "red"), ByteArg(2, "green"), ByteArg(3, "blue"), TimeArg(4)}};
 
 // Music and sound effects.
 inline constexpr CommandRow kMusicPlay{
@@ -266,7 +274,9 @@ inline constexpr CommandRow kAssign{.word = {"\x95\xcf\x90\x94\x91\xe3\x93\xfc",
                                     .minArgs = 2};
 inline constexpr CommandRow kAssignRandom{
     .word = {"\x97\x90\x90\x94\x91\xe3\x93\xfc", 6, 2},  // 乱数代入
-    .minArgs = 2};
+    .minArgs = 2,
+    // No number lies in 0 .. n - 1 for n below 1.
+    .ranges = {{1, "range", 1, INT32_MAX}}};
 inline constexpr CommandRow kAssignDateTime{
     .word = {"\x93\xfa\x8e\x9e\x91\xe3\x93\xfc", 6, 3},  // 日時代入
     .minArgs = 2};
@@ -278,7 +288,8 @@ inline constexpr CommandRow kWaitInput{
     .word = {"\x93\xfc\x97\xcd\x91\xd2\x8b\x40", 7, 0}};  // 入力待機
 inline constexpr CommandRow kWaitTime{
     .word = {"\x8e\x9e\x8a\xd4\x91\xd2\x8b\x40", 7, 1},  // 時間待機
-    .minArgs = 1};
+    .minArgs = 1,
+    .ranges = {{0, "wait", 0, INT32_MAX}}};
 
 // Records the compiler writes itself: the end of every script, and each line of a text block,
 // which shares the group and code of the choice item; the block that reads it gives it its

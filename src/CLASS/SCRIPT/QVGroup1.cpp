@@ -8,6 +8,7 @@
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "RUNTIME/Present.h"
 
 namespace qv {
@@ -160,6 +161,27 @@ int TextStyleOf(const QVString& word) {
 }
 
 }  // namespace
+
+std::string EffectPassedOver(const QVText& text, bool background) {
+  const int first = background ? 0 : 1;
+  const int slot = background ? 0 : text.ArgInt(0);
+  if (text.HasArg(first + 1)) {
+    if (text.ArgCount() < first + 4)
+      return "a tint needs red, green, blue and a weight; it does nothing";
+  } else {
+    const QVString word = text.ArgString(first);
+    if (!background &&
+        (word.Equals(kNormal) || word.Equals(kAdditive) || word.Equals(kSubtractive))) {
+      return {};
+    }
+    if (ColourEffectOf(word) < 0) {
+      return "effect " + SjisToUtf8(word.CStr()) + " is not one the command knows; it does nothing";
+    }
+  }
+  if (!SpriteHasEffect(slot)) return {};
+  return std::string(background ? "the background" : "sprite slot " + std::to_string(slot)) +
+         " has its effect already; until a new picture is loaded, this one is ignored";
+}
 
 void QVGroup1::Execute(QVText& text) {
   if (!text.HasRequiredArgs()) return;

@@ -96,6 +96,17 @@ int32_t QVGroup6::KindOfWord(const QVString& word) {
   return 0;
 }
 
+int32_t QVGroup6::IndexesOfKind(int32_t kind) {
+  switch (kind) {
+    case kGameInt:
+    case kGlobalInt: return QVFlag::kIntCount;
+    case kGameFlag:
+    case kGlobalFlag: return QVFlag::kFlagCount;
+    case kGameString: return QVFlag::kStringCount;
+    default: return 0;
+  }
+}
+
 void QVGroup6::Declare(QVText& text) {
   const int32_t kind = KindOfWord(text.ArgString(0));
   if (kind != 0) names_.Insert(text.ArgString(2), kind, text.ArgInt(1));

@@ -42,6 +42,8 @@ class QVGroup6 {
   // The kind 1..5 that a 変数名称 kind word declares (個別整数, 個別真偽, 個別文字, 全体整数,
   // 全体真偽); 0 for any other word, which declares nothing.
   static int32_t KindOfWord(const QVString& word);
+  // How many variables of that kind the store keeps (indexes 0 up to it); 0 for no kind.
+  static int32_t IndexesOfKind(int32_t kind);
   // Hears every name that a command or expression looks up in vain (the script tools use it).
   void SetUnboundNameObserver(std::function<void(const QVString&)> observer) {
     unboundObserver_ = std::move(observer);

@@ -6,6 +6,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/HeldChecks.h"
 #include "CLASS/SCRIPT/PassedOver.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
@@ -19,6 +20,8 @@ void QVScript::SetContext() { group3_.SetContext(); }
 void QVScript::LoadScript(QVMemoryStream& stream) {
   if (settings.devMode != 0) {
     lines_.Compile(text_, stream);
+    group6_.SetUnboundNameObserver(
+        [this](const QVString& name) { unbound_.insert(SjisToUtf8(name.CStr())); });
   } else {
     lines_.Clear();
     text_.Compile(stream);
@@ -65,6 +68,7 @@ void QVScript::DispatchForAuthor() {
   const CommandRow* row = FindCommand(text_.GetGroup(), text_.GetCode());
   if (row == nullptr) return ExecuteCurrent();
   const std::string word = "[" + SjisToUtf8(row->word.name) + "]";
+  for (const std::string& what : CheckWhatIsHeld(text_, group6_, record)) tell(word + " " + what);
   auto is = [&](const CommandRow& r) { return Is(text_.GetGroup(), text_.GetCode(), r); };
   // What the command is, for after it ran too: running it fetches the records after it.
   const bool message = is(command::kMessage);
@@ -86,7 +90,11 @@ void QVScript::DispatchForAuthor() {
                              ? text_.ArgInt(row->file.index)
                              : -1;
   const int32_t fullBefore = group3_.message.FullAt();
+  unbound_.clear();
   ExecuteCurrent();
+  for (const std::string& name : unbound_) {
+    tell(word + " $" + name + " is declared by no [変数名称]; it reads as 0 and keeps no value");
+  }
   // The window gave the rest of the page up.
   const int32_t fullAt = group3_.message.FullAt();
   if (message && fullAt >= 0 && fullAt != fullBefore) {

@@ -2,6 +2,9 @@
 // groups, and runs one command at a time.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "CLASS/SCRIPT/PassedOver.h"
 #include "CLASS/SCRIPT/QVGroup0.h"
 #include "CLASS/SCRIPT/QVGroup1.h"
@@ -54,6 +57,8 @@ class QVScript {
 
   QVText text_;
   LineTable lines_;
+  // In the author's mode, the names the running command looked up and found undeclared.
+  std::set<std::string> unbound_;
   QVGroup0 group0_;
   QVGroup1 group1_;
   QVGroup2 group2_;

@@ -1,0 +1,108 @@
+// HeldChecks: one row per command whose silent cases depend on what the engine holds.
+#include "CLASS/SCRIPT/HeldChecks.h"
+
+#include "CLASS/SCREEN/QVEffect16.h"
+#include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/QVGroup1.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
+#include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+
+namespace qv {
+
+namespace {
+
+struct Held {
+  QVText& text;
+  QVGroup6& variables;
+  const CommandRow& row;
+};
+
+std::string Utf8(const QVString& s) { return SjisToUtf8(s.CStr()); }
+
+// A wipe through a picture LoadRule refuses keeps the thresholds of the wipe before.
+std::string RuleImage(Held& h) {
+  const QVString file = h.text.ArgString(h.row.file.index);
+  if (!LoadResource("Graphic", file) || QVEffect16::IsRule(*resources.loadBuffer)) return {};
+  return "Graphic/" + Utf8(file) + " is not a " + std::to_string(QVEffect16::kWidth) + "x" +
+         std::to_string(QVEffect16::kHeight) +
+         " rule image without alpha; the wipe keeps the rule it had before";
+}
+
+std::string SpriteEffect(Held& h) { return EffectPassedOver(h.text, false); }
+std::string BackgroundEffect(Held& h) { return EffectPassedOver(h.text, true); }
+
+// The choice reads its own records up to [/]: an item without its arguments or a hidden one
+// shows nothing, the rows end at the fifth shown, and any other record abandons the choice.
+std::string ChoiceBlock(Held& h) {
+  QVText& text = h.text;
+  int32_t items = 0;
+  std::string found;
+  for (;;) {
+    text.Fetch();
+    const uint8_t group = text.GetGroup();
+    const uint8_t code = text.GetCode();
+    if (Is(group, code, command::kClose)) break;
+    if (items == QVGroup4::kChoiceCount) {
+      found = "shows " + std::to_string(items) +
+              " items at most; what follows the fifth up to [/] is passed over";
+      break;
+    }
+    const bool complete = text.HasRequiredArgs();
+    if (Is(group, code, command::kChoiceItem)) {
+      if (complete) ++items;
+    } else if (Is(group, code, command::kChoiceIf)) {
+      if (complete && h.variables.Condition(text.ArgString(command::kChoiceIf.condition))) ++items;
+    } else if (!Is(group, code, command::kChoiceTime)) {
+      const CommandRow* inside = FindCommand(group, code);
+      found = inside == nullptr ? "has no [/]; the choice is not shown"
+                                : "[" + SjisToUtf8(inside->word.name) +
+                                      "] inside the block ends it: the choice is not shown, and "
+                                      "that command does not run";
+      break;
+    }
+  }
+  if (found.empty() && items == 0) found = "has no item to show; it does nothing";
+  return found;
+}
+
+// A kind word the table lacks declares nothing; an index past the store's keeps no value.
+std::string Declaration(Held& h) {
+  const QVString kind = h.text.ArgString(0);
+  const int32_t count = QVGroup6::IndexesOfKind(QVGroup6::KindOfWord(kind));
+  if (count == 0) return "kind " + Utf8(kind) + " is not a kind of variable; it declares nothing";
+  const int32_t index = h.text.ArgInt(1);
+  if (index >= 0 && index < count) return {};
+  return "index " + std::to_string(index) + " is outside 0.." + std::to_string(count - 1) +
+         " for " + Utf8(kind) + "; the variable keeps no value";
+}
+
+struct HeldRow {
+  const CommandRow& command;
+  std::string (*check)(Held&);
+};
+
+const HeldRow kHeldRows[] = {
+    {command::kRuleWipe, RuleImage},        {command::kRuleColourWipe, RuleImage},
+    {command::kSpriteEffect, SpriteEffect}, {command::kBackgroundEffect, BackgroundEffect},
+    {command::kChoice, ChoiceBlock},        {command::kDeclare, Declaration},
+};
+
+}  // namespace
+
+std::vector<std::string> CheckWhatIsHeld(QVText& text, QVGroup6& variables, int32_t record) {
+  std::vector<std::string> found;
+  // A command short of its arguments does nothing, and is told so already.
+  if (!text.HasRequiredArgs()) return found;
+  for (const HeldRow& r : kHeldRows) {
+    if (!Is(text.GetGroup(), text.GetCode(), r.command)) continue;
+    Held held{text, variables, r.command};
+    std::string what = r.check(held);
+    text.SetPosition(record);
+    text.Fetch();
+    if (!what.empty()) found.push_back(std::move(what));
+  }
+  return found;
+}
+
+}  // namespace qv
