@@ -85,7 +85,7 @@ void InGameScene::ReturnToPage(QVGame& game, int32_t number, int32_t scene) {
   const std::string name = ScriptFileName(number).CStr();
   const std::string digits = name.substr(0, name.find('.'));
   if (!game.script->Text().DefinesScene(scene)) {
-    TellPassedOver(number, 1, 0,
+    TellPassedOver(name, 1, 0,
                    "scene " + std::to_string(scene) + " is no longer in Script/" + name +
                        "; the script starts from its top");
     pages_.scene = -1;

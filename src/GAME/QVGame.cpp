@@ -41,7 +41,7 @@ void QVGame::StartUp() {
   }
   ResetSavePage();
   if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*resources.loadBuffer, VariableStore());
-  if (LoadResource("Script", "set.vns")) {
+  if (LoadResource("Script", QVScript::kSettingsScript)) {
     script->LoadScript(*resources.loadBuffer);
     script->RunDeclarations();
   }

@@ -125,17 +125,20 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
         "the rule it had before:2",
         "[規則色転] Graphic/small.qvg is not a 640x480 rule image without alpha; the wipe keeps "
         "the rule it had before:4"}},
-      {"a second effect on one picture, a word no effect has, a tint short of its weight",
+      {"a second effect on one picture, a word no effect has, a tint short of its weight, a "
+       "copy onto itself",
        {"[場面番号](0)", "[妖精装填](1,small.qvg)", "[妖精効果](1,白黒)", "[妖精効果](1,加色)",
         "[妖精効果](1,セピア)", "[妖精効果](2,光)", "[妖精効果](2,1,2,3)", "[背景装填](small.qvg)",
-        "[背景効果](反転)", "[背景効果](白黒)", "[背景効果](通常)"},
+        "[背景効果](反転)", "[背景効果](白黒)", "[背景効果](通常)", "[妖精複製](1,1)",
+        "[妖精複製](1,2)"},
        {"[妖精効果] sprite slot 1 has its effect already; until a new picture is loaded, this "
         "one is ignored:5",
         "[妖精効果] effect 光 is not one the command knows; it does nothing:6",
         "[妖精効果] a tint needs red, green, blue and a weight; it does nothing:7",
         "[背景効果] the background has its effect already; until a new picture is loaded, this "
         "one is ignored:10",
-        "[背景効果] effect 通常 is not one the command knows; it does nothing:11"}},
+        "[背景効果] effect 通常 is not one the command knows; it does nothing:11",
+        "[妖精複製] sprite slot 1 onto itself does nothing:12"}},
       {"a sixth choice item",
        {"[場面番号](0)", "[選択分岐](問)", "[文章](一,0)", "[文章](二,0)", "[文章](三,0)",
         "[文章](四,0)", "[文章](五,0)", "[文章](六,0)", "[/]"},
@@ -188,6 +191,23 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
     EXPECT_EQ(Warnings(game), std::vector<std::string>{}) << c.name;
     EXPECT_EQ(plain.err, "") << c.name;
   }
+
+  // The settings script runs only its variable commands, checked as any other script's.
+  game.Script("set.vns", {"[変数名称](個別整数,0,好感度)", "[背景装填](small.qvg)",
+                          "[変数名称](個別整数,2000,乙)", "[変数代入](好感度,$無名)"});
+  ASSERT_EQ(game.Play("", 500, {"--dev", "--start", "0001:0"}).exitCode, 0);
+  std::vector<std::string> settings;
+  for (const std::string& w : Warnings(game)) {
+    if (w.find(R"("script":"set")") != std::string::npos) settings.push_back(w);
+  }
+  const std::vector<std::string> expected = {
+      R"("what":"[背景装填] does not run in Script/set.vns, where only the variable commands do",)"
+      R"("script":"set","line":2})",
+      R"("what":"[変数名称] index 2000 is outside 0..999 for 個別整数; the variable keeps no )"
+      R"(value","script":"set","line":3})",
+      R"("what":"[変数代入] $無名 is declared by no [変数名称]; it reads as 0 and keeps no value",)"
+      R"("script":"set","line":4})"};
+  EXPECT_EQ(settings, expected);
 }
 
 TEST(DevMode, ShiftF5ComesBackToThePageOnScreen) {

@@ -66,6 +66,12 @@ std::string ChoiceBlock(Held& h) {
   return found;
 }
 
+// A copy of a slot onto itself changes nothing.
+std::string SelfCopy(Held& h) {
+  if (h.text.ArgInt(0) != h.text.ArgInt(1)) return {};
+  return "sprite slot " + std::to_string(h.text.ArgInt(0)) + " onto itself does nothing";
+}
+
 // A kind word the table lacks declares nothing; an index past the store's keeps no value.
 std::string Declaration(Held& h) {
   const QVString kind = h.text.ArgString(0);
@@ -83,9 +89,13 @@ struct HeldRow {
 };
 
 const HeldRow kHeldRows[] = {
-    {command::kRuleWipe, RuleImage},        {command::kRuleColourWipe, RuleImage},
-    {command::kSpriteEffect, SpriteEffect}, {command::kBackgroundEffect, BackgroundEffect},
-    {command::kChoice, ChoiceBlock},        {command::kDeclare, Declaration},
+    {command::kRuleWipe, RuleImage},
+    {command::kRuleColourWipe, RuleImage},
+    {command::kSpriteCopy, SelfCopy},
+    {command::kSpriteEffect, SpriteEffect},
+    {command::kBackgroundEffect, BackgroundEffect},
+    {command::kChoice, ChoiceBlock},
+    {command::kDeclare, Declaration},
 };
 
 }  // namespace

@@ -32,8 +32,7 @@ int LineTable::LineOf(int32_t record) const {
   return it != lines_.end() ? it->second : 0;
 }
 
-void TellPassedOver(int32_t script, int line, int32_t record, const std::string& what) {
-  const std::string name = ScriptFileName(script).CStr();
+void TellPassedOver(const std::string& name, int line, int32_t record, const std::string& what) {
   const std::string number = name.substr(0, name.find('.'));
   const std::string where = line > 0 ? std::to_string(line) : "offset " + std::to_string(record);
   std::fprintf(stderr, "qvplay: Script/%s:%s: %s\n", name.c_str(), where.c_str(), what.c_str());
@@ -59,12 +58,12 @@ const char* FolderOf(FileKind kind) {
 
 }  // namespace
 
-void CheckBeforeRunning(const QVText& text, int32_t script, int line, int32_t record) {
+void CheckBeforeRunning(const QVText& text, const std::string& file, int line, int32_t record) {
   const CommandRow* row = FindCommand(text.GetGroup(), text.GetCode());
   // Group 0 records are choice items and the text lines of blocks passed over.
   if (row == nullptr || row->word.group == 0) return;
   const std::string word = "[" + SjisToUtf8(row->word.name) + "] ";
-  auto tell = [&](const std::string& what) { TellPassedOver(script, line, record, word + what); };
+  auto tell = [&](const std::string& what) { TellPassedOver(file, line, record, word + what); };
   if (text.ArgCount() < row->minArgs) {
     tell("needs " + std::to_string(row->minArgs) + " argument" + (row->minArgs == 1 ? "" : "s") +
          ", has " + std::to_string(text.ArgCount()) + "; it does nothing");

@@ -25,11 +25,12 @@ class LineTable {
 };
 
 // "Script/0001.vns:12: what" on stderr, and {"ev":"warning","what":…,"script":"0001","line":12}
-// (or "offset" with the record's offset when line is 0).
-void TellPassedOver(int32_t script, int line, int32_t record, const std::string& what);
+// (or "offset" with the record's offset when line is 0); file is the script's name in Script
+// ("0001.vns", "set.vns"), and the trace names it without its extension.
+void TellPassedOver(const std::string& file, int line, int32_t record, const std::string& what);
 
 // Tells what the command just fetched at record will pass over: missing arguments, numbers out
 // of their range, a missing file, a scene that does not exist.
-void CheckBeforeRunning(const QVText& text, int32_t script, int line, int32_t record);
+void CheckBeforeRunning(const QVText& text, const std::string& file, int line, int32_t record);
 
 }  // namespace qv

@@ -29,11 +29,27 @@ void QVScript::LoadScript(QVMemoryStream& stream) {
 }
 
 void QVScript::RunDeclarations() {
+  const bool author = settings.devMode != 0;
   do {
+    const int32_t record = text_.GetPosition();
     text_.Fetch();
     const uint8_t group = text_.GetGroup();
-    if (group == 0 || group == 5 || group == 6 || group == 8) ExecuteCurrent();
+    const bool runs = group == 0 || group == 5 || group == 6 || group == 8;
+    if (author) {
+      TellDeclarationPassedOver(record, runs);
+      if (runs) ExecuteForAuthor(kSettingsScript, record);
+    } else if (runs) {
+      ExecuteCurrent();
+    }
   } while (text_.GetStatus() == ScriptStatus::Run);
+}
+
+void QVScript::TellDeclarationPassedOver(int32_t record, bool runs) {
+  const CommandRow* row = FindCommand(text_.GetGroup(), text_.GetCode());
+  if (runs || row == nullptr) return;
+  TellPassedOver(kSettingsScript, lines_.LineOf(record), record,
+                 "[" + SjisToUtf8(row->word.name) + "] does not run in Script/" + kSettingsScript +
+                     ", where only the variable commands do");
 }
 
 bool QVScript::BlockIsClosed(int32_t record) {
@@ -61,10 +77,13 @@ void QVScript::Dispatch() {
 void QVScript::DispatchForAuthor() {
   const int32_t record = text_.GetPosition();
   text_.Fetch();
-  const int32_t script = group4_.scriptNumber;
+  ExecuteForAuthor(ScriptFileName(group4_.scriptNumber).CStr(), record);
+}
+
+void QVScript::ExecuteForAuthor(const std::string& file, int32_t record) {
   const int line = lines_.LineOf(record);
-  auto tell = [&](const std::string& what) { TellPassedOver(script, line, record, what); };
-  CheckBeforeRunning(text_, script, line, record);
+  auto tell = [&](const std::string& what) { TellPassedOver(file, line, record, what); };
+  CheckBeforeRunning(text_, file, line, record);
   const CommandRow* row = FindCommand(text_.GetGroup(), text_.GetCode());
   if (row == nullptr) return ExecuteCurrent();
   const std::string word = "[" + SjisToUtf8(row->word.name) + "]";

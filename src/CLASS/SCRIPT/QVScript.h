@@ -22,6 +22,9 @@ namespace qv {
 
 class QVScript {
  public:
+  // The script of the declarations, in Script.
+  static constexpr const char* kSettingsScript = "set.vns";
+
   QVScript() = default;
   QVScript(const QVScript&) = delete;
   QVScript& operator=(const QVScript&) = delete;
@@ -51,6 +54,10 @@ class QVScript {
   // Dispatch in the author's mode: the command checked before it runs, and where it took the
   // script after.
   void DispatchForAuthor();
+  // Runs the current command, fetched at record of that file of Script, checked as above.
+  void ExecuteForAuthor(const std::string& file, int32_t record);
+  // Tells a command of the settings script that the declaration run passes over.
+  void TellDeclarationPassedOver(int32_t record, bool runs);
   // Whether the text block whose record is at that offset (the current command) has its [/]
   // after its text records; the record is fetched again afterwards.
   bool BlockIsClosed(int32_t record);
