@@ -17,6 +17,7 @@
 #include "CLASS/SCREEN/QVDIBBuf16.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/GameFiles.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVGroup3.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
@@ -27,7 +28,6 @@
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 #include "Findings.h"
-#include "GameFiles.h"
 #include "ScreenSession.h"
 #include "VnsLint.h"
 
@@ -48,8 +48,8 @@ std::string FullWidth(int32_t bytes) {
 }
 
 // The size the engine assumes of the picture a command loads; null when it assumes none.
-const CommandPicture* SizeOf(uint8_t group, uint8_t code) {
-  for (const CommandPicture& p : kCommandPictures) {
+const qv::CommandPicture* SizeOf(uint8_t group, uint8_t code) {
+  for (const qv::CommandPicture& p : qv::kCommandPictures) {
     if (qv::Is(group, code, p.row)) return &p;
   }
   return nullptr;
@@ -75,7 +75,7 @@ class Checker {
 
   int Run() {
     CheckEngineFiles();
-    for (const char* folder : kResourceFolders) CheckArchive(folder);
+    for (const char* folder : qv::kResourceFolders) CheckArchive(folder);
     LoadScripts();
     LintScripts();
     FillStringVariables();
@@ -167,7 +167,7 @@ class Checker {
   }
 
   void CheckEngineFiles() {
-    for (const EngineFile& f : kEngineFiles) {
+    for (const qv::EngineFile& f : qv::kEngineFiles) {
       std::string problem;
       if (std::strcmp(f.folder, "Script") == 0) {
         if (!Load(f.folder, f.name)) problem = Say(finding::kMissing, {Path(f.folder, f.name)});
@@ -367,7 +367,7 @@ class Checker {
       const int32_t file = row->file.index;
       switch (has(file) ? row->file.kind : qv::FileKind::None) {
         case qv::FileKind::Image: {
-          const CommandPicture* sized = SizeOf(group, code);
+          const qv::CommandPicture* sized = SizeOf(group, code);
           if (sized == nullptr) {
             NeedPicture(where, arg(file), 0, 0);
           } else if (sized->opaque) {

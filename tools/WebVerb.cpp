@@ -5,12 +5,12 @@
 #include <system_error>
 #include <vector>
 
+#include "CLASS/SCRIPT/GameFiles.h"
 #include "CLASS/SYSTEM/AsciiText.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 #include "GAME/QVGame.h"
 #include "GameCheck.h"
-#include "GameFiles.h"
 #include "ToolFiles.h"
 #include "Verb.h"
 
@@ -78,7 +78,7 @@ bool WritePage(const fs::path& player, const fs::path& site, std::string& error)
 // Each resource folder of the game as one archive in site/game, and their list in game.json.
 int WriteGame(const fs::path& gameDir, const fs::path& gameOut) {
   std::string list;
-  for (const char* folder : kResourceFolders) {
+  for (const char* folder : qv::kResourceFolders) {
     const std::string archive = std::string(folder) + ".pak";
     const fs::path target = gameOut / archive;
     fs::path found;

@@ -6,6 +6,7 @@
 
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
+#include "CLASS/SCRIPT/GameFiles.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -17,6 +18,7 @@
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
@@ -41,6 +43,7 @@ void QVGame::StartUp() {
   }
   ResetSavePage();
   if (LoadBaseFile(kGlobalFileName)) (void)ReadGlobalData(*resources.loadBuffer, VariableStore());
+  if (settings.devMode != 0) TellEngineFilesAmiss();
   if (LoadResource("Script", QVScript::kSettingsScript)) {
     script->LoadScript(*resources.loadBuffer);
     script->RunDeclarations();

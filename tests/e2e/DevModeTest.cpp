@@ -12,10 +12,10 @@
 
 namespace {
 
-// The "what", "script" and "line" of each warning of the last run.
+// The "what", "script" and "line" of each warning of the last run about a script.
 std::vector<std::string> Warnings(const qvtest::FixtureGame& game) {
   std::vector<std::string> out;
-  for (const std::string& line : game.TraceWith(R"("ev":"warning")")) {
+  for (const std::string& line : game.TraceWith(R"("ev":"warning","what")")) {
     out.push_back(line.substr(line.find("\"what\"")));
   }
   return out;
@@ -128,7 +128,7 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
       {"a second effect on one picture, a word no effect has, a tint short of its weight, a "
        "copy onto itself",
        {"[場面番号](0)", "[妖精装填](1,small.qvg)", "[妖精効果](1,白黒)", "[妖精効果](1,加色)",
-        "[妖精効果](1,セピア)", "[妖精効果](2,光)", "[妖精効果](2,1,2,3)", "[背景装填](small.qvg)",
+        "[妖精効果](1,セピア)", "[妖精効果](2,光)", "[妖精効果](2,1,2,3)", "[背景装填](bg.qvg)",
         "[背景効果](反転)", "[背景効果](白黒)", "[背景効果](通常)", "[妖精複製](1,1)",
         "[妖精複製](1,2)"},
        {"[妖精効果] sprite slot 1 has its effect already; until a new picture is loaded, this "
@@ -169,6 +169,7 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
   };
   qvtest::FixtureGame game;
   game.File("Graphic/small.qvg", qvtest::SolidQvg(64, 48, {10, 20, 30}));
+  game.File("Graphic/bg.qvg", qvtest::SolidQvg(640, 480, {10, 20, 30}));
   game.File("Graphic/rule.qvg", qvtest::RuleQvg([](int x, int) { return uint8_t(x % 256); }));
   game.Script("set.vns", {"[変数名称](個別整数,0,好感度)"});
   int number = 1;
@@ -208,6 +209,31 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
       R"("what":"[変数代入] $無名 is declared by no [変数名称]; it reads as 0 and keeps no value",)"
       R"("script":"set","line":4})"};
   EXPECT_EQ(settings, expected);
+}
+
+TEST(DevMode, TellsAnEngineFileMissingOrOfAnotherSizeThanItsLayoutAndABackgroundToo) {
+  qvtest::FixtureGame game;
+  game.File("System/win.qvg", qvtest::SolidQvg(640, 200, {0, 0, 0}));
+  game.File("System/c01.qvg", qvtest::SolidQvg(20, 20, {0, 0, 0}));
+  game.File("Graphic/big.qvg", qvtest::SolidQvg(800, 600, {0, 0, 0}));
+  game.File("Graphic/bg.qvg", qvtest::SolidQvg(640, 480, {0, 0, 0}));
+  game.Script("0001.vns", {"[場面番号](0)", "[背景装填](big.qvg)", "[背景装填](bg.qvg)"});
+  const std::vector<std::string> told = {
+      R"t("text":"System/win.qvg is 640x200, not the 640x160 the engine lays out; it is drawn )t"
+      R"t(cropped or misplaced: the message window, drawn at (0, 320)"})t",
+      R"("text":"System/sen.qvg is missing: the frame of a choice item"})",
+      R"("text":"Graphic/tb1.qvg is missing: the title's start button, lit from its tenth row )"
+      R"(down"})",
+  };
+  ASSERT_EQ(game.Play("", 500, {"--dev", "--start", "0001:0"}).exitCode, 0);
+  for (const std::string& text : told) EXPECT_TRUE(game.Traced(text)) << text;
+  EXPECT_FALSE(game.Traced("System/c01.qvg"));
+  EXPECT_EQ(Warnings(game),
+            std::vector<std::string>{
+                R"("what":"[背景装填] Graphic/big.qvg is 800x600, not the 640x480 the engine lays )"
+                R"(out; it is drawn cropped or misplaced","script":"0001","line":2})"});
+  ASSERT_EQ(game.Play("", 500, {"--start", "0001:0"}).exitCode, 0);
+  EXPECT_FALSE(game.Traced(R"("ev":"warning")"));
 }
 
 TEST(DevMode, ShiftF5ComesBackToThePageOnScreen) {

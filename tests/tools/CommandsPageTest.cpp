@@ -14,8 +14,8 @@
 
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/GameFiles.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
-#include "GameFiles.h"
 #include "support/ScriptFixture.h"
 #include "support/TestSupport.h"
 
@@ -74,7 +74,7 @@ TEST(CommandsPage, ListsEveryFileTheEngineLoadsWithItsSize) {
     }
   }
   std::vector<std::pair<std::string, std::string>> engine;
-  for (const qvtool::EngineFile& f : qvtool::kEngineFiles) {
+  for (const qv::EngineFile& f : qv::kEngineFiles) {
     engine.emplace_back(
         std::string(f.folder) + "/" + f.name,
         f.width == 0 ? "" : std::to_string(f.width) + "x" + std::to_string(f.height));
@@ -184,7 +184,7 @@ TEST(CommandsPage, ListsThePictureSizesOfTheCommands) {
     }
   }
   std::vector<std::pair<std::string, std::string>> table;
-  for (const qvtool::CommandPicture& p : qvtool::kCommandPictures) {
+  for (const qv::CommandPicture& p : qv::kCommandPictures) {
     table.emplace_back(qv::SjisToUtf8(p.row.word.name),
                        std::to_string(p.width) + "x" + std::to_string(p.height));
   }

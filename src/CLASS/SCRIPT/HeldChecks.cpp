@@ -3,6 +3,7 @@
 
 #include "CLASS/SCREEN/QVEffect16.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/GameFiles.h"
 #include "CLASS/SCRIPT/QVGroup1.h"
 #include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SYSTEM/Resource.h"
@@ -27,6 +28,17 @@ std::string RuleImage(Held& h) {
   return "Graphic/" + Utf8(file) + " is not a " + std::to_string(QVEffect16::kWidth) + "x" +
          std::to_string(QVEffect16::kHeight) +
          " rule image without alpha; the wipe keeps the rule it had before";
+}
+
+// A picture a command lays out at a fixed size, of another size.
+std::string SizedPicture(Held& h) {
+  const QVString file = h.text.ArgString(h.row.file.index);
+  if (!LoadResource("Graphic", file)) return {};
+  for (const CommandPicture& p : kCommandPictures) {
+    if (&p.row != &h.row) continue;
+    return PictureMisfit(*resources.loadBuffer, "Graphic/" + Utf8(file), p.width, p.height);
+  }
+  return {};
 }
 
 std::string SpriteEffect(Held& h) { return EffectPassedOver(h.text, false); }
@@ -89,13 +101,10 @@ struct HeldRow {
 };
 
 const HeldRow kHeldRows[] = {
-    {command::kRuleWipe, RuleImage},
-    {command::kRuleColourWipe, RuleImage},
-    {command::kSpriteCopy, SelfCopy},
-    {command::kSpriteEffect, SpriteEffect},
-    {command::kBackgroundEffect, BackgroundEffect},
-    {command::kChoice, ChoiceBlock},
-    {command::kDeclare, Declaration},
+    {command::kBackgroundLoad, SizedPicture}, {command::kRuleWipe, RuleImage},
+    {command::kRuleColourWipe, RuleImage},    {command::kSpriteCopy, SelfCopy},
+    {command::kSpriteEffect, SpriteEffect},   {command::kBackgroundEffect, BackgroundEffect},
+    {command::kChoice, ChoiceBlock},          {command::kDeclare, Declaration},
 };
 
 }  // namespace

@@ -2,9 +2,12 @@
 // sizes its layout assumes of those and of the pictures some commands load.
 #pragma once
 
-#include "CLASS/SCRIPT/CommandWords.h"
+#include <string>
 
-namespace qvtool {
+#include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SYSTEM/QVMemoryStream.h"
+
+namespace qv {
 
 // The resource folders; each may instead be an archive of the same name with ".pak".
 inline constexpr const char* kResourceFolders[] = {"Script", "System", "Graphic", "Bgm", "Wave"};
@@ -41,7 +44,7 @@ inline constexpr EngineFile kEngineFiles[] = {
 // Pictures a command loads whose size the engine assumes: another size is drawn cropped or
 // misplaced (a rule image of another size, or with alpha, is not used at all).
 struct CommandPicture {
-  const qv::CommandRow& row;
+  const CommandRow& row;
   const char* role;
   int width;
   int height;
@@ -49,9 +52,18 @@ struct CommandPicture {
 };
 
 inline constexpr CommandPicture kCommandPictures[] = {
-    {qv::command::kBackgroundLoad, "a background, drawn at (0, 0)", 640, 480, false},
-    {qv::command::kRuleWipe, "a rule image", 640, 480, true},
-    {qv::command::kRuleColourWipe, "a rule image", 640, 480, true},
+    {command::kBackgroundLoad, "a background, drawn at (0, 0)", 640, 480, false},
+    {command::kRuleWipe, "a rule image", 640, 480, true},
+    {command::kRuleColourWipe, "a rule image", 640, 480, true},
 };
 
-}  // namespace qvtool
+// What is amiss with a picture just loaded from path for a layout of width x height: empty when
+// it fits, else that the engine cannot read it or that it is of another size.
+std::string PictureMisfit(const QVMemoryStream& loaded, const std::string& path, int width,
+                          int height);
+
+// For authors: each engine file that is missing, or a picture of another size than its layout's,
+// told as a warning with its role.
+void TellEngineFilesAmiss();
+
+}  // namespace qv
