@@ -139,6 +139,13 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
         "one is ignored:10",
         "[背景効果] effect 通常 is not one the command knows; it does nothing:11",
         "[妖精複製] sprite slot 1 onto itself does nothing:12"}},
+      {"a name given to a block that goes on with the page on screen",
+       {"[場面番号](0)", "[台詞表示](甲)", "一", "[/]", "[台詞表示](乙)", "二", "[/]",
+        "[台詞表示](丙)", "三>#", "[/]"},
+       {"[台詞表示] the name 乙 is ignored: the page on screen goes on (no ># before), with its "
+        "own name:5",
+        "[台詞表示] the name 丙 is ignored: the page on screen goes on (no ># before), with its "
+        "own name:8"}},
       {"a sixth choice item",
        {"[場面番号](0)", "[選択分岐](問)", "[文章](一,0)", "[文章](二,0)", "[文章](三,0)",
         "[文章](四,0)", "[文章](五,0)", "[文章](六,0)", "[/]"},

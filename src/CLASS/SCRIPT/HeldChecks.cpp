@@ -15,6 +15,7 @@ namespace {
 
 struct Held {
   QVText& text;
+  const QVGroup3& message;
   QVGroup6& variables;
   const CommandRow& row;
 };
@@ -43,6 +44,13 @@ std::string SizedPicture(Held& h) {
 
 std::string SpriteEffect(Held& h) { return EffectPassedOver(h.text, false); }
 std::string BackgroundEffect(Held& h) { return EffectPassedOver(h.text, true); }
+
+// A block that goes on with the page on screen keeps the name the page has.
+std::string NameOnAPageGoingOn(Held& h) {
+  if (!h.text.HasArg(0) || h.message.IsNewPage()) return {};
+  return "the name " + Utf8(h.text.ArgString(0)) +
+         " is ignored: the page on screen goes on (no ># before), with its own name";
+}
 
 // The choice reads its own records up to [/]: an item without its arguments or a hidden one
 // shows nothing, the rows end at the fifth shown, and any other record abandons the choice.
@@ -104,18 +112,20 @@ const HeldRow kHeldRows[] = {
     {command::kBackgroundLoad, SizedPicture}, {command::kRuleWipe, RuleImage},
     {command::kRuleColourWipe, RuleImage},    {command::kSpriteCopy, SelfCopy},
     {command::kSpriteEffect, SpriteEffect},   {command::kBackgroundEffect, BackgroundEffect},
-    {command::kChoice, ChoiceBlock},          {command::kDeclare, Declaration},
+    {command::kMessage, NameOnAPageGoingOn},  {command::kChoice, ChoiceBlock},
+    {command::kDeclare, Declaration},
 };
 
 }  // namespace
 
-std::vector<std::string> CheckWhatIsHeld(QVText& text, QVGroup6& variables, int32_t record) {
+std::vector<std::string> CheckWhatIsHeld(QVText& text, const QVGroup3& message, QVGroup6& variables,
+                                         int32_t record) {
   std::vector<std::string> found;
   // A command short of its arguments does nothing, and is told so already.
   if (!text.HasRequiredArgs()) return found;
   for (const HeldRow& r : kHeldRows) {
     if (!Is(text.GetGroup(), text.GetCode(), r.command)) continue;
-    Held held{text, variables, r.command};
+    Held held{text, message, variables, r.command};
     std::string what = r.check(held);
     text.SetPosition(record);
     text.Fetch();

@@ -87,7 +87,8 @@ void QVScript::ExecuteForAuthor(const std::string& file, int32_t record) {
   const CommandRow* row = FindCommand(text_.GetGroup(), text_.GetCode());
   if (row == nullptr) return ExecuteCurrent();
   const std::string word = "[" + SjisToUtf8(row->word.name) + "]";
-  for (const std::string& what : CheckWhatIsHeld(text_, group6_, record)) tell(word + " " + what);
+  for (const std::string& what : CheckWhatIsHeld(text_, group3_, group6_, record))
+    tell(word + " " + what);
   auto is = [&](const CommandRow& r) { return Is(text_.GetGroup(), text_.GetCode(), r); };
   // What the command is, for after it ran too: running it fetches the records after it.
   const bool message = is(command::kMessage);
