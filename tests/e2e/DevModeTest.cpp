@@ -167,12 +167,13 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
        {"[変数名称] index 1000 is outside 0..999 for 個別整数; the variable keeps no value:2",
         "[変数名称] index -1 is outside 0..799 for 全体真偽; the variable keeps no value:3",
         "[変数名称] kind 個別実数 is not a kind of variable; it declares nothing:4"}},
-      {"a wait below 0, a random number below 1, a transition of a negative time",
+      {"a wait below 0, a random number or music below 1, a transition of a negative time",
        {"[場面番号](0)", "[時間待機](-5)", "[時間待機](0)", "[乱数代入](好感度,0)",
-        "[乱数代入](好感度,3)", "[画面切替](-1)"},
+        "[乱数代入](好感度,3)", "[楽曲演奏](0)", "[画面切替](-1)"},
        {"[時間待機] wait -5 is below 0; it does nothing:2",
         "[乱数代入] range 0 is below 1; it does nothing:4",
-        "[画面切替] time -1 is below 0; it counts as 4294967295:6"}},
+        "[楽曲演奏] music 0 is below 1; it does nothing:6",
+        "[画面切替] time -1 is below 0; it counts as 4294967295:7"}},
   };
   qvtest::FixtureGame game;
   game.File("Graphic/small.qvg", qvtest::SolidQvg(64, 48, {10, 20, 30}));

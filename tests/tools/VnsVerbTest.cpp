@@ -259,6 +259,7 @@ TEST_F(VnsVerb, LintNamesEveryNumberOutsideTheRangeTheTableGivesIt) {
       {"[時間待機](-5)", "error: wait -5 is below 0; the command does nothing"},
       {"[時間待機](0)", ""},
       {"[乱数代入](a,0)", "error: range 0 is below 1; the command does nothing"},
+      {"[楽曲演奏](0)", "error: music 0 is below 1; the command does nothing"},
       {"[/]", ""},
   };
   std::vector<std::string> lines = {"[場面番号](0)"};

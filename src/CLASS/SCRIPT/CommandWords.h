@@ -202,7 +202,8 @@ inline constexpr CommandRow kRuleColourWipe{
 inline constexpr CommandRow kMusicPlay{
     .word = {"\x8a\x79\x8b\xc8\x89\x89\x91\x74", 2, 0},  // 楽曲演奏
     .minArgs = 1,
-    .music = 0};
+    .music = 0,
+    .ranges = {{0, "music", 1, INT32_MAX}}};
 inline constexpr CommandRow kMusicStop{
     .word = {"\x8a\x79\x8b\xc8\x92\xe2\x8e\x7e", 2, 1}};  // 楽曲停止
 inline constexpr CommandRow kMusicCrossFade{
