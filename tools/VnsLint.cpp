@@ -140,24 +140,6 @@ std::vector<std::string> BareWords(const std::string& expression) {
   return words;
 }
 
-// The single bytes of message text that the window passes over without drawing them: all but
-// two-byte characters and the control codes (spaces and tabs left out).
-std::string UndrawnBytes(const std::string& text) {
-  std::string undrawn;
-  for (size_t i = 0; i < text.size();) {
-    if (qv::IsSjisLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
-      i += 2;
-      continue;
-    }
-    const uint8_t next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
-    const qv::ControlCodeRow* code = qv::FindControlCode(static_cast<uint8_t>(text[i]), next);
-    const size_t step = code != nullptr ? static_cast<size_t>(code->Length()) : 1;
-    if (step == 1 && text[i] != ' ' && text[i] != '\t') undrawn += text[i];
-    i += step;
-  }
-  return undrawn;
-}
-
 // The number of a script file named as 脚本交換 names it (0001.vns is 1); -1 for other names.
 int32_t ScriptNumberOf(const std::string& path) {
   const std::string name = qv::Utf8(qv::Utf8Path(path).filename());
@@ -296,7 +278,7 @@ class Linter {
             Warning(line, Say(finding::kCommaInText));
           }
           const std::string text = l.bytes.substr(0, FindByte(l.bytes, 0, ','));
-          const std::string undrawn = UndrawnBytes(text);
+          const std::string undrawn = qv::UndrawnBytes(text);
           if (shown && !undrawn.empty()) {
             Warning(line, Say(finding::kHalfWidthText, {qv::SjisToUtf8(undrawn)}));
           }

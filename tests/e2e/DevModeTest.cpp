@@ -146,6 +146,12 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
         "own name:5",
         "[台詞表示] the name 丙 is ignored: the page on screen goes on (no ># before), with its "
         "own name:8"}},
+      {"message text the window does not draw, and a block it passes over",
+       {"[場面番号](0)", "[文章表示]", "地の文", "[/]", "[台詞表示](甲)", "Hello、世界",
+        "はい,いいえ", "F:01赤LLK:点K:>#", "[/]"},
+       {"[文章表示] shows nothing: its block is passed over:2",
+        "message text: half-width 'Hello' is not drawn:6",
+        "message text: an ASCII comma hides the rest of the line:7"}},
       {"a sixth choice item",
        {"[場面番号](0)", "[選択分岐](問)", "[文章](一,0)", "[文章](二,0)", "[文章](三,0)",
         "[文章](四,0)", "[文章](五,0)", "[文章](六,0)", "[/]"},

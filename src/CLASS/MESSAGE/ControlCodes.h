@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "CLASS/SYSTEM/QVString.h"
 
@@ -43,6 +44,10 @@ inline constexpr ControlCodeRow kControlCodes[] = {
     {ControlCode::PageEnd, ">>", 0, "page"},
     {ControlCode::MessageEnd, ">#", 0, "end"},
 };
+
+// The single bytes of message text that the window passes over without drawing them: all but
+// two-byte characters and the control codes (spaces and tabs left out).
+std::string UndrawnBytes(const std::string& text);
 
 // The row of the code whose bytes are first and second; nullptr when they open none.
 const ControlCodeRow* FindControlCode(uint8_t first, uint8_t second);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenState.h"
 #include "CLASS/SCRIPT/CommandWords.h"
@@ -68,6 +69,22 @@ bool QVScript::BlockIsClosed(int32_t record) {
   return closed;
 }
 
+void QVScript::TellBlockText(const std::string& file, int32_t record) {
+  for (;;) {
+    const int32_t at = text_.GetPosition();
+    text_.Fetch();
+    if (!Is(text_.GetGroup(), text_.GetCode(), command::kTextRecord)) break;
+    auto tell = [&](const std::string& what) {
+      TellPassedOver(file, lines_.LineOf(at), at, "message text: " + what);
+    };
+    if (text_.HasArg(1)) tell("an ASCII comma hides the rest of the line");
+    const std::string undrawn = UndrawnBytes(text_.ArgString(0).CStr());
+    if (!undrawn.empty()) tell("half-width '" + SjisToUtf8(undrawn.c_str()) + "' is not drawn");
+  }
+  text_.SetPosition(record);
+  text_.Fetch();
+}
+
 void QVScript::Dispatch() {
   if (settings.devMode != 0) return DispatchForAuthor();
   text_.Fetch();
@@ -94,7 +111,10 @@ void QVScript::ExecuteForAuthor(const std::string& file, int32_t record) {
   const bool message = is(command::kMessage);
   if (message && !BlockIsClosed(record)) {
     tell(word + " has no [/]: every line after it is its text, and nothing is shown");
+  } else if (message) {
+    TellBlockText(file, record);
   }
+  if (is(command::kNarration)) tell(word + " shows nothing: its block is passed over");
   // A choice reads its items itself: one that runs as a command is outside any choice.
   if (is(command::kChoiceTime) || is(command::kChoiceIf)) {
     tell(word + " outside a choice block does nothing");

@@ -61,6 +61,9 @@ class QVScript {
   // Whether the text block whose record is at that offset (the current command) has its [/]
   // after its text records; the record is fetched again afterwards.
   bool BlockIsClosed(int32_t record);
+  // Tells each text line of the block whose record is at that offset (the current command) for
+  // what of it the window does not draw; the record is fetched again afterwards.
+  void TellBlockText(const std::string& file, int32_t record);
 
   QVText text_;
   LineTable lines_;
