@@ -152,6 +152,16 @@ TEST(DevMode, TellsWhatThePicturesVariablesAndChoicesMakeTheEnginePassOver) {
        {"[文章表示] shows nothing: its block is passed over:2",
         "message text: half-width 'Hello' is not drawn:6",
         "message text: an ASCII comma hides the rest of the line:7"}},
+      {"a caption or an item longer than a save keeps",
+       {"[場面番号](0,一二三四五六七八九十一二三四五六七八九十一二三四)",
+        "[選択分岐](一二三四五六七八九十一二三四五六七八九十一二三四)",
+        "[文章](一二三四五六七八九十一二三四五六七八九十一,0)", "[文章](短い,0)", "[/]"},
+       {"[場面番号] a save keeps only the first 46 bytes of the caption "
+        "一二三四五六七八九十一二三四五六七八九十一二三四:1",
+        "[選択分岐] a save keeps only the first 46 bytes of the caption "
+        "一二三四五六七八九十一二三四五六七八九十一二三四:2",
+        "[選択分岐] a save keeps only the first 40 bytes of the item "
+        "一二三四五六七八九十一二三四五六七八九十一:2"}},
       {"a sixth choice item",
        {"[場面番号](0)", "[選択分岐](問)", "[文章](一,0)", "[文章](二,0)", "[文章](三,0)",
         "[文章](四,0)", "[文章](五,0)", "[文章](六,0)", "[/]"},

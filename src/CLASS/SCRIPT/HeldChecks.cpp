@@ -52,12 +52,27 @@ std::string NameOnAPageGoingOn(Held& h) {
          " is ignored: the page on screen goes on (no ># before), with its own name";
 }
 
+// What a save keeps of a caption or a choice item's text, when it keeps less than all of it.
+std::string SavedCut(const QVString& text, int32_t bytes, const char* what) {
+  if (text.Length() <= bytes) return {};
+  return "a save keeps only the first " + std::to_string(bytes) + " bytes of " + what + " " +
+         Utf8(text);
+}
+
+// The caption is 場面番号's second argument, 選択分岐's first.
+std::string Caption(Held& h) {
+  const int32_t at = &h.row == &command::kSceneNumber ? 1 : 0;
+  if (!h.text.HasArg(at)) return {};
+  return SavedCut(h.text.ArgString(at), command::kCaptionBytes, "the caption");
+}
+
 // The choice reads its own records up to [/]: an item without its arguments or a hidden one
 // shows nothing, the rows end at the fifth shown, and any other record abandons the choice.
 std::string ChoiceBlock(Held& h) {
   QVText& text = h.text;
   int32_t items = 0;
   std::string found;
+  std::string cut;  // of the first item a save cuts
   for (;;) {
     text.Fetch();
     const uint8_t group = text.GetGroup();
@@ -71,8 +86,12 @@ std::string ChoiceBlock(Held& h) {
     const bool complete = text.HasRequiredArgs();
     if (Is(group, code, command::kChoiceItem)) {
       if (complete) ++items;
+      if (complete && cut.empty())
+        cut = SavedCut(text.ArgString(0), command::kChoiceTextBytes, "the item");
     } else if (Is(group, code, command::kChoiceIf)) {
       if (complete && h.variables.Condition(text.ArgString(command::kChoiceIf.condition))) ++items;
+      if (complete && cut.empty())
+        cut = SavedCut(text.ArgString(1), command::kChoiceTextBytes, "the item");
     } else if (!Is(group, code, command::kChoiceTime)) {
       const CommandRow* inside = FindCommand(group, code);
       found = inside == nullptr ? "has no [/]; the choice is not shown"
@@ -83,7 +102,7 @@ std::string ChoiceBlock(Held& h) {
     }
   }
   if (found.empty() && items == 0) found = "has no item to show; it does nothing";
-  return found;
+  return found.empty() ? cut : found;
 }
 
 // A copy of a slot onto itself changes nothing.
@@ -109,11 +128,17 @@ struct HeldRow {
 };
 
 const HeldRow kHeldRows[] = {
-    {command::kBackgroundLoad, SizedPicture}, {command::kRuleWipe, RuleImage},
-    {command::kRuleColourWipe, RuleImage},    {command::kSpriteCopy, SelfCopy},
-    {command::kSpriteEffect, SpriteEffect},   {command::kBackgroundEffect, BackgroundEffect},
-    {command::kMessage, NameOnAPageGoingOn},  {command::kChoice, ChoiceBlock},
-    {command::kDeclare, Declaration},
+    {command::kBackgroundLoad, SizedPicture},        // of another size
+    {command::kRuleWipe, RuleImage},                 // refused as a rule
+    {command::kRuleColourWipe, RuleImage},           // refused as a rule
+    {command::kSpriteCopy, SelfCopy},                // onto itself
+    {command::kSpriteEffect, SpriteEffect},          // unknown, short or second
+    {command::kBackgroundEffect, BackgroundEffect},  // unknown, short or second
+    {command::kSceneNumber, Caption},                // cut by a save
+    {command::kMessage, NameOnAPageGoingOn},         // a name ignored
+    {command::kChoice, Caption},                     // cut by a save
+    {command::kChoice, ChoiceBlock},                 // the block as the choice reads it
+    {command::kDeclare, Declaration},                // a kind or index the store lacks
 };
 
 }  // namespace
