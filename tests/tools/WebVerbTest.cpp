@@ -71,11 +71,20 @@ TEST_F(WebVerb, PacksTheGamesFoldersIntoArchives) {
         {"pak", "extract", qvtest::Utf8(game_ / archive), "-o", qvtest::Utf8(loose / folder)});
     ASSERT_EQ(x.exitCode, 0) << x.err;
   }
+  // What make keeps beside the folders of its build stays out of the site.
+  for (const char* kept :
+       {".stage/Script/0001.vns", ".stage/lint.txt", ".scripts", ".checked", "sources.map"}) {
+    qvtest::WriteFile(loose / kept, std::string(kept));
+  }
   const fs::path site = dir_ / "site";
   const qvtest::ProcessResult r = Web(loose, site);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   for (const char* archive : kArchives) {
     EXPECT_EQ(List(site / "game" / archive), List(game_ / archive)) << archive;
+  }
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(site)) {
+    const std::string name = qvtest::Utf8(e.path().filename());
+    EXPECT_TRUE(name[0] != '.' && name != "sources.map") << qvtest::Utf8(e.path());
   }
 }
 
