@@ -60,6 +60,7 @@ void GatherChoice(QVGroup4& flow, QVFlag& store) {
 void RestorePage(const QVFlag& store, QVGroup3& text) {
   text.pageText = store.GetPageText();
   text.SetSpeakerName(store.GetSpeakerName());
+  text.TranslateRestoredPage();
 }
 
 void RestoreChoice(const QVFlag& store, QVGroup4& flow) {

@@ -5,6 +5,7 @@
 
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
+#include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "RUNTIME/FrameTiming.h"
@@ -192,7 +193,8 @@ QVMessageOut::Step QVMessageOut::StepAt(const QVString& text, bool typewriter) {
   switch (row->code) {
     case ControlCode::Colour: SetColour(ControlArgument(text, p, *row)); break;
     case ControlCode::Insert:
-      Insert(VariableStore().GetString(ControlArgument(text, p, *row)), typewriter);
+      Insert(translation.Variable(VariableStore().GetString(ControlArgument(text, p, *row))),
+             typewriter);
       break;
     case ControlCode::Ruby:
       textPosition_ += row->Length();

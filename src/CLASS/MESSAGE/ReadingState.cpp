@@ -6,6 +6,7 @@
 
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
+#include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "RUNTIME/SettingsFlags.h"
 
@@ -37,7 +38,8 @@ QVString BacklogText(const QVString& page, int32_t end) {
     switch (row->code) {
       case ControlCode::Ruby: rubyPart = (rubyPart + 1) % 3; break;
       case ControlCode::Insert:
-        out += VariableStore().GetString(ControlArgument(page, p, *row)).CStr();
+        out +=
+            translation.Variable(VariableStore().GetString(ControlArgument(page, p, *row))).CStr();
         break;
       case ControlCode::LineBreak:
       case ControlCode::ExclaimQuestion:

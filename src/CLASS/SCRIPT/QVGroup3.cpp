@@ -4,9 +4,11 @@
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/MESSAGE/ReadingState.h"
+#include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/CommandWords.h"
+#include "CLASS/SCRIPT/QVGroup4.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
@@ -51,17 +53,21 @@ void QVGroup3::SetContext() {
   newPage = 1;
 }
 
-void QVGroup3::Execute(QVText& text) {
+void QVGroup3::Execute(QVText& text, int32_t scriptNumber) {
   // 文章表示 does nothing: its lines are then passed over as group 0 records.
-  if (text.HasRequiredArgs() && text.GetCode() == CodeIn(3, command::kMessage)) ShowMessage(text);
+  if (text.HasRequiredArgs() && text.GetCode() == CodeIn(3, command::kMessage)) {
+    ShowMessage(text, scriptNumber);
+  }
 }
 
-void QVGroup3::ShowMessage(QVText& text) {
+void QVGroup3::ShowMessage(QVText& text, int32_t scriptNumber) {
+  const int32_t record = text.RecordStart();
   constexpr int32_t kVoice = command::kMessage.file.index;
   if (text.HasArg(kVoice)) PlayVoice(text.ArgString(kVoice));
   if (newPage != 0) {
-    reading.backlog.push_back(BacklogEntry{text.HasArg(0) ? text.ArgString(0) : QVString(""),
-                                           QVString(""), QVString("")});
+    reading.backlog.push_back(
+        BacklogEntry{text.HasArg(0) ? translation.Name(text.ArgString(0)) : QVString(""),
+                     QVString(""), QVString("")});
     ++reading.pagesShown;
     if (reading.backlog.size() > ReadingState::kBacklogPages) reading.backlog.pop_front();
   }
@@ -82,7 +88,8 @@ void QVGroup3::ShowMessage(QVText& text) {
   // A name given while a page continues is ignored.
   if (text.HasArg(0) && newPage != 0) {
     name = text.ArgString(0);
-    message.ShowName(name, true);
+    shownName = translation.Name(name);
+    message.ShowName(shownName, true);
     hasName = 1;
   } else {
     PresentScreen();
@@ -97,14 +104,17 @@ void QVGroup3::ShowMessage(QVText& text) {
     // Records are split at ASCII commas, so a text line ends at its first one.
     if (text.HasArg(0)) lines = lines + text.ArgString(0);
   }
+  const QVString shownLines = translation.Page(ScriptFileName(scriptNumber), record, lines);
   TextStop stop;
   if (newPage != 0) {
     pageText = lines;
-    stop = message.ShowText(pageText, true);
+    shownText = shownLines;
+    stop = message.ShowText(shownText, true);
     newPage = 0;
   } else {
     pageText = pageText + lines;
-    stop = message.ShowText(pageText, true);
+    shownText = shownText + shownLines;
+    stop = message.ShowText(shownText, true);
   }
   StopAt(text, stop);
 }
@@ -113,7 +123,7 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
   if (message.TookClick()) SetAutoMode(0);  // the reader took over during the typewriter
   Trace("message", {{"stop", static_cast<int>(stop)}, {"position", message.TextPosition()}});
   const int32_t shownTo = stop == TextStop::Full ? message.FullAt() : message.TextPosition();
-  if (!reading.backlog.empty()) reading.backlog.back().text = BacklogText(pageText, shownTo);
+  if (!reading.backlog.empty()) reading.backlog.back().text = BacklogText(shownText, shownTo);
   if (stop == TextStop::None) {
     text.SetStatus(ScriptStatus::Run);
     return;
@@ -123,7 +133,7 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
   text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
   PrepareClickCursor(message.MarkerX(), message.MarkerY());
   blinkCounter = 0;
-  waitCharacters = CharactersBetween(pageText, waitFrom, shownTo);
+  waitCharacters = CharactersBetween(shownText, waitFrom, shownTo);
   reading.autoCounting = 0;
 }
 
@@ -139,9 +149,9 @@ void QVGroup3::ShowWindow() {
   DrawAutoMark();
   windowShown = 1;
   if (hasName != 0) {
-    message.RedrawWithName(name, pageText);
+    message.RedrawWithName(shownName, shownText);
   } else {
-    message.Redraw(pageText);
+    message.Redraw(shownText);
   }
 }
 
@@ -209,7 +219,7 @@ void QVGroup3::PageWaitTick(QVText& text) {
   }
 }
 
-void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(pageText, true)); }
+void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(shownText, true)); }
 
 void QVGroup3::MessageWaitTick(QVText& text) {
   if (WaitEnds()) {
@@ -240,7 +250,24 @@ QVString QVGroup3::SpeakerName() const { return hasName != 0 ? name : QVString("
 
 void QVGroup3::SetSpeakerName(const QVString& speaker) {
   name = speaker;
+  shownName = speaker;
   hasName = speaker.Length() != 0 ? 1 : 0;
+}
+
+int32_t QVGroup3::TextPosition() const {
+  const int32_t shown = message.TextPosition();
+  if (!translation.Active() || !shownText.NotEquals(pageText)) return shown;
+  return Translation::MapPosition(shownText, pageText, shown);
+}
+
+void QVGroup3::SetTextPosition(int32_t position) { message.SetTextPosition(position); }
+
+void QVGroup3::TranslateRestoredPage() {
+  shownText = translation.SavedPage(pageText);
+  shownName = translation.Name(name);
+  if (shownText.NotEquals(pageText)) {
+    message.SetTextPosition(Translation::MapPosition(pageText, shownText, message.TextPosition()));
+  }
 }
 
 }  // namespace qv

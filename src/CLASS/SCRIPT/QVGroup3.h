@@ -25,7 +25,8 @@ class QVGroup3 {
  public:
   // Sets up the message area once the screen module exists.
   void SetContext();
-  void Execute(QVText& text);
+  // scriptNumber: the script running, whose place keys the page's translation.
+  void Execute(QVText& text, int32_t scriptNumber);
 
   // Paints the composed scene over the message window while it is shown; presents nothing.
   void HideWindow();
@@ -53,21 +54,29 @@ class QVGroup3 {
   // The speaker's name, empty when the page has none; setting the empty name means none.
   QVString SpeakerName() const;
   void SetSpeakerName(const QVString& speaker);
-  int32_t TextPosition() const { return message.TextPosition(); }
-  void SetTextPosition(int32_t position) { message.SetTextPosition(position); }
+  // The text position in pageText, as saves keep it.
+  int32_t TextPosition() const;
+  void SetTextPosition(int32_t position);
+  // After pageText and the name were restored from a save: what the window shows for them, and
+  // the text position moved into it.
+  void TranslateRestoredPage();
 
   QVMessageOut message;
   uint8_t windowShown = 0;
   QVString pageText;  // all lines of the page so far, control codes included
   uint8_t hasName = 0;
   QVString name;
+  // The page and the name as the window shows them: the translation's, else pageText and name.
+  // The text position counts in shownText; saves keep pageText and the position in it.
+  QVString shownText;
+  QVString shownName;
   uint8_t newPage = 1;
   int32_t blinkCounter = 0;
   int32_t waitFrom = 0;        // text position where the reading since the last wait began
   int32_t waitCharacters = 0;  // characters shown from there when the page stopped
 
  private:
-  void ShowMessage(QVText& text);
+  void ShowMessage(QVText& text, int32_t scriptNumber);
   void StopAt(QVText& text, TextStop stop);
   void Blink();
   bool WaitEnds();

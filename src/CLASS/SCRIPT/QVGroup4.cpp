@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -180,8 +181,8 @@ void QVGroup4::DrawChoices(int32_t n) {
 
 void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
   for (int32_t i = 0; i < n; ++i) {
-    mainText().DrawString(screenSurface(), kItemX + 8, ChoiceRowTop(i) + 10, choiceText[i], r, g,
-                          b);
+    mainText().DrawString(screenSurface(), kItemX + 8, ChoiceRowTop(i) + 10,
+                          translation.Choice(choiceText[i]), r, g, b);
   }
 }
 

@@ -182,7 +182,7 @@ void QVScript::ExecuteCurrent() {
           !VariableStore().IsSceneRead(group4_.scriptNumber, group4_.sceneNumber)) {
         SetSkipMode(0);
       }
-      group3_.Execute(text_);
+      group3_.Execute(text_, group4_.scriptNumber);
       break;
     case 4:
       if (text_.GetCode() == CodeIn(4, command::kChoice) && group3_.IsNewPage()) {

@@ -185,6 +185,7 @@ void QVText::BuildSceneIndex() {
 }
 
 void QVText::Fetch() {
+  recordStart_ = bytecode_.Position();
   group_ = 0;
   code_ = 0;
   hasArgs_ = 0;

@@ -83,6 +83,8 @@ class QVText {
   // Scenes 0..255 move the program counter to their record (0 when undefined); others do nothing.
   void JumpToScene(int32_t n);
   int32_t GetPosition() const { return bytecode_.Position(); }
+  // Byte offset of the record the last Fetch read.
+  int32_t RecordStart() const { return recordStart_; }
   // Clamped to the bytecode like every seek.
   void SetPosition(int32_t position) { bytecode_.Seek(position, 0); }
   ScriptStatus GetStatus() const { return status_; }
@@ -116,6 +118,7 @@ class QVText {
   uint8_t group_ = 0;
   uint8_t code_ = 0;
   uint8_t hasArgs_ = 0;
+  int32_t recordStart_ = 0;
 };
 
 }  // namespace qv
