@@ -9,8 +9,10 @@
 #include "APP/FontChoice.h"
 #include "APP/QVApp.h"
 #include "APP/SaveFolder.h"
+#include "APP/TranslationChoice.h"
 #include "APP/UserPlaces.h"
 #include "BACKENDS/headless/HeadlessPlatform.h"
+#include "CLASS/MESSAGE/TextFeed.h"
 #include "CLASS/SCREEN/BlitRows.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/TextCells.h"
@@ -84,6 +86,7 @@ struct Plan {
   bool dev = false;
   std::optional<qv::StartPoint> start;
   std::string notice;  // shown on the window when it opens
+  std::string translationPath;
 };
 
 int PlayOn(qv::Platform& platform, const Plan& plan) {
@@ -97,6 +100,7 @@ int PlayOn(qv::Platform& platform, const Plan& plan) {
   app.startAt = plan.start;
   app.notice = plan.notice;
   if (plan.dev) qv::settings.devMode = 1;
+  app.translationPath = plan.translationPath;
   return app.Run(kWindowTitle);
 }
 
@@ -240,6 +244,13 @@ int main(int argc, char** argv) {
   Plan plan;
   plan.start = commandLine.start;
   plan.dev = commandLine.dev;
+  plan.translationPath = commandLine.translationPath;
+  if (!plan.translationPath.empty() && !qv::ReadableCatalogue(plan.translationPath, error)) {
+    return Fail("--translation: " + error);
+  }
+  if (!commandLine.textOutPath.empty() && !qv::OpenTextOut(commandLine.textOutPath, error)) {
+    return Fail("--text-out: " + error);
+  }
   std::string fontPath = commandLine.fontPath;
   if (fontPath.empty()) fontPath = qv::EnvironmentVariable("QV_FONT");
   std::string warning;

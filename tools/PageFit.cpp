@@ -14,12 +14,13 @@ namespace {
 constexpr int kChoiceTextWidth = 404;
 }  // namespace
 
-std::string PageFitProblem(const qv::QVString* name, const qv::QVString& page) {
+std::string PageFitProblem(const qv::QVString* name, const qv::QVString& page, bool translated) {
   if (!qv::IsControlCodeAt(page, page.Length() - 2, qv::ControlCode::MessageEnd)) return {};
   qv::QVMessageOut out;
   out.SetArea(qv::kMessageLeft, qv::kMessageTop, qv::kMessageRight, qv::kMessageBottom,
               qv::kMessageLineGap, 40);
   out.Reset();
+  out.SetSingleBytesDrawn(translated);
   if (name != nullptr) out.ShowName(*name, false);
   qv::TextStop stop = qv::TextStop::PageEnd;
   while (stop == qv::TextStop::PageEnd) stop = out.ShowText(page, false);

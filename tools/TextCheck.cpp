@@ -111,7 +111,7 @@ class TranslationChecker {
     }
     if (t.kind == TextKind::Page) {
       const qv::QVString name = qv::translation.Name(t.speaker);
-      const std::string problem = PageFitProblem(t.named ? &name : nullptr, shown);
+      const std::string problem = PageFitProblem(t.named ? &name : nullptr, shown, true);
       if (!problem.empty()) Report(e, problem);
     }
     if (t.kind == TextKind::Choice && !ChoiceFits(shown)) {

@@ -163,6 +163,15 @@ constexpr OptionRow kOptions[] = {
      "the game folder are copied on first use)", Keep<&CommandLine::saveDir>},
     {"--font", nullptr, "FILE", false, "draw text with this font file (default: the installed",
      &HostHelp::font, nullptr, Keep<&CommandLine::fontPath>},
+    {"--translation", nullptr, "FILE", false,
+     "show the game in the translation of this gettext catalogue\n"
+     "(.po or .mo); without it, the setting TRANSLATION=LANG of\n"
+     "System.ini picks Translation/LANG.po of the game or data folder",
+     nullptr, nullptr, Keep<&CommandLine::translationPath>},
+    {"--text-out", nullptr, "FILE", false,
+     "write each page's text as it completes, and each choice, as\n"
+     "one JSON object a line (a FIFO works)",
+     nullptr, nullptr, Keep<&CommandLine::textOutPath>},
     {"--start", nullptr, "FILE:SCENE", false,
      "start a new game at that scene of that script (0001:3 is\n"
      "scene 3 of 0001.vns), without the title; while a game runs,\n"

@@ -36,11 +36,13 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
-  bool dev = false;        // --dev: for authors (see SettingsFlags::devMode)
-  std::string gameDir;     // as given; empty when none was named
-  std::string saveDir;     // empty: QV_SAVE_DIR, else the player's data folder
-  std::string fontPath;    // empty: the system's Japanese Gothic face
-  std::string eventsPath;  // headless only
+  bool dev = false;             // --dev: for authors (see SettingsFlags::devMode)
+  std::string gameDir;          // as given; empty when none was named
+  std::string saveDir;          // empty: QV_SAVE_DIR, else the player's data folder
+  std::string fontPath;         // empty: the system's Japanese Gothic face
+  std::string translationPath;  // empty: the TRANSLATION setting, else the original
+  std::string textOutPath;      // --text-out: the page feed's file; empty for none
+  std::string eventsPath;       // headless only
   HeadlessRequest headlessRequest;
   std::optional<StartPoint> start;  // --start: a new game at a scene, without the title
 };

@@ -3,6 +3,7 @@
 
 #include "APP/QVApp.h"
 #include "APP/QVMenu.h"
+#include "APP/TranslationChoice.h"
 #include "PLATFORM/Platform.h"
 #include "RUNTIME/Present.h"
 
@@ -41,7 +42,11 @@ void SwitchDisplayMode(QVApp& app) {
 }
 
 void SetUpMenu(QVApp& app) {
-  Host().SetMenuBar(QVMenu());
+  std::vector<MenuItem> bar = QVMenu();
+  // The language menu stands before the display mode and exit items, when there is one.
+  const std::vector<MenuItem> languages = LanguageMenu();
+  bar.insert(bar.end() - 2, languages.begin(), languages.end());
+  Host().SetMenuBar(bar);
   if (app.screenWidth > kPictureWidth && app.screenHeight > kPictureHeight) {
     ShowMenuBar(app, true);
     app.smallScreen = 0;

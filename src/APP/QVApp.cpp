@@ -7,6 +7,7 @@
 
 #include "APP/DisplayMode.h"
 #include "APP/Settings.h"
+#include "APP/TranslationChoice.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SOUND/SoundManager.h"
@@ -14,6 +15,7 @@
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/Screenshot.h"
 #include "PLATFORM/Trace.h"
+#include "PLATFORM/Warning.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
@@ -129,6 +131,7 @@ void QVApp::OnCreate() {
   Trace("paths",
         {{"game", resources.baseDirectory.CStr()}, {"saves", resources.saveDirectory.CStr()}});
   CreateVariableStore();
+  if (std::string error; !FindTranslations(translationPath, error)) Warn("translation", error);
   CreateJoyPad();
   SeedRandom();
   InitScreen();
@@ -205,7 +208,9 @@ void QVApp::OnCommand(int id) {
     case kMenuSoundEffects:
     case kMenuVoices:
     case kMenuEffects:
-    case kMenuJoypad: ToggleSetting(id); break;
+    case kMenuJoypad:
+    case kMenuClipboard:
+    case kMenuSpeech: ToggleSetting(id); break;
     case kMenuVersion: ShowVersion(); break;
     // The game takes these where it can act on them, at its next look for input.
     case kMenuQuickSave: input.requestLatch = PlayerRequest::QuickSave; break;
@@ -219,7 +224,9 @@ void QVApp::OnCommand(int id) {
     case kMenuScreenshot: (void)TakeScreenshot(); break;
     case kMenuOpenDataFolder: OpenDataFolder(); break;
     case kMenuExit: OnClose(); break;
-    default: (void)ChooseSetting(*this, id); break;
+    default:
+      if (!ChooseLanguageItem(id)) (void)ChooseSetting(*this, id);
+      break;
   }
 }
 

@@ -54,6 +54,7 @@ class QVApp {
   DevOverlay devOverlay;              // F8 in the author's mode
   std::optional<StartPoint> startAt;  // set before Run: a new game there instead of the intro
   std::string notice;  // set before Run: a note (UTF-8) shown on the window once it is shown
+  std::string translationPath;        // set before Run: the catalogue --translation names
   int32_t screenWidth = 0;
   int32_t screenHeight = 0;
   int32_t windowWidth = 0;

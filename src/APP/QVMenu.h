@@ -36,6 +36,9 @@ inline constexpr int kMenuScreenshot = 207;
 inline constexpr int kMenuBackPage = 208;
 inline constexpr int kMenuBackChoice = 209;
 inline constexpr int kMenuOpenDataFolder = 210;  // the saves' folder in the file manager
+// 設定 > その他: each completed page to the clipboard, and read aloud.
+inline constexpr int kMenuClipboard = 221;
+inline constexpr int kMenuSpeech = 222;
 
 // The bar as the host draws it, every item unchecked: 設定(&O) with the sound, volume, graphics
 // (with the scaling's filter),

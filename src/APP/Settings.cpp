@@ -9,6 +9,8 @@
 #include "APP/IniFile.h"
 #include "APP/QVApp.h"
 #include "APP/QVMenu.h"
+#include "APP/TranslationChoice.h"
+#include "CLASS/MESSAGE/TextFeed.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const char* kSection = "SYS";
 constexpr const char* kOwnSection = "QV";
+constexpr const char* kLanguageKey = "TRANSLATION";  // a catalogue's stem; empty: the original
 
 struct Switch {
   const char* key;
@@ -42,6 +45,19 @@ const Switch kSwitches[] = {
 };
 
 const char* Stored(bool on) { return on ? "0" : "1"; }
+
+// The text outputs for readers' tools, in section "QV", 1 on: written back only once the file
+// named them or the reader toggled them, so a file that never did stays as it was.
+struct OwnSwitch {
+  const char* key;
+  uint8_t* flag;
+  int menuId;
+  bool kept;
+};
+OwnSwitch ownSwitches[] = {
+    {"CLIPBOARD", &textFeed.clipboard, kMenuClipboard, false},
+    {"SPEECH", &textFeed.speech, kMenuSpeech, false},
+};
 
 // The player's numbers in section "QV", in the order they are written; absent ones have the
 // built-in values of SettingsFlags.
@@ -147,6 +163,14 @@ void LoadSettings(QVApp& app) {
     Host().CheckMenuItem(FilterItem(scale.filter), true);
   }
   for (const Number& n : kNumbers) settings.*n.field = ReadNumber(ini, n);
+  for (OwnSwitch& s : ownSwitches) {
+    std::string value;
+    s.kept = ini.Get(kOwnSection, s.key, value);
+    *s.flag = s.kept && value == "1" ? 1 : 0;
+    if (*s.flag != 0) Host().CheckMenuItem(s.menuId, true);
+  }
+  std::string language;
+  ApplyLanguageSetting(ini.Get(kOwnSection, kLanguageKey, language) ? &language : nullptr);
   for (const Radio& radio : kRadios) CheckRadio(radio, settings.*radio.field, true);
   ApplyPlayerSettings(app);
 }
@@ -167,6 +191,12 @@ bool SaveSettings(const QVApp& app) {
       ini.Set(kOwnSection, "FILTER", std::string(NameOf(scale.filter)));
     }
     for (const Number& n : kNumbers) ini.Set(kOwnSection, n.key, std::to_string(settings.*n.field));
+    for (const OwnSwitch& s : ownSwitches) {
+      if (s.kept) ini.Set(kOwnSection, s.key, *s.flag != 0 ? "1" : "0");
+    }
+    if (std::string language; LanguageSettingKept(language)) {
+      ini.Set(kOwnSection, kLanguageKey, language);
+    }
     ok = ini.Save(resources.settingsPath);
     reason = errno;
   }
@@ -183,6 +213,12 @@ bool SaveSettings(const QVApp& app) {
 }
 
 void ToggleSetting(int id) {
+  for (OwnSwitch& s : ownSwitches) {
+    if (s.menuId != id) continue;
+    *s.flag = *s.flag != 0 ? 0 : 1;
+    s.kept = true;
+    Host().CheckMenuItem(id, *s.flag != 0);
+  }
   for (const Switch& s : kSwitches) {
     if (s.menuId != id) continue;
     const bool on = !Host().IsMenuItemChecked(id);

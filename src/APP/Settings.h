@@ -7,7 +7,8 @@
 // that scales; and
 // the player's TEXTSPEED, AUTOWAIT, AUTOCHAR, BGMVOLUME, SEVOLUME, VOICEVOLUME and GAPLESS
 // (SettingsFlags), always written, a value that is no number read as the built-in one and a
-// number outside its range clamped to it.
+// number outside its range clamped to it. CLIPBOARD and SPEECH (1 on) and TRANSLATION (a
+// catalogue's stem) are written only once the file had them or the reader chose them.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,9 @@ void LoadDevMode();
 // rest of the file. False when it cannot be written, or when the file exists but could not be read
 // (it is then left as it is).
 [[nodiscard]] bool SaveSettings(const QVApp& app);
-// Menu items 107, 108, 109, 111 and 113: flips the check mark and the flag. The music acts at
-// once (stopped, or started again from its beginning); the others count from the next sound,
-// page, transition or poll. Other ids do nothing.
+// Menu items 107, 108, 109, 111, 113, 221 and 222: flips the check mark and the flag. The music
+// acts at once (stopped, or started again from its beginning); the others count from the next
+// sound, page, transition or poll. Other ids do nothing.
 void ToggleSetting(int id);
 // The radio items of text speed (131-134), auto-advance speed (141-143) and the three volumes
 // (151-155, 161-165, 171-175), which take effect at once, and the free scaling item 181 and the

@@ -164,6 +164,16 @@ class Platform {
   // Opens the folder in the desktop's file manager; false when that cannot be started.
   [[nodiscard]] virtual bool OpenFolder(const std::string& pathUtf8);
 
+  // --- text for readers' tools ---------------------------------------------------------------
+  // Puts the text on the clipboard (and, where the host has one, the primary selection).
+  virtual void SetClipboardText(const std::string& textUtf8) { (void)textUtf8; }
+  // Reads the text aloud in the language (a catalogue's stem, "ja" for the original), cutting
+  // short what is still being read; hosts without a voice say once on stderr that they have none.
+  virtual void Speak(const std::string& textUtf8, const std::string& language) {
+    (void)textUtf8;
+    (void)language;
+  }
+
   // --- menu bar and display modes ----------------------------------------------------------------
   virtual void SetMenuBar(const std::vector<MenuItem>& items) = 0;
   // Attaches or removes the bar; in the full-screen and popup modes the bar covers the picture's

@@ -32,6 +32,12 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
+std::string JsonString(const std::string& utf8) {
+  std::string out;
+  AppendJsonString(out, utf8);
+  return out;
+}
+
 bool TraceEnabled() { return static_cast<bool>(Sink()); }
 
 void SetTraceSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }

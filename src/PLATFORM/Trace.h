@@ -25,6 +25,8 @@ struct TraceField {
   TraceField(const char* n, TraceJson v) : name(n), value(std::move(v)) {}
 };
 
+// The text as a JSON string literal, quotes included.
+std::string JsonString(const std::string& utf8);
 // True when a sink is set; callers may skip building costly fields otherwise.
 bool TraceEnabled();
 // The fields as one JSON object, {<fields>...}.

@@ -302,6 +302,11 @@ options:
                          the game folder are copied on first use)
   --font FILE            draw text with this font file (default: the installed
                          Japanese Gothic that fontconfig finds)
+  --translation FILE     show the game in the translation of this gettext catalogue
+                         (.po or .mo); without it, the setting TRANSLATION=LANG of
+                         System.ini picks Translation/LANG.po of the game or data folder
+  --text-out FILE        write each page's text as it completes, and each choice, as
+                         one JSON object a line (a FIFO works)
   --start FILE:SCENE     start a new game at that scene of that script (0001:3 is
                          scene 3 of 0001.vns), without the title; while a game runs,
                          Shift+F5 reads its script again and restarts the scene

@@ -23,9 +23,8 @@ TEST(ReadableText, WritesEachCodeByItsNameAndReadsItBackToTheSameBytes) {
       {"T:05さんW:0100ゆっくりW:9999", "{insert:05}さん{delay:0100}ゆっくり{delay:9999}", nullptr},
       {"R:漢字R:かんじR:K:点K:", "{ruby}漢字{ruby}かんじ{ruby}{dots}点{dots}", nullptr},
       {"え!?ほう!!", "え{exclaim-question}ほう{exclaim-exclaim}", nullptr},
-      // Single bytes the window passes over stay, braces doubled; a translation's ASCII is
-      // drawn, so it comes back full-width.
-      {"a{b}", "a{{b}}", "ａ｛ｂ｝"},
+      // Single bytes the window passes over stay, braces doubled.
+      {"a{b}", "a{{b}}", nullptr},
   };
   for (const auto& c : cases) {
     const QVString page = Page(c.page);
@@ -41,18 +40,27 @@ TEST(ReadableText, WritesEachCodeByItsNameAndReadsItBackToTheSameBytes) {
 TEST(ReadableText, ATranslationsCharactersBecomeOnesTheWindowDraws) {
   const struct {
     const char* readable;
-    const char* page;  // UTF-8 of the expected Shift-JIS page
+    const char* page;  // the expected page: UTF-8 of its Shift-JIS, "~" for the byte 0x7F
   } cases[] = {
-      {"Hi, you!{end}", "Ｈｉ，　ｙｏｕ！>#"},
-      {"{colour:3}short{delay:5}", "F:03ｓｈｏｒｔW:0005"},  // fewer digits are zero-padded
-      {"two\nlines\t{break}", "ｔｗｏｌｉｎｅｓLL"},         // line ends lay nothing out
-      {"한국어", "？？？"},                                  // no Shift-JIS form yet
+      {"Hi, you!{end}", "Hi, you!>#"},
+      {"{colour:3}short{delay:5}", "F:03shortW:0005"},  // fewer digits are zero-padded
+      {"two\nlines\t{break}", "twolinesLL"},            // line ends lay nothing out
+      {"한국어", "？？？"},                             // no Shift-JIS form yet
+      // Letters that would read as a code are kept apart, and so is a letter before a code.
+      {"HELLO, IF: W:0100 <<>>", "HEL~LO, IF~: W~:0100 <<>~>"},
+      {"Stop>{end}", "Stop>~>#"},
+      {"{{R:}}", "{R~:}"},
   };
   for (const auto& c : cases) {
     QVString page;
     std::string why;
     ASSERT_TRUE(PageFromReadable(c.readable, page, why)) << c.readable << ": " << why;
-    EXPECT_EQ(std::string(page.CStr()), qvtest::Sjis(c.page)) << c.readable;
+    std::string expected = qvtest::Sjis(c.page);
+    for (char& ch : expected) ch = ch == '~' ? '\x7F' : ch;
+    EXPECT_EQ(std::string(page.CStr()), expected) << c.readable;
+    EXPECT_EQ(ClickWaits(page),
+              std::string(c.readable).find("{end}") != std::string::npos ? "e" : "")
+        << c.readable;
   }
 }
 

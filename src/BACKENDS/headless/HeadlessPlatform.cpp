@@ -314,6 +314,14 @@ bool HeadlessPlatform::OpenFolder(const std::string& pathUtf8) {
   return true;
 }
 
+void HeadlessPlatform::SetClipboardText(const std::string& textUtf8) {
+  Trace("clipboard", {{"text", textUtf8}});
+}
+
+void HeadlessPlatform::Speak(const std::string& textUtf8, const std::string& language) {
+  Trace("speech", {{"text", textUtf8}, {"lang", language}});
+}
+
 void HeadlessPlatform::SetMenuBar(const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
     if (item.id > 0) menuChecks_[item.id] = item.checked;

@@ -82,6 +82,9 @@ class HeadlessPlatform : public Platform {
   // Traces the note ("notice") and the folder ("openfolder") instead of showing them.
   void ShowNotice(const std::string& textUtf8) override;
   bool OpenFolder(const std::string& pathUtf8) override;
+  // Both traced, so tests read what a reader's tool would get: clipboard and speech events.
+  void SetClipboardText(const std::string& textUtf8) override;
+  void Speak(const std::string& textUtf8, const std::string& language) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;

@@ -22,6 +22,7 @@
 #include "BACKENDS/sdl/SdlAudio.h"
 #include "BACKENDS/sdl/SdlDisplayWait.h"
 #include "BACKENDS/sdl/SdlMenuPainter.h"
+#include "BACKENDS/sdl/SpeechDispatcher.h"
 #include "PLATFORM/StopSignals.h"
 
 namespace qv {
@@ -733,6 +734,7 @@ SdlPlatform::~SdlPlatform() {
   state_->audio.Close();
   state_->CloseStick();
   DestroyMainWindow();
+  CloseSpeechDispatcher();
   if (state_->videoStarted) SDL_Quit();
 }
 
@@ -926,6 +928,15 @@ uint32_t SdlPlatform::NowMs() { return SDL_GetTicks(); }
 void SdlPlatform::SleepMs(uint32_t ms) { SDL_Delay(ms); }
 
 // --- dialogs -------------------------------------------------------------------------------------
+
+void SdlPlatform::SetClipboardText(const std::string& textUtf8) {
+  (void)SDL_SetClipboardText(textUtf8.c_str());
+  (void)SDL_SetPrimarySelectionText(textUtf8.c_str());  // X11's middle-click paste
+}
+
+void SdlPlatform::Speak(const std::string& textUtf8, const std::string& language) {
+  SpeakThroughDispatcher(textUtf8, language);
+}
 
 bool SdlPlatform::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                                  MessageBoxKind kind) {

@@ -43,6 +43,8 @@ class SdlPlatform final : public Platform {
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
   void ShowNotice(const std::string& textUtf8) override;
+  void SetClipboardText(const std::string& textUtf8) override;
+  void Speak(const std::string& textUtf8, const std::string& language) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -587,6 +588,27 @@ bool Win32Platform::ShowBoxWithoutWindow(const std::string& textUtf8,
                                          const std::string& captionUtf8) {
   return MessageBoxW(nullptr, Utf8ToWide(textUtf8).c_str(), Utf8ToWide(captionUtf8).c_str(),
                      MB_OK | MB_ICONERROR | MB_SETFOREGROUND) != 0;
+}
+
+// --- text for readers' tools
+// ----------------------------------------------------------------------
+
+void Win32Platform::SetClipboardText(const std::string& textUtf8) {
+  const std::wstring wide = Utf8ToWide(textUtf8);
+  if (!OpenClipboard(state_->window)) return;
+  EmptyClipboard();
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* at = GlobalLock(memory)) {
+      std::memcpy(at, wide.c_str(), bytes);
+      GlobalUnlock(memory);
+      // The clipboard owns the memory once it is set.
+      if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
 }
 
 // --- menu and display modes ----------------------------------------------------------------------

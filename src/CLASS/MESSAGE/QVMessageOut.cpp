@@ -21,11 +21,15 @@ constexpr uint8_t kColourTable[8][3] = {{0, 24, 80},     {192, 192, 192}, {255, 
                                         {255, 255, 128}, {255, 255, 255}};
 constexpr int32_t kRestoreDelay = 9999;
 
-// Steps that draw: a character, an inserted string, ruby and the exclamation pairs.
-bool DrawsAt(const QVString& s, int32_t p) {
+// A byte a translated page draws on its own.
+bool DrawnSingleByte(uint8_t b) { return b >= 0x20 && b < 0x7F; }
+
+// Steps that draw: a character, an inserted string, ruby and the exclamation pairs (and, in a
+// translated page, its single-byte characters).
+bool DrawsAt(const QVString& s, int32_t p, bool singleBytes) {
   if (TwoByteAt(s, p)) return true;
   const ControlCodeRow* row = ControlCodeAt(s, p);
-  if (row == nullptr) return false;
+  if (row == nullptr) return singleBytes && DrawnSingleByte(s.ByteAt(p));
   const ControlCode c = row->code;
   return c == ControlCode::Insert || c == ControlCode::Ruby || c == ControlCode::ExclaimQuestion ||
          c == ControlCode::ExclaimExclaim;
@@ -51,16 +55,16 @@ QVString RubyPart(const QVString& text, int32_t& position) {
 }
 
 // Calls draw with each two-byte character of text in turn until it returns false; single bytes
-// are passed over.
+// are passed over unless singleBytes draws them too.
 template <typename Draw>
-void ForEachCharacter(const QVString& text, Draw&& draw) {
+void ForEachCharacter(const QVString& text, bool singleBytes, Draw&& draw) {
   for (int32_t i = 0; i < text.Length();) {
-    if (!TwoByteAt(text, i)) {
-      ++i;
-      continue;
+    const int32_t n = TwoByteAt(text, i) ? 2 : 1;
+    if ((n == 2 || (singleBytes && DrawnSingleByte(text.ByteAt(i)))) &&
+        !draw(text.Substring(i, n))) {
+      return;
     }
-    if (!draw(text.Substring(i, 2))) return;
-    i += 2;
+    i += n;
   }
 }
 
@@ -183,12 +187,20 @@ void QVMessageOut::WalkForRedraw(const QVString& text, int32_t end) {
 QVMessageOut::Step QVMessageOut::StepAt(const QVString& text, bool typewriter) {
   const int32_t p = textPosition_;
   // Once a line would start below the area nothing more is drawn, however the walk goes on.
-  if (cursorY_ > bottom_ && DrawsAt(text, p)) return Step::Full;
+  if (cursorY_ > bottom_ && DrawsAt(text, p, singleBytesDrawn_)) return Step::Full;
   if (TwoByteAt(text, p)) return DrawCharAt(text, typewriter);
   const ControlCodeRow* row = ControlCodeAt(text, p);
   if (row == nullptr) {
-    textPosition_ += 1;
-    return Step::Next;
+    if (!singleBytesDrawn_ || !DrawnSingleByte(text.ByteAt(p))) {
+      textPosition_ += 1;
+      return Step::Next;
+    }
+    if (text.ByteAt(p) == ' ' && BreaksAtSpace(text)) {
+      textPosition_ += 1;
+      LineAdvance();
+      return cursorY_ > bottom_ ? Step::Full : Step::Next;
+    }
+    return DrawPieceAt(text.Substring(p, 1), typewriter);
   }
   switch (row->code) {
     case ControlCode::Colour: SetColour(ControlArgument(text, p, *row)); break;
@@ -218,8 +230,22 @@ QVMessageOut::Step QVMessageOut::StepAt(const QVString& text, bool typewriter) {
   return Step::Next;
 }
 
+bool QVMessageOut::BreaksAtSpace(const QVString& text) {
+  if (cursorX_ == left_) return false;
+  int32_t word = 0;
+  for (int32_t p = textPosition_ + 1; text.ByteAt(p) != 0 && text.ByteAt(p) != ' ' &&
+                                      !TwoByteAt(text, p) && ControlCodeAt(text, p) == nullptr;
+       ++p) {
+    if (DrawnSingleByte(text.ByteAt(p))) word += mainText().TextWidth(text.Substring(p, 1));
+  }
+  return cursorX_ + mainText().TextWidth(" ") + word > right_;
+}
+
 QVMessageOut::Step QVMessageOut::DrawCharAt(const QVString& text, bool typewriter) {
-  const QVString piece = text.Substring(textPosition_, 2);
+  return DrawPieceAt(text.Substring(textPosition_, 2), typewriter);
+}
+
+QVMessageOut::Step QVMessageOut::DrawPieceAt(const QVString& piece, bool typewriter) {
   const int32_t w = mainText().TextWidth(piece);
   if (cursorX_ + w > right_ && !Hangs(piece)) {
     LineAdvance();
@@ -238,13 +264,13 @@ QVMessageOut::Step QVMessageOut::DrawCharAt(const QVString& text, bool typewrite
     PresentRect(cursorX_ - 1, cursorY_ - 1 - extra, w + 3, mainText().LineHeight() + 3 + extra);
     if (WaitFrame(static_cast<uint32_t>(delay_))) return Step::Quit;
   }
-  textPosition_ += 2;
+  textPosition_ += piece.Length();
   cursorX_ += w;
   return Step::Next;
 }
 
 void QVMessageOut::Insert(const QVString& text, bool typewriter) {
-  ForEachCharacter(text, [&](const QVString& piece) {
+  ForEachCharacter(text, singleBytesDrawn_, [&](const QVString& piece) {
     const int32_t w = mainText().TextWidth(piece);
     if (cursorX_ + w > right_) {
       LineAdvance();
@@ -272,7 +298,7 @@ void QVMessageOut::Ruby(const QVString& text, bool typewriter) {
   int32_t rubyY = firstRubyY;
   if (readingWidth > baseWidth && rubyX < left_) rubyX = left_;
   Insert(base, typewriter);
-  ForEachCharacter(reading, [&](const QVString& piece) {
+  ForEachCharacter(reading, singleBytesDrawn_, [&](const QVString& piece) {
     const int32_t w = smallText().TextWidth(piece);
     if (rubyX + w > right_) {
       rubyX = left_;

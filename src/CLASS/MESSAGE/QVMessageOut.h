@@ -58,6 +58,11 @@ class QVMessageOut {
   // page set another; negative counts as 0.
   void SetDefaultDelay(int32_t ms);
 
+  // On for a translated page: its printable ASCII bytes are drawn at the font's advances and a
+  // line breaks at the space before a word that does not fit (a longer word breaks where it
+  // must); off, they are passed over as in the original's pages.
+  void SetSingleBytesDrawn(bool on) { singleBytesDrawn_ = on; }
+
   // Whether the last ShowText took the reader's click, Enter or Space.
   bool TookClick() const { return tookClick_; }
   // Where the last page that ran out of room stopped drawing; -1 when none did since the reset.
@@ -71,6 +76,9 @@ class QVMessageOut {
 
   Step StepAt(const QVString& text, bool typewriter);
   Step DrawCharAt(const QVString& text, bool typewriter);
+  Step DrawPieceAt(const QVString& piece, bool typewriter);
+  // At a space of a translated page: a new line when the word after it does not fit.
+  bool BreaksAtSpace(const QVString& text);
   void Insert(const QVString& text, bool typewriter);
   void Ruby(const QVString& text, bool typewriter);
   void HalfWidthPair(const QVString& pair, bool typewriter);
@@ -99,6 +107,7 @@ class QVMessageOut {
   uint8_t emphasisDots_ = 0;
   int32_t fullAt_ = -1;
   bool tookClick_ = false;
+  bool singleBytesDrawn_ = false;
 };
 
 }  // namespace qv

@@ -10,8 +10,8 @@ namespace qv {
 namespace {
 
 constexpr uint16_t kFullWidthQuestion = 0x8148;  // ？
-constexpr uint32_t kIdeographicSpace = 0x3000;
-constexpr uint32_t kFullWidthOffset = 0xFEE0;  // U+FF01 is '!' + this
+// Between two bytes that would open a code: a byte the window never draws.
+constexpr char kCodeBreak = '\x7F';
 
 const ControlCodeRow* RowNamed(std::string_view name) {
   for (const ControlCodeRow& row : kControlCodes) {
@@ -25,10 +25,20 @@ void AppendSjis(std::string& out, uint16_t code) {
   out += static_cast<char>(code & 0xFF);
 }
 
-// One character of translated text in the two-byte form the window draws.
+// Keeps the byte that follows from opening a code with the one before it.
+void AppendApart(std::string& out, char next) {
+  if (!out.empty() && FindControlCode(static_cast<uint8_t>(out.back()), static_cast<uint8_t>(next)))
+    out += kCodeBreak;
+}
+
+// One character of translated text as the window draws it: printable ASCII as itself, the rest
+// in its two-byte form.
 void AppendDrawable(std::string& out, uint32_t unicode) {
-  if (unicode == ' ') unicode = kIdeographicSpace;
-  if (unicode > ' ' && unicode < 0x7F) unicode += kFullWidthOffset;
+  if (unicode >= 0x20 && unicode < 0x7F) {
+    AppendApart(out, static_cast<char>(unicode));
+    out += static_cast<char>(unicode);
+    return;
+  }
   uint16_t code = 0;
   if (!UnicodeToSjisChar(unicode, code) || code < 0x100) code = kFullWidthQuestion;
   AppendSjis(out, code);
@@ -56,6 +66,7 @@ bool AppendCode(std::string_view inner, std::string& out, std::string& why) {
     why = "{" + std::string(name) + ":...} needs 1 to " + std::to_string(wanted) + " digits";
     return false;
   }
+  AppendApart(out, row->bytes[0]);
   out.append(row->bytes, 2);
   if (row->digits != 0) out.append(wanted - digits.size(), '0').append(digits);
   return true;

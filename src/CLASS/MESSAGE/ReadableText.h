@@ -13,9 +13,10 @@ namespace qv {
 // {end}), literal braces doubled, the line-break bytes a page never draws left out.
 std::string ReadableText(const QVString& page);
 
-// The page a readable text stands for; false with why when a code does not parse. Characters
-// without a two-byte Shift-JIS form are drawn as full-width ones where there is one (ASCII), else
-// as a full-width question mark, since the window draws only two-byte characters.
+// The page a readable text stands for; false with why when a code does not parse. Printable
+// ASCII stays as it is, for a window that draws single bytes (a byte 0x7F keeps two of them from
+// reading as a code); other characters without a two-byte Shift-JIS form become a full-width
+// question mark.
 [[nodiscard]] bool PageFromReadable(std::string_view readable, QVString& page, std::string& why);
 
 // The page's click waits in order: 'p' for each page end, 'e' for each message end.

@@ -4,6 +4,7 @@
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
 #include "CLASS/MESSAGE/ReadingState.h"
+#include "CLASS/MESSAGE/TextFeed.h"
 #include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -27,17 +28,20 @@ constexpr int kMarkRight = 630;
 constexpr int kMarkTop = 324;
 constexpr int kMarkBand[4] = {580, 322, 60, 24};  // x, y, w, h
 
-// The two-byte characters of text from one position to another, a control code's argument
-// passed over with it as the window passes it over.
-int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to) {
+// The characters of text from one position to another, a control code's argument passed over
+// with it as the window passes it over: the two-byte ones, and in a translated page the printable
+// single bytes too.
+int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to, bool singleBytes) {
   int32_t count = 0;
   for (int32_t i = from; i < to && text.ByteAt(i) != 0;) {
     if (TwoByteAt(text, i)) {
       ++count;
       i += 2;
+    } else if (const ControlCodeRow* row = ControlCodeAt(text, i)) {
+      i += row->Length();
     } else {
-      const ControlCodeRow* row = ControlCodeAt(text, i);
-      i += row != nullptr ? row->Length() : 1;
+      if (singleBytes && text.ByteAt(i) > ' ' && text.ByteAt(i) < 0x7F) ++count;
+      ++i;
     }
   }
   return count;
@@ -62,6 +66,7 @@ void QVGroup3::Execute(QVText& text, int32_t scriptNumber) {
 
 void QVGroup3::ShowMessage(QVText& text, int32_t scriptNumber) {
   const int32_t record = text.RecordStart();
+  scriptNumber_ = scriptNumber;
   constexpr int32_t kVoice = command::kMessage.file.index;
   if (text.HasArg(kVoice)) PlayVoice(text.ArgString(kVoice));
   if (newPage != 0) {
@@ -109,11 +114,13 @@ void QVGroup3::ShowMessage(QVText& text, int32_t scriptNumber) {
   if (newPage != 0) {
     pageText = lines;
     shownText = shownLines;
+    MatchLayout();
     stop = message.ShowText(shownText, true);
     newPage = 0;
   } else {
     pageText = pageText + lines;
     shownText = shownText + shownLines;
+    MatchLayout();
     stop = message.ShowText(shownText, true);
   }
   StopAt(text, stop);
@@ -129,11 +136,13 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
     return;
   }
   ++stops_;
+  FeedPage(ScriptFileName(scriptNumber_), hasName != 0 ? shownName : QVString(""),
+           PlainPageText(shownText, waitFrom, shownTo, shownText.NotEquals(pageText)));
   // A page that ran out of room ends as a message does: after the click the script goes on.
   text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
   PrepareClickCursor(message.MarkerX(), message.MarkerY());
   blinkCounter = 0;
-  waitCharacters = CharactersBetween(shownText, waitFrom, shownTo);
+  waitCharacters = CharactersBetween(shownText, waitFrom, shownTo, shownText.NotEquals(pageText));
   reading.autoCounting = 0;
 }
 
@@ -148,6 +157,7 @@ void QVGroup3::ShowWindow() {
   DrawWindowImage();
   DrawAutoMark();
   windowShown = 1;
+  MatchLayout();
   if (hasName != 0) {
     message.RedrawWithName(shownName, shownText);
   } else {
@@ -219,7 +229,12 @@ void QVGroup3::PageWaitTick(QVText& text) {
   }
 }
 
-void QVGroup3::ContinueText(QVText& text) { StopAt(text, message.ShowText(shownText, true)); }
+void QVGroup3::ContinueText(QVText& text) {
+  MatchLayout();
+  StopAt(text, message.ShowText(shownText, true));
+}
+
+void QVGroup3::MatchLayout() { message.SetSingleBytesDrawn(shownText.NotEquals(pageText)); }
 
 void QVGroup3::MessageWaitTick(QVText& text) {
   if (WaitEnds()) {

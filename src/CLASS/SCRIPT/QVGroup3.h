@@ -77,6 +77,8 @@ class QVGroup3 {
 
  private:
   void ShowMessage(QVText& text, int32_t scriptNumber);
+  // A translated page draws its single bytes; the original's pages pass them over.
+  void MatchLayout();
   void StopAt(QVText& text, TextStop stop);
   void Blink();
   bool WaitEnds();
@@ -86,6 +88,7 @@ class QVGroup3 {
 
   QVDIBBuf16 markUnder_;
   uint32_t stops_ = 0;
+  int32_t scriptNumber_ = 0;  // of the last message block, for the text feed
 };
 
 }  // namespace qv

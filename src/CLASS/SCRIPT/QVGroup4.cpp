@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "CLASS/MESSAGE/TextFeed.h"
 #include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -154,6 +157,11 @@ void QVGroup4::Choose(QVText& text, QVGroup6& variables) {
   choiceCount = items;
   Trace("choice", {{"items", items}, {"seconds", timerOn != 0 ? timerSeconds : -1}});
   DrawChoices(choiceCount);
+  std::vector<std::string> shown;
+  for (int32_t i = 0; i < std::clamp(choiceCount, 0, kChoiceCount); ++i) {
+    shown.push_back(SjisToUtf8(translation.Choice(choiceText[i]).CStr()));
+  }
+  FeedChoice(shown);
   timerStart = NowMs();
   text.SetStatus(ScriptStatus::Choice);
   SetSkipMode(0);

@@ -1,0 +1,126 @@
+// Writing the text feed: the JSON lines of --text-out, the clipboard and the voice.
+#include "CLASS/MESSAGE/TextFeed.h"
+
+#include <cstdio>
+
+#include "CLASS/MESSAGE/ControlCodes.h"
+#include "CLASS/MESSAGE/PageText.h"
+#include "CLASS/MESSAGE/Translation.h"
+#include "CLASS/SCRIPT/QVFlag.h"
+#include "CLASS/SYSTEM/ShiftJis.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
+#include "PLATFORM/Platform.h"
+#include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
+
+namespace qv {
+
+TextFeedState textFeed;
+
+namespace {
+
+std::FILE* textOut = nullptr;
+
+void WriteLine(const std::string& json) {
+  if (textOut == nullptr) return;
+  std::fputs(json.c_str(), textOut);
+  std::fputc('\n', textOut);
+  std::fflush(textOut);  // a reader's tool sees each line as it comes
+}
+
+std::string Utf8Of(const QVString& sjis) {
+  return SjisToUtf8(sjis.CStr() != nullptr ? sjis.CStr() : "");
+}
+
+}  // namespace
+
+bool OpenTextOut(const std::string& path, std::string& error) {
+  CloseTextOut();
+#ifdef _WIN32
+  textOut = _wfopen(Utf8Path(path).c_str(), L"wb");
+#else
+  textOut = std::fopen(path.c_str(), "wb");
+#endif
+  if (textOut == nullptr) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+void CloseTextOut() {
+  if (textOut != nullptr) std::fclose(textOut);
+  textOut = nullptr;
+}
+
+std::string PlainPageText(const QVString& page, int32_t from, int32_t to, bool singleBytes) {
+  std::string out;
+  int32_t rubyPart = 0;  // 1 in the base, 2 in the reading
+  for (int32_t p = from; p < to && page.ByteAt(p) != 0;) {
+    if (TwoByteAt(page, p)) {
+      if (rubyPart != 2) out += SjisToUtf8(std::string_view(page.CStr() + p, 2));
+      p += 2;
+      continue;
+    }
+    const ControlCodeRow* row = ControlCodeAt(page, p);
+    if (row == nullptr) {
+      const uint8_t b = page.ByteAt(p);
+      if (singleBytes && b >= 0x20 && b < 0x7F && rubyPart != 2) out += static_cast<char>(b);
+      ++p;
+      continue;
+    }
+    switch (row->code) {
+      case ControlCode::Ruby: rubyPart = (rubyPart + 1) % 3; break;
+      case ControlCode::Insert:
+        out +=
+            Utf8Of(translation.Variable(VariableStore().GetString(ControlArgument(page, p, *row))));
+        break;
+      case ControlCode::LineBreak: out += '\n'; break;
+      case ControlCode::ExclaimQuestion:
+      case ControlCode::ExclaimExclaim: out.append(row->bytes, 2); break;
+      default: break;
+    }
+    p += row->Length();
+  }
+  return out;
+}
+
+void FeedPage(const QVString& scriptFile, const QVString& shownName, const std::string& text) {
+  std::string script = scriptFile.CStr() != nullptr ? scriptFile.CStr() : "";
+  if (script.size() > 4) script.resize(script.size() - 4);  // without ".vns"
+  const std::string name = Utf8Of(shownName);
+  if (textOut != nullptr) {
+    std::string line = "{\"ms\":" + std::to_string(NowMs()) + ",\"script\":" + JsonString(script);
+    if (!name.empty()) line += ",\"name\":" + JsonString(name);
+    line +=
+        ",\"text\":" + JsonString(text) + ",\"lang\":" + JsonString(translation.Language()) + "}";
+    WriteLine(line);
+  }
+  if (textFeed.clipboard == 0 && textFeed.speech == 0) return;
+  // A name comes first; the brackets are put round a text that does not open with its own.
+  std::string said = text;
+  if (!name.empty()) {
+    const bool bracketed = text.rfind("「", 0) == 0 || text.rfind("『", 0) == 0;
+    said = bracketed ? name + text : name + "「" + text + "」";
+  }
+  if (textFeed.clipboard != 0) Host().SetClipboardText(said);
+  if (textFeed.speech != 0) Host().Speak(said, translation.Language());
+}
+
+void FeedChoice(const std::vector<std::string>& items) {
+  if (textOut != nullptr) {
+    std::string list;
+    for (const std::string& item : items) list += (list.empty() ? "" : ",") + JsonString(item);
+    WriteLine("{\"ms\":" + std::to_string(NowMs()) + ",\"choice\":[" + list + "]}");
+  }
+  if (textFeed.speech == 0) return;
+  std::string said;
+  for (const std::string& item : items) said += (said.empty() ? "" : "\n") + item;
+  Host().Speak(said, translation.Language());
+}
+
+void FeedHighlight(const std::string& text) {
+  if (textFeed.speech != 0 && !text.empty()) Host().Speak(text, translation.Language());
+}
+
+}  // namespace qv
