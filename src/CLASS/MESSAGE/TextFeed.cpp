@@ -85,15 +85,16 @@ std::string PlainPageText(const QVString& page, int32_t from, int32_t to, bool s
   return out;
 }
 
-void FeedPage(const QVString& scriptFile, const QVString& shownName, const std::string& text) {
+void FeedPage(const QVString& scriptFile, const QVString& shownName, const std::string& text,
+              bool translated) {
+  const std::string language = translated ? translation.Language() : "ja";
   std::string script = scriptFile.CStr() != nullptr ? scriptFile.CStr() : "";
   if (script.size() > 4) script.resize(script.size() - 4);  // without ".vns"
   const std::string name = Utf8Of(shownName);
   if (textOut != nullptr) {
     std::string line = "{\"ms\":" + std::to_string(NowMs()) + ",\"script\":" + JsonString(script);
     if (!name.empty()) line += ",\"name\":" + JsonString(name);
-    line +=
-        ",\"text\":" + JsonString(text) + ",\"lang\":" + JsonString(translation.Language()) + "}";
+    line += ",\"text\":" + JsonString(text) + ",\"lang\":" + JsonString(language) + "}";
     WriteLine(line);
   }
   if (textFeed.clipboard == 0 && textFeed.speech == 0) return;
@@ -104,7 +105,7 @@ void FeedPage(const QVString& scriptFile, const QVString& shownName, const std::
     said = bracketed ? name + text : name + "「" + text + "」";
   }
   if (textFeed.clipboard != 0) Host().SetClipboardText(said);
-  if (textFeed.speech != 0) Host().Speak(said, translation.Language());
+  if (textFeed.speech != 0) Host().Speak(said, language);
 }
 
 void FeedChoice(const std::vector<std::string>& items) {

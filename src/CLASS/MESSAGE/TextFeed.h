@@ -25,8 +25,10 @@ void CloseTextOut();
 std::string PlainPageText(const QVString& page, int32_t from, int32_t to, bool singleBytes);
 
 // A page has completed: {"ms":N,"script":"0001","name":"…","text":"…","lang":"…"} to the file,
-// NAME「TEXT」 (or the text alone) to the clipboard and speech where they are on.
-void FeedPage(const QVString& scriptFile, const QVString& shownName, const std::string& text);
+// NAME「TEXT」 (or the text alone) to the clipboard and speech where they are on. translated: the
+// page shows the translation's text, so its language; else the original's, "ja".
+void FeedPage(const QVString& scriptFile, const QVString& shownName, const std::string& text,
+              bool translated);
 // A choice has appeared: {"ms":N,"choice":["…","…"]}, its items read aloud.
 void FeedChoice(const std::vector<std::string>& items);
 // A row of a menu or a choice is highlighted: read aloud where speech is on.

@@ -136,8 +136,9 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
     return;
   }
   ++stops_;
+  const bool translated = shownText.NotEquals(pageText);
   FeedPage(ScriptFileName(scriptNumber_), hasName != 0 ? shownName : QVString(""),
-           PlainPageText(shownText, waitFrom, shownTo, shownText.NotEquals(pageText)));
+           PlainPageText(shownText, waitFrom, shownTo, translated), translated);
   // A page that ran out of room ends as a message does: after the click the script goes on.
   text.SetStatus(stop == TextStop::PageEnd ? ScriptStatus::PageWait : ScriptStatus::MessageWait);
   PrepareClickCursor(message.MarkerX(), message.MarkerY());
