@@ -22,10 +22,56 @@ std::string fontFileOverride;
 // Hinted for monochrome; embedded bitmaps would not embolden.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP;
 
+// The Japanese fixed-pitch Gothics, asked for by name before fontconfig ranks the installed
+// faces: its ranking for "MS Gothic" with Japanese moves to another CJK face (a Chinese one) as
+// soon as such a face is installed, and every picture of Japanese text would change with it.
+constexpr const char* kJapaneseGothics[] = {"IPAGothic"};
+
+bool CoversJapanese(FcPattern* font) {
+  FcCharSet* chars = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+  for (const JapaneseProbe& probe : kJapaneseProbes) {
+    if (FcCharSetHasChar(chars, probe.code) != FcTrue) return false;
+  }
+  return true;
+}
+
+// The installed face of exactly that family that covers kana and kanji; the first by file name.
+bool FindNamedFace(const char* family, std::string& path, int& index) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  bool found = false;
+  for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (!CoversJapanese(fonts->fonts[i]) ||
+        FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+      continue;
+    }
+    const std::string candidate = reinterpret_cast<const char*>(file);
+    if (found && candidate >= path) continue;
+    int faceIndex = 0;
+    FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &faceIndex);
+    path = candidate;
+    index = faceIndex;
+    found = true;
+  }
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  return found;
+}
+
 // The first font of fontconfig's ranking for the family that covers kana and kanji: the
 // Windows Gothic names match Latin faces unless Japanese is asked for and checked.
 bool FindFontFile(const std::string& family, std::string& path, int& index) {
   if (FcInit() == FcFalse) return false;
+  if (family == "MS Gothic") {
+    for (const char* named : kJapaneseGothics) {
+      if (FindNamedFace(named, path, index)) return true;
+    }
+  }
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (family != "MS Gothic") {
@@ -42,18 +88,12 @@ bool FindFontFile(const std::string& family, std::string& path, int& index) {
   FcPatternDestroy(pattern);
   bool found = false;
   for (int i = 0; fonts != nullptr && i < fonts->nfont && !found; ++i) {
-    FcCharSet* chars = nullptr;
     FcChar8* file = nullptr;
     int faceIndex = 0;
-    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
+    if (!CoversJapanese(fonts->fonts[i]) ||
         FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
       continue;
     }
-    bool covers = true;
-    for (const JapaneseProbe& probe : kJapaneseProbes) {
-      covers = covers && FcCharSetHasChar(chars, probe.code) == FcTrue;
-    }
-    if (!covers) continue;
     FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &faceIndex);
     path = reinterpret_cast<const char*>(file);
     index = faceIndex;
