@@ -65,6 +65,10 @@ std::vector<QVString> WrapLines(const QVString& text) {
       continue;
     }
     const int32_t size = TwoByteAt(text, p) ? 2 : 1;
+    if (text.ByteAt(p) == 0x7F) {  // keeps a translated page's letters from reading as a code
+      p += 1;
+      continue;
+    }
     const QVString piece = text.Substring(p, size);
     const int w = mainText().TextWidth(piece);
     if (width + w > kTextRight - kTextLeft) {

@@ -144,20 +144,10 @@ bool PageFromReadable(std::string_view readable, QVString& page, std::string& wh
 
 std::string ClickWaits(const QVString& page) {
   std::string waits;
-  for (int32_t p = 0; p < page.Length();) {
-    if (TwoByteAt(page, p)) {
-      p += 2;
-      continue;
-    }
-    const ControlCodeRow* row = ControlCodeAt(page, p);
-    if (row == nullptr) {
-      ++p;
-      continue;
-    }
-    if (row->code == ControlCode::PageEnd) waits += 'p';
-    if (row->code == ControlCode::MessageEnd) waits += 'e';
-    p += row->Length();
-  }
+  WalkPage(page, 0, page.Length(), [&](int32_t, const ControlCodeRow* row) {
+    if (row != nullptr && row->code == ControlCode::PageEnd) waits += 'p';
+    if (row != nullptr && row->code == ControlCode::MessageEnd) waits += 'e';
+  });
   return waits;
 }
 

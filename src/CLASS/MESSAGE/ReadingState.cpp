@@ -22,18 +22,22 @@ uint32_t AutoAdvanceDelay(int32_t characters) {
 }
 
 QVString BacklogText(const QVString& page, int32_t end) {
+  return PageTextBetween(page, 0, end, false);
+}
+
+QVString PageTextBetween(const QVString& page, int32_t from, int32_t to, bool singleBytes) {
   std::string out;
   int32_t rubyPart = 0;  // 1 in the base, 2 in the reading
-  for (int32_t p = 0; p < end && page.ByteAt(p) != 0;) {
-    if (TwoByteAt(page, p)) {
-      if (rubyPart != 2) out.append(page.CStr() + p, 2);
-      p += 2;
-      continue;
-    }
-    const ControlCodeRow* row = ControlCodeAt(page, p);
+  WalkPage(page, from, to, [&](int32_t p, const ControlCodeRow* row) {
     if (row == nullptr) {
-      ++p;
-      continue;
+      const uint8_t b = page.ByteAt(p);
+      if (rubyPart == 2) return;
+      if (TwoByteAt(page, p)) {
+        out.append(page.CStr() + p, 2);
+      } else if (singleBytes && b >= 0x20 && b <= 0x7F) {
+        out += static_cast<char>(b);
+      }
+      return;
     }
     switch (row->code) {
       case ControlCode::Ruby: rubyPart = (rubyPart + 1) % 3; break;
@@ -46,8 +50,7 @@ QVString BacklogText(const QVString& page, int32_t end) {
       case ControlCode::ExclaimExclaim: out.append(row->bytes, 2); break;
       default: break;
     }
-    p += row->Length();
-  }
+  });
   return QVString(out.c_str());
 }
 

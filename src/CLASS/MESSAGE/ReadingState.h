@@ -37,5 +37,8 @@ uint32_t AutoAdvanceDelay(int32_t characters);
 
 // The page text up to end as the backlog keeps it.
 QVString BacklogText(const QVString& page, int32_t end);
+// The same from one position to another; a translated page (singleBytes) keeps its printable
+// single bytes and the 0x7F bytes that keep them from reading as codes.
+QVString PageTextBetween(const QVString& page, int32_t from, int32_t to, bool singleBytes);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
+#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/MESSAGE/Translation.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
@@ -54,34 +55,17 @@ void CloseTextOut() {
 }
 
 std::string PlainPageText(const QVString& page, int32_t from, int32_t to, bool singleBytes) {
+  const QVString kept = PageTextBetween(page, from, to, singleBytes);
   std::string out;
-  int32_t rubyPart = 0;  // 1 in the base, 2 in the reading
-  for (int32_t p = from; p < to && page.ByteAt(p) != 0;) {
-    if (TwoByteAt(page, p)) {
-      if (rubyPart != 2) out += SjisToUtf8(std::string_view(page.CStr() + p, 2));
-      p += 2;
-      continue;
+  WalkPage(kept, 0, kept.Length(), [&](int32_t p, const ControlCodeRow* row) {
+    if (row != nullptr) {
+      out += row->code == ControlCode::LineBreak ? std::string("\n") : std::string(row->bytes, 2);
+    } else if (TwoByteAt(kept, p)) {
+      out += SjisToUtf8(std::string_view(kept.CStr() + p, 2));
+    } else if (kept.ByteAt(p) != 0x7F) {
+      out += static_cast<char>(kept.ByteAt(p));
     }
-    const ControlCodeRow* row = ControlCodeAt(page, p);
-    if (row == nullptr) {
-      const uint8_t b = page.ByteAt(p);
-      if (singleBytes && b >= 0x20 && b < 0x7F && rubyPart != 2) out += static_cast<char>(b);
-      ++p;
-      continue;
-    }
-    switch (row->code) {
-      case ControlCode::Ruby: rubyPart = (rubyPart + 1) % 3; break;
-      case ControlCode::Insert:
-        out +=
-            Utf8Of(translation.Variable(VariableStore().GetString(ControlArgument(page, p, *row))));
-        break;
-      case ControlCode::LineBreak: out += '\n'; break;
-      case ControlCode::ExclaimQuestion:
-      case ControlCode::ExclaimExclaim: out.append(row->bytes, 2); break;
-      default: break;
-    }
-    p += row->Length();
-  }
+  });
   return out;
 }
 

@@ -91,27 +91,20 @@ bool IsClickWait(const ControlCodeRow* row) {
   return row != nullptr &&
          (row->code == ControlCode::PageEnd || row->code == ControlCode::MessageEnd);
 }
-int32_t StepAt(const QVString& text, int32_t p, const ControlCodeRow*& row) {
-  row = TwoByteAt(text, p) ? nullptr : ControlCodeAt(text, p);
-  return TwoByteAt(text, p) ? 2 : (row != nullptr ? row->Length() : 1);
-}
 }  // namespace
 
 int32_t Translation::MapPosition(const QVString& from, const QVString& to, int32_t position) {
   int32_t waits = 0;
-  for (int32_t p = 0; p < position && p < from.Length();) {
-    const ControlCodeRow* row = nullptr;
-    p += StepAt(from, p, row);
+  WalkPage(from, 0, position, [&](int32_t, const ControlCodeRow* row) {
     if (IsClickWait(row)) ++waits;
-  }
+  });
   if (waits == 0) return position >= from.Length() && position > 0 ? to.Length() : 0;
-  int32_t p = 0;
-  while (p < to.Length() && waits > 0) {
-    const ControlCodeRow* row = nullptr;
-    p += StepAt(to, p, row);
-    if (IsClickWait(row)) --waits;
-  }
-  return p;
+  int32_t at = to.Length();
+  int32_t seen = 0;
+  WalkPage(to, 0, to.Length(), [&](int32_t p, const ControlCodeRow* row) {
+    if (IsClickWait(row) && ++seen == waits) at = p + row->Length();
+  });
+  return at;
 }
 
 }  // namespace qv

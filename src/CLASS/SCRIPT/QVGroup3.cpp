@@ -33,17 +33,10 @@ constexpr int kMarkBand[4] = {580, 322, 60, 24};  // x, y, w, h
 // single bytes too.
 int32_t CharactersBetween(const QVString& text, int32_t from, int32_t to, bool singleBytes) {
   int32_t count = 0;
-  for (int32_t i = from; i < to && text.ByteAt(i) != 0;) {
-    if (TwoByteAt(text, i)) {
-      ++count;
-      i += 2;
-    } else if (const ControlCodeRow* row = ControlCodeAt(text, i)) {
-      i += row->Length();
-    } else {
-      if (singleBytes && text.ByteAt(i) > ' ' && text.ByteAt(i) < 0x7F) ++count;
-      ++i;
-    }
-  }
+  WalkPage(text, from, to, [&](int32_t p, const ControlCodeRow* row) {
+    const uint8_t b = text.ByteAt(p);
+    if (row == nullptr && (TwoByteAt(text, p) || (singleBytes && b > ' ' && b < 0x7F))) ++count;
+  });
   return count;
 }
 }  // namespace
@@ -130,7 +123,10 @@ void QVGroup3::StopAt(QVText& text, TextStop stop) {
   if (message.TookClick()) SetAutoMode(0);  // the reader took over during the typewriter
   Trace("message", {{"stop", static_cast<int>(stop)}, {"position", message.TextPosition()}});
   const int32_t shownTo = stop == TextStop::Full ? message.FullAt() : message.TextPosition();
-  if (!reading.backlog.empty()) reading.backlog.back().text = BacklogText(shownText, shownTo);
+  if (!reading.backlog.empty()) {
+    reading.backlog.back().text =
+        PageTextBetween(shownText, 0, shownTo, shownText.NotEquals(pageText));
+  }
   if (stop == TextStop::None) {
     text.SetStatus(ScriptStatus::Run);
     return;
