@@ -250,4 +250,21 @@ TEST_F(Translation, ClipboardAndSpeechGetEachPageWithItsName) {
   EXPECT_NE(ini.find("SPEECH=1"), std::string::npos) << ini;
 }
 
+TEST_F(Translation, SpeechReadsTheChoiceThenEachItemAsItIsLit) {
+  qvtest::WriteFile(dir / "en.po", English("The sun{page}dyed the sea.{end}"));
+  const auto r =
+      game.Play(At(1000, "menu 222") + kStart + Clicks(8000, 8) + At(16000, "move 320 55") +
+                    At(16500, "move 320 108") + At(17000, "move 320 56"),
+                17500, {"--translation", Path("en.po")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> said;
+  for (const std::string& line : game.TraceWith(R"("ev":"speech")")) {
+    said.push_back(json::parse(line)["text"].get<std::string>());
+  }
+  ASSERT_GE(said.size(), 4U);
+  EXPECT_EQ(std::vector<std::string>(said.end() - 4, said.end()),
+            (std::vector<std::string>{"Up\nもどる", "Up", "もどる", "Up"}));
+  EXPECT_FALSE(game.Traced(R"("ev":"clipboard")")) << "the clipboard item is off";
+}
+
 }  // namespace

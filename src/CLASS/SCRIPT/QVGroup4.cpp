@@ -197,6 +197,13 @@ void QVGroup4::DrawChoiceTexts(int32_t n, uint8_t r, uint8_t g, uint8_t b) {
 void QVGroup4::ChoiceTick(QVText& text) {
   const int32_t picked =
       PickItem(choiceMap, choiceHover.hoverActive, choiceHover.hoverIndex, Highlight);
+  const int32_t lit = choiceHover.hoverActive != 0 ? choiceHover.hoverIndex : -1;
+  if (lit != choiceHover.spokenIndex) {
+    choiceHover.spokenIndex = lit;
+    if (lit >= 0 && lit < std::min(choiceCount, kChoiceCount)) {
+      FeedHighlight(SjisToUtf8(translation.Choice(choiceText[lit]).CStr()));
+    }
+  }
   if (picked != -1) {
     Select(text, picked);
     return;  // no countdown in this frame

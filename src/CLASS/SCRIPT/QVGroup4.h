@@ -20,6 +20,7 @@ QVString ScriptFileName(int32_t number);
 struct ChoiceHover {
   uint8_t hoverActive = 0;
   int32_t hoverIndex = -1;
+  int32_t spokenIndex = -1;  // the lit item last read aloud
 
   // Back to the start-up values: nothing lit.
   void Reset();
