@@ -8,6 +8,7 @@
 #include "APP/DisplayMode.h"
 #include "APP/Settings.h"
 #include "APP/TranslationChoice.h"
+#include "CLASS/MESSAGE/PlayerWords.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVFlag.h"
 #include "CLASS/SOUND/SoundManager.h"
@@ -163,10 +164,8 @@ void QVApp::ReleaseEngine() {
 }
 
 void QVApp::OnClose() {
-  // "終了しますか？" captioned "終了確認"
-  if (!Host().ShowMessageBox(HostText("\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48"),
-                             HostText("\x8f\x49\x97\xb9\x8a\x6d\x94\x46"),
-                             MessageBoxKind::OkCancel)) {
+  if (!Host().ShowMessageBox(HostText(Words(PlayerWord::ExitQuestion)),
+                             HostText(Words(PlayerWord::ExitCaption)), MessageBoxKind::OkCancel)) {
     return;
   }
   CloseWindow(0);
@@ -258,17 +257,15 @@ void QVApp::UpdateMenuItems() {
 void QVApp::OpenDataFolder() {
   const std::string folder = resources.saveDirectory.CStr();
   if (Host().OpenFolder(folder)) return;
-  // Captioned "データフォルダ"
   (void)Host().ShowMessageBox(
       "The file manager could not be started. The saves and screenshots are in\n" + folder,
-      HostText("\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x48\x83\x8b\x83\x5f"), MessageBoxKind::Ok);
+      HostText(Words(PlayerWord::DataFolderCaption)), MessageBoxKind::Ok);
 }
 
 void QVApp::ShowVersion() {
-  // Captioned "バージョン情報"
-  (void)Host().ShowMessageBox(
-      "QV engine " QV_VERSION "\nan open-source player of classic visual novels",
-      HostText("\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1"), MessageBoxKind::Ok);
+  (void)Host().ShowMessageBox("QV engine " QV_VERSION
+                              "\nan open-source player of classic visual novels",
+                              HostText(Words(PlayerWord::VersionCaption)), MessageBoxKind::Ok);
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // The save and load screens: ten pages of twelve slots, one design for both.
 #include "GAME/SaveScreens.h"
 
+#include "CLASS/MESSAGE/PlayerWords.h"
 #include "CLASS/SCREEN/MenuRows.h"
 #include "CLASS/SCREEN/QVClickableMap.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -29,22 +30,8 @@ constexpr int kThumbnailX = 10;
 constexpr int kThumbnailY = 418;
 
 // Texts in Shift-JIS.
-const char* const kSaveHeading = "\x81\x7c\x83\x5a\x81\x5b\x83\x75\x81\x7c";  // －セーブ－
-const char* const kLoadHeading = "\x81\x7c\x83\x8d\x81\x5b\x83\x68\x81\x7c";  // －ロード－
 // ----年--月--日--時--分
 const char* const kNoDate = "----\x94\x4e--\x8c\x8e--\x93\xfa--\x8e\x9e--\x95\xaa";
-const char* const kUnused = "\x96\xa2\x8e\x67\x97\x70";  // 未使用
-const char* const kPrevious = "\x91\x4f\x82\xd6";        // 前へ
-const char* const kNext = "\x8e\x9f\x82\xd6";            // 次へ
-// セーブファイルが作成できません
-const char* const kCannotSave =
-    "\x83\x5a\x81\x5b\x83\x75\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8d\xec\x90\xac\x82\xc5"
-    "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
-const char* const kCannotLoad =
-    "\x83\x8d\x81\x5b\x83\x68\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";  // ロードできません
-// システムメッセージ
-const char* const kSystemMessage =
-    "\x83\x56\x83\x58\x83\x65\x83\x80\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57";
 
 struct Rect {
   int x, y, w, h;
@@ -55,8 +42,8 @@ int SlotLeft(int32_t s) { return SlotInRightColumn(s) ? 338 : 10; }
 // The two page buttons, placed from the main font's widths.
 struct Buttons {
   explicit Buttons(QVGame& game) {
-    previousWidth = game.TextWidth(kPrevious);
-    nextWidth = game.TextWidth(kNext);
+    previousWidth = game.TextWidth(Words(PlayerWord::PreviousPage));
+    nextWidth = game.TextWidth(Words(PlayerWord::NextPage));
     previousX = 338 + (300 - previousWidth - 20 - nextWidth) / 2;
     nextX = previousX + previousWidth + 20;
     highlightX = 330 + (280 - previousWidth - nextWidth) / 2;
@@ -101,7 +88,9 @@ class SlotScreen {
   }
 
  private:
-  const char* Heading() const { return load_ ? kLoadHeading : kSaveHeading; }
+  const char* Heading() const {
+    return load_ ? Words(PlayerWord::LoadHeading) : Words(PlayerWord::SaveHeading);
+  }
 
   // The slot's number, a space and its date; fills its hover text and used flag.
   QVString Caption(int32_t page, int32_t slot) {
@@ -109,7 +98,7 @@ class SlotScreen {
     SaveHeader header;
     const bool used = LoadBaseFile(SlotFileName(number)) &&
                       ReadSaveHeader(*resources.loadBuffer, header) && header.magic == kSaveMagic;
-    state_.hoverTexts[slot - 1] = used ? header.title : QVString(kUnused);
+    state_.hoverTexts[slot - 1] = used ? header.title : QVString(Words(PlayerWord::UnusedSlot));
     state_.slotUsed[slot - 1] = used ? 1 : 0;
     return SlotDigits(number) + QVString(" ") + (used ? header.date : QVString(kNoDate));
   }
@@ -125,8 +114,8 @@ class SlotScreen {
     state_.hover = MenuHover();
     QVString captions[kSlotsPerPage];
     for (int32_t s = 1; s <= kSlotsPerPage; ++s) captions[s - 1] = Caption(page, s);
-    state_.hoverTexts[kPreviousId - 1] = kPrevious;
-    state_.hoverTexts[kNextId - 1] = kNext;
+    state_.hoverTexts[kPreviousId - 1] = Words(PlayerWord::PreviousPage);
+    state_.hoverTexts[kNextId - 1] = Words(PlayerWord::NextPage);
     const Buttons b(game_);
 
     DrawBackdrop();
@@ -134,8 +123,8 @@ class SlotScreen {
     for (int32_t s = 1; s <= kSlotsPerPage; ++s) {
       game_.DrawText(SlotLeft(s) + 8, SlotRowTop(s) + 10, captions[s - 1], 255, 128, 128);
     }
-    DrawOutlinedText(b.previousX, kButtonY, kPrevious, 255, 128, 128);
-    DrawOutlinedText(b.nextX, kButtonY, kNext, 255, 128, 128);
+    DrawOutlinedText(b.previousX, kButtonY, Words(PlayerWord::PreviousPage), 255, 128, 128);
+    DrawOutlinedText(b.nextX, kButtonY, Words(PlayerWord::NextPage), 255, 128, 128);
     SaveScreenToNext();
 
     DrawBackdrop();
@@ -150,12 +139,12 @@ class SlotScreen {
     }
     const int bottom = kButtonY + LineHeight();
     if (page != 0) {
-      DrawOutlinedText(b.previousX, kButtonY, kPrevious, 255, 255, 255);
+      DrawOutlinedText(b.previousX, kButtonY, Words(PlayerWord::PreviousPage), 255, 255, 255);
       game_.clickMap->Add(b.previousX, kButtonY, b.previousX + b.previousWidth, bottom,
                           kPreviousId);
     }
     if (page != kSavePages - 1) {
-      DrawOutlinedText(b.nextX, kButtonY, kNext, 255, 255, 255);
+      DrawOutlinedText(b.nextX, kButtonY, Words(PlayerWord::NextPage), 255, 255, 255);
       game_.clickMap->Add(b.nextX, kButtonY, b.nextX + b.nextWidth, bottom, kNextId);
     }
     SaveScreenToPrev();
@@ -252,11 +241,13 @@ void DrawOutlinedText(int x, int y, const QVString& text, uint8_t r, uint8_t g, 
 int LineHeight() { return mainText().LineHeight(); }
 
 void TellCannotSave() {
-  (void)Host().ShowMessageBox(HostText(kCannotSave), HostText(kSystemMessage), MessageBoxKind::Ok);
+  (void)Host().ShowMessageBox(HostText(Words(PlayerWord::CannotSave)),
+                              HostText(Words(PlayerWord::SystemMessage)), MessageBoxKind::Ok);
 }
 
 void TellCannotLoad() {
-  (void)Host().ShowMessageBox(HostText(kCannotLoad), HostText(kSystemMessage), MessageBoxKind::Ok);
+  (void)Host().ShowMessageBox(HostText(Words(PlayerWord::CannotLoad)),
+                              HostText(Words(PlayerWord::SystemMessage)), MessageBoxKind::Ok);
 }
 
 bool AskTheReader(const char* question) {

@@ -267,4 +267,24 @@ TEST_F(Translation, SpeechReadsTheChoiceThenEachItemAsItIsLit) {
   EXPECT_FALSE(game.Traced(R"("ev":"clipboard")")) << "the clipboard item is off";
 }
 
+TEST_F(Translation, ThePlayersOwnWordsFollowTheLanguage) {
+  qvtest::WriteFile(dir / "en.po", English("The sun{page}dyed the sea.{end}"));
+  qvtest::WriteFile(dir / "ja.po", std::string("msgid \"\"\nmsgstr \"Language: ja\\n\"\n"));
+  const struct {
+    const char* catalogue;  // nullptr: none
+    const char* box;
+  } cases[] = {
+      {nullptr, R"("text":"終了しますか？","caption":"終了確認")"},
+      {"en.po", R"("text":"Quit the game?","caption":"Quit")"},
+      {"ja.po", R"("text":"終了しますか？","caption":"終了確認")"},  // a Japanese catalogue
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> options;
+    if (c.catalogue != nullptr) options = {"--translation", Path(c.catalogue)};
+    const auto r = game.Play(At(1000, "close") + At(1100, "answer cancel"), 1500, options);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(game.Traced(c.box)) << (c.catalogue != nullptr ? c.catalogue : "none");
+  }
+}
+
 }  // namespace
