@@ -138,7 +138,7 @@ void QVScript::ExecuteForAuthor(const std::string& file, int32_t record) {
   // The window gave the rest of the page up.
   const int32_t fullAt = group3_.message.FullAt();
   if (message && fullAt >= 0 && fullAt != fullBefore) {
-    const QVString& page = group3_.pageText;
+    const QVString& page = group3_.shownText;  // where the window stopped
     tell(word + " the page does not fit the window; not shown: " +
          SjisToUtf8(page.Substring(fullAt, page.Length() - fullAt).CStr()));
   }
