@@ -28,6 +28,7 @@
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
 #include "Findings.h"
+#include "GameScripts.h"
 #include "ScreenSession.h"
 #include "VnsLint.h"
 
@@ -240,15 +241,7 @@ class Checker {
       const qv::QVMemoryStream& source = *qv::resources.loadBuffer;
       s->bytes.assign(reinterpret_cast<const char*>(source.Data()),
                       static_cast<size_t>(source.Size()));
-      std::vector<int32_t> lineFeeds;
-      for (int32_t i = 0; i < source.Size(); ++i) {
-        if (source.Data()[i] == '\n') lineFeeds.push_back(i);
-      }
-      s->text->Compile(*qv::resources.loadBuffer, [&](const qv::CompiledLine& l) {
-        if (l.record < 0) return;
-        const auto it = std::lower_bound(lineFeeds.begin(), lineFeeds.end(), l.start);
-        s->lineOf[l.record] = static_cast<int>(it - lineFeeds.begin()) + 1;
-      });
+      CompileLoaded(*s->text, s->lineOf);
       scripts_[name] = std::move(s);
     }
   }

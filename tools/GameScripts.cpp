@@ -14,6 +14,19 @@ namespace qvtool {
 
 namespace fs = std::filesystem;
 
+void CompileLoaded(qv::QVText& text, std::map<int32_t, int>& lineOf) {
+  std::vector<int32_t> lineFeeds;
+  const qv::QVMemoryStream& source = *qv::resources.loadBuffer;
+  for (int32_t i = 0; i < source.Size(); ++i) {
+    if (source.Data()[i] == '\n') lineFeeds.push_back(i);
+  }
+  text.Compile(*qv::resources.loadBuffer, [&](const qv::CompiledLine& l) {
+    if (l.record < 0) return;
+    const auto it = std::lower_bound(lineFeeds.begin(), lineFeeds.end(), l.start);
+    lineOf[l.record] = static_cast<int>(it - lineFeeds.begin()) + 1;
+  });
+}
+
 std::map<std::string, std::unique_ptr<GameScript>> LoadGameScripts(
     const std::string& dir, const std::set<std::string>& archiveNames,
     const std::function<void(const std::string& where)>& unreadable) {
@@ -33,16 +46,7 @@ std::map<std::string, std::unique_ptr<GameScript>> LoadGameScripts(
     auto s = std::make_unique<GameScript>();
     s->name = name;
     s->where = where;
-    std::vector<int32_t> lineFeeds;
-    const qv::QVMemoryStream& source = *qv::resources.loadBuffer;
-    for (int32_t i = 0; i < source.Size(); ++i) {
-      if (source.Data()[i] == '\n') lineFeeds.push_back(i);
-    }
-    s->text->Compile(*qv::resources.loadBuffer, [&](const qv::CompiledLine& l) {
-      if (l.record < 0) return;
-      const auto it = std::lower_bound(lineFeeds.begin(), lineFeeds.end(), l.start);
-      s->lineOf[l.record] = static_cast<int>(it - lineFeeds.begin()) + 1;
-    });
+    CompileLoaded(*s->text, s->lineOf);
     scripts[name] = std::move(s);
   }
   return scripts;

@@ -22,6 +22,9 @@ struct GameScript {
   std::string At(int32_t record) const { return where + ":" + std::to_string(lineOf.at(record)); }
 };
 
+// Compiles the script the shared load buffer holds into text, noting each record's source line.
+void CompileLoaded(qv::QVText& text, std::map<int32_t, int>& lineOf);
+
 // Every .vns of the archive's names and of the folder dir/Script, in name order, loaded through
 // the engine's lookup (the resource paths must be set up); a script that cannot be read is
 // named to unreadable and left out.

@@ -168,7 +168,8 @@ class Platform {
   // Puts the text on the clipboard (and, where the host has one, the primary selection).
   virtual void SetClipboardText(const std::string& textUtf8) { (void)textUtf8; }
   // Reads the text aloud in the language (a catalogue's stem, "ja" for the original), cutting
-  // short what is still being read; hosts without a voice say once on stderr that they have none.
+  // short what is still being read; a host whose voice is missing says so once on stderr, and
+  // hosts without any leave it out.
   virtual void Speak(const std::string& textUtf8, const std::string& language) {
     (void)textUtf8;
     (void)language;

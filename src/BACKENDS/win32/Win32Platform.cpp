@@ -18,6 +18,7 @@
 #include "BACKENDS/common/PixelWidening.h"
 #include "BACKENDS/common/WindowLayout.h"
 #include "BACKENDS/common/WindowPicture.h"
+#include "BACKENDS/win32/SapiVoice.h"
 #include "BACKENDS/win32/VirtualKeys.h"
 #include "BACKENDS/win32/WaveOut.h"
 #include "CLASS/SYSTEM/WideText.h"
@@ -412,6 +413,7 @@ Win32Platform::Win32Platform() : state_(std::make_unique<State>()) { state_->own
 Win32Platform::~Win32Platform() {
   state_->audio.Close();
   DestroyMainWindow();
+  CloseSapiVoice();
   if (state_->menu != nullptr) DestroyMenu(state_->menu);
   if (state_->classRegistered) UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
   if (state_->timerRaised) timeEndPeriod(1);
@@ -609,6 +611,11 @@ void Win32Platform::SetClipboardText(const std::string& textUtf8) {
     }
   }
   CloseClipboard();
+}
+
+void Win32Platform::Speak(const std::string& textUtf8, const std::string& language) {
+  (void)language;  // the system's voice reads what it is given
+  SpeakThroughSapi(textUtf8);
 }
 
 // --- menu and display modes ----------------------------------------------------------------------

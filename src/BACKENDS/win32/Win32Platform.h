@@ -40,6 +40,7 @@ class Win32Platform final : public Platform {
   uint32_t NowMs() override;
   void SleepMs(uint32_t ms) override;
   void SetClipboardText(const std::string& textUtf8) override;
+  void Speak(const std::string& textUtf8, const std::string& language) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
   void ShowNotice(const std::string& textUtf8) override;
