@@ -6,6 +6,7 @@
 
 #include "CLASS/MESSAGE/ControlCodes.h"
 #include "CLASS/MESSAGE/PageText.h"
+#include "CLASS/MESSAGE/PlayerWords.h"
 #include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVBlit.h"
 #include "CLASS/SCREEN/QVScreen.h"
@@ -31,12 +32,7 @@ constexpr int kBottom = 468;
 constexpr int kTop = 12;
 constexpr int kLine = 24;
 constexpr int kEntryGap = 10;
-constexpr const char* kVoiceMark = "\x81\xf4";         // ♪
-constexpr const char* kJumpMark = "\x96\xdf\x82\xe9";  // 戻る
-// 「この場面に戻りますか？」
-constexpr const char* kJumpQuestion =
-    "\x81\x75\x82\xb1\x82\xcc\x8f\xea\x96\xca\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7"
-    "\x82\xa9\x81\x48\x81\x76";
+constexpr const char* kVoiceMark = "\x81\xf4";  // ♪
 constexpr int kMarkLeft = kTextRight + 14;
 constexpr int kMarkWidth = 24;
 
@@ -127,7 +123,8 @@ void BacklogScene::Draw(QVGame& game) {
     }
     rects_.push_back({kTextLeft - 30, top, kTextRight + 10, bottom, i, PointOfEntry(i)});
     if (rects_.back().point >= 0) {
-      smallText().DrawString(screenSurface(), kMarkLeft + 2, top + 6, kJumpMark, 255, 200, 128);
+      smallText().DrawString(screenSurface(), kMarkLeft + 2, top + 6, Words(PlayerWord::JumpMark),
+                             255, 200, 128);
     }
     bottom = top - kEntryGap;
   }
@@ -230,7 +227,7 @@ BacklogScene::EntryRect BacklogScene::MarkRect(const EntryRect& entry) {
 
 void BacklogScene::OfferJump(QVGame& game, const EntryRect& entry) {
   ClearLatches();
-  if (!AskTheReader(kJumpQuestion)) return;
+  if (!AskTheReader(Words(PlayerWord::JumpQuestion))) return;
   Close();
   (void)game.GoBack(entry.point, "page");
   ClearLatches();

@@ -251,7 +251,7 @@ void TellCannotLoad() {
 }
 
 bool AskTheReader(const char* question) {
-  return Host().ShowMessageBox(HostText(question), HostText(kSystemMessage),
+  return Host().ShowMessageBox(HostText(question), HostText(Words(PlayerWord::SystemMessage)),
                                MessageBoxKind::OkCancel);
 }
 

@@ -37,7 +37,13 @@ constexpr WordRow kWords[] = {
     {PlayerWord::VersionCaption, "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1",
      "About"},  // バージョン情報
     {PlayerWord::DataFolderCaption, "\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x48\x83\x8b\x83\x5f",
-     "Data folder"},  // データフォルダ
+     "Data folder"},                                     // データフォルダ
+    {PlayerWord::JumpMark, "\x96\xdf\x82\xe9", "Back"},  // 戻る
+    // 「この場面に戻りますか？」
+    {PlayerWord::JumpQuestion,
+     "\x81\x75\x82\xb1\x82\xcc\x8f\xea\x96\xca\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7"
+     "\x82\xa9\x81\x48\x81\x76",
+     "Go back to this scene?"},
 };
 
 bool InEnglish() {

@@ -19,6 +19,8 @@ enum class PlayerWord : uint8_t {
   ExitCaption,
   VersionCaption,
   DataFolderCaption,
+  JumpMark,
+  JumpQuestion,
 };
 
 // Shift-JIS (English is ASCII, which Shift-JIS holds as it is), for drawing and for HostText.
