@@ -248,9 +248,6 @@ int main(int argc, char** argv) {
   if (!plan.translationPath.empty() && !qv::ReadableCatalogue(plan.translationPath, error)) {
     return Fail("--translation: " + error);
   }
-  if (!commandLine.textOutPath.empty() && !qv::OpenTextOut(commandLine.textOutPath, error)) {
-    return Fail("--text-out: " + error);
-  }
   std::string fontPath = commandLine.fontPath;
   if (fontPath.empty()) fontPath = qv::EnvironmentVariable("QV_FONT");
   std::string warning;
@@ -276,7 +273,14 @@ int main(int argc, char** argv) {
     if (!note.empty()) std::fprintf(stderr, "qvplay: QV_BLIT_PATH=%s\n", note.c_str());
   }
   qv::InstallStopSignals();
-  if (commandLine.headless) return RunHeadless(commandLine, std::move(headlessOptions), plan);
+  // The feed's file is opened (and so emptied) only by the copy that plays.
+  const auto openTextOut = [&] {
+    return commandLine.textOutPath.empty() || qv::OpenTextOut(commandLine.textOutPath, error);
+  };
+  if (commandLine.headless) {
+    if (!openTextOut()) return Fail("--text-out: " + error);
+    return RunHeadless(commandLine, std::move(headlessOptions), plan);
+  }
   // A second copy on the same game ends at once, as if it had never started.
   qv::InstanceLock lock;
   if (!plan.noFont) {
@@ -286,5 +290,6 @@ int main(int argc, char** argv) {
     // Without the lock no copy could tell that another plays the game: none may play.
     if (outcome == qv::LockOutcome::CannotMake) return RefuseUnguarded(why);
   }
+  if (!openTextOut()) return Fail("--text-out: " + error);
   return RunWindowed(plan);
 }
