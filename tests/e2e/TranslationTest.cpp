@@ -287,4 +287,35 @@ TEST_F(Translation, ThePlayersOwnWordsFollowTheLanguage) {
   }
 }
 
+TEST_F(Translation, HanBreaksPerCharacterWithTheOriginalsHangingPunctuation) {
+  // Twenty-four characters fill a line; the full stop after them hangs past the edge, as it does
+  // in the original's pages, and nothing moves to the second line.
+  const std::string line = "灯塔的光照亮大海灯塔的光照亮大海灯塔的光照亮大海";
+  qvtest::WriteFile(dir / "zh.po",
+                    "msgid \"\"\nmsgstr \"Language: zh\\n\"\n\n"
+                    "msgctxt \"" +
+                        places[0] +
+                        "\"\nmsgid \"「おう」{end}\"\n"
+                        "msgstr \"" +
+                        line +
+                        "。{end}\"\n\n"
+                        "msgctxt \"" +
+                        places[1] +
+                        "\"\nmsgid \"夕日が{page}海を染めていた。{end}\"\n"
+                        "msgstr \"们{page}船回家了。{end}\"\n");
+  const auto r = game.Play(kStart + At(8800, "screenshot hanging.png") + Clicks(9000, 2), 11000,
+                           {"--translation", Path("zh.po"), "--text-out", Path("feed.jsonl")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<json> feed = Feed();
+  ASSERT_GE(feed.size(), 3U);
+  EXPECT_EQ(feed[0]["text"], line + "。");
+  EXPECT_EQ(feed[0]["lang"], "zh");
+  EXPECT_EQ(feed[1]["text"], "？") << "a character without a two-byte Shift-JIS form, for now";
+  EXPECT_EQ(feed[2]["text"], "船回家了。");
+  // The name line comes first (ゲン has no entry), then the text's one line.
+  EXPECT_TRUE(game.Holds("hanging.png", 84 + 23 * 20, 373, 20, 20, Shown(kInk)));
+  EXPECT_TRUE(game.Holds("hanging.png", 84 + 24 * 20, 373, 20, 20, Shown(kInk))) << "。 hangs";
+  EXPECT_FALSE(game.Holds("hanging.png", 84, 403, 40, 20, Shown(kInk))) << "nothing wraps";
+}
+
 }  // namespace
