@@ -1,5 +1,7 @@
 // The Japanese face is asked for by name first: another CJK face that fontconfig would rank above
-// it for "MS Gothic" (as a Chinese face does once installed) does not take its place.
+// it for "MS Gothic" (as a Chinese face does once installed) does not take its place. The face
+// is looked up through fontconfig only where the build has it (not in the browser's).
+#if __has_include(<fontconfig/fontconfig.h>)
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -18,8 +20,8 @@ class PrivateFonts {
   PrivateFonts(const std::string& folder, const std::string& rules) {
     previous_ = FcConfigReference(nullptr);
     config_ = FcConfigCreate();
-    const std::string xml = "<?xml version=\"1.0\"?><fontconfig><dir>" + folder + "</dir>" +
-                            rules + "</fontconfig>";
+    const std::string xml =
+        "<?xml version=\"1.0\"?><fontconfig><dir>" + folder + "</dir>" + rules + "</fontconfig>";
     ok_ = FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()),
                                          FcTrue) != FcFalse &&
           FcConfigBuildFonts(config_) != FcFalse && FcConfigSetCurrent(config_) != FcFalse;
@@ -75,3 +77,5 @@ TEST(JapaneseFace, AnotherCjkFaceRankedFirstDoesNotMoveIt) {
 }
 
 }  // namespace
+
+#endif
