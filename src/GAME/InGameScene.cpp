@@ -220,7 +220,8 @@ void InGameScene::Tick(QVGame& game) {
     }
   } else if ((input.inputBits & kInputCtrl) != 0) {
     SetSkipMode(1);
-  } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
+  } else if (TakeRightClick() || TakeKeyPress(kInputEsc)) {
+    // A press, not the held key: Esc that closed the backlog or a menu opens nothing more.
     script.Group3().SetAutoMode(0);
     game.thumbnail = CaptureThumbnail();  // what a save from the menu shows
     script.Group3().HideWindow();

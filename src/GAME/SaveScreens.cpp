@@ -92,9 +92,13 @@ class SlotScreen {
       Choose(picked);
       return;
     }
-    if (TakeRightClick()) {
+    if (TakeRightClick() || TakeKeyPress(kInputEsc)) {
       LeaveSlotScreen();
       GoBack();
+    } else if ((TakePageUp() || TakeKeyPress(kInputLeft)) && state_.page != 0) {
+      Choose(kPreviousId);
+    } else if ((TakePageDown() || TakeKeyPress(kInputRight)) && state_.page != kPages - 1) {
+      Choose(kNextId);  // the page keys and Left and Right turn the pages as the buttons do
     }
     ClearLatches();
     (void)WaitFrame(16);

@@ -88,8 +88,8 @@ void SystemMenuScene::Tick(QVGame& game) {
     Choose(game, picked);
     return;
   }
-  if (TakeLeftClick()) {
-    Close(game);  // a click beside the items
+  if (TakeLeftClick() || TakeKeyPress(kInputEsc)) {
+    Close(game);  // a click beside the items, or Esc
   } else if (TakeRightClick()) {
     ShowComposition();
     PresentScreen();
@@ -161,7 +161,9 @@ void SystemMenuScene::Choose(QVGame& game, int32_t id) {
 
 void SystemMenuScene::HiddenTick(QVGame& game) {
   // The left latch is taken first; the right one only when no left click came.
-  if (TakeLeftClick() || TakeRightClick()) {
+  PollInput();
+  if (TakeLeftClick() || TakeRightClick() ||
+      TakeKeyPress(kInputEnter | kInputSpace | kInputEsc)) {
     Open(game);
     scenes.sceneNumber = Scene::SystemMenu;
   }
