@@ -162,8 +162,7 @@ void SystemMenuScene::Choose(QVGame& game, int32_t id) {
 void SystemMenuScene::HiddenTick(QVGame& game) {
   // The left latch is taken first; the right one only when no left click came.
   PollInput();
-  if (TakeLeftClick() || TakeRightClick() ||
-      TakeKeyPress(kInputEnter | kInputSpace | kInputEsc)) {
+  if (TakeLeftClick() || TakeRightClick() || TakeKeyPress(kInputEnter | kInputSpace | kInputEsc)) {
     Open(game);
     scenes.sceneNumber = Scene::SystemMenu;
   }

@@ -1,0 +1,136 @@
+// Keys and pad buttons in every screen through qvplay --headless: each press acts once in the
+// scene where it was made, Esc and pad B leave the menus and the slot screens, the page keys turn
+// the save pages, and the menu and the backlog asked for during the typewriter open at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/FixtureGame.h"
+
+namespace {
+
+// Starts the game from the title with the keyboard; the first page is typed out by 8000 ms.
+constexpr const char* kStart =
+    "5600 key down\n"
+    "5800 key enter\n";
+
+struct Case {
+  const char* what;
+  const char* events;  // after kStart
+  std::vector<std::string> traced;
+  std::vector<std::string> notTraced;
+};
+
+std::string Scene(int from, int to) {
+  return "\"ev\":\"scene\",\"from\":" + std::to_string(from) + ",\"to\":" + std::to_string(to);
+}
+
+class KeysEverywhere : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    game.Script("0000.vns", {"[背景単色](0,0,120)", "[画面更新]", "[台詞表示]", "はじめ>#", "[/]",
+                             "[台詞表示]", "つぎ>#", "[/]", "[脚本終了]"});
+  }
+  qvtest::FixtureGame game;
+};
+
+TEST_P(KeysEverywhere, EachPressActsOnceWhereItWasMade) {
+  const Case& c = GetParam();
+  const auto r = game.Play(std::string(kStart) + c.events, 14000);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const std::string& part : c.traced) EXPECT_TRUE(game.Traced(part)) << part;
+  for (const std::string& part : c.notTraced) EXPECT_FALSE(game.Traced(part)) << part;
+}
+
+const std::string kToMenu = Scene(2, 6);
+const std::string kMenuToGame = Scene(6, 2);
+const std::string kMenuToSave = Scene(6, 3);
+const std::string kSaveToMenu = Scene(3, 6);
+const std::string kToBacklog = Scene(2, 8);
+const std::string kBacklogToGame = Scene(8, 2);
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysEverywhere,
+                         testing::Values(Case{"HeldEscClosesTheBacklogOnly",
+                                              "9000 key space\n"  // on to つぎ
+                                              "10000 key up\n"
+                                              "10500 hold esc\n"
+                                              "11500 release esc\n",
+                                              {kToBacklog, kBacklogToGame},
+                                              {kToMenu}},
+                                         Case{"HeldEscOpensTheMenuOnce",
+                                              "9000 hold esc\n"
+                                              "11000 release esc\n",
+                                              {kToMenu},
+                                              {kMenuToGame}},
+                                         Case{"EscClosesTheSystemMenu",
+                                              "9000 key esc\n"
+                                              "9500 key esc\n",
+                                              {kToMenu, kMenuToGame},
+                                              {}},
+                                         Case{"PadBClosesTheSystemMenu",
+                                              "100 menu 113\n"
+                                              "9000 key pad b\n"
+                                              "9500 key pad b\n",
+                                              {kToMenu, kMenuToGame},
+                                              {}},
+                                         Case{"EscLeavesTheSaveScreen",
+                                              "9000 key esc\n"
+                                              "9200 key down\n"
+                                              "9400 key enter\n"  // セーブする
+                                              "9800 key esc\n",
+                                              {kMenuToSave, kSaveToMenu},
+                                              {R"("ev":"save","file":"save001.dat")"}},
+                                         Case{"RightTurnsTheSavePage",
+                                              "9000 key esc\n"
+                                              "9200 key down\n"
+                                              "9400 key enter\n"
+                                              "9800 key right\n"
+                                              "10000 key down\n"  // the second page's first slot
+                                              "10200 key enter\n",
+                                              {R"("ev":"save","file":"save013.dat","ok":1)"},
+                                              {}},
+                                         Case{"ThePageKeysTurnTheSavePages",
+                                              "9000 key esc\n"
+                                              "9200 key down\n"
+                                              "9400 key enter\n"
+                                              "9500 key left\n"  // nothing before the first page
+                                              "9600 key pagedown\n"
+                                              "9800 key pagedown\n"
+                                              "10000 key pageup\n"  // the second page
+                                              "10600 key down\n"
+                                              "10800 key enter\n",
+                                              {R"("ev":"save","file":"save013.dat","ok":1)"},
+                                              {}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A request made while the page is typed completes the page and acts at once, not once the page
+// has been typed out. The second page is typed from about 9000 ms for about 1.4 s.
+TEST(KeysDuringTheTypewriter, TheMenuAndTheBacklogOpenAtOnce) {
+  const struct {
+    const char* what;
+    const char* event;
+    std::string opens;
+  } cases[] = {
+      {"right click", "rclick 5 5", Scene(2, 6)},
+      {"Esc", "key esc", Scene(2, 6)},
+      {"PageUp", "key pageup", Scene(2, 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::FixtureGame game;
+    game.Script("0000.vns",
+                {"[台詞表示]", "はじめ>#", "[/]", "[台詞表示]",
+                 "ながいながいながいながいながいながいながいながいながいながいながいながい>#",
+                 "[/]", "[脚本終了]"});
+    const auto r = game.Play(std::string(kStart) + "8500 key space\n9100 " + c.event + "\n", 12000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const int64_t asked = game.TimeOf("\"line\":4");
+    const int64_t opened = game.TimeOf(c.opens);
+    ASSERT_GE(asked, 0);
+    ASSERT_GE(opened, asked);
+    EXPECT_LT(opened - asked, 200) << "opened " << opened << " for the request at " << asked;
+  }
+}
+
+}  // namespace
