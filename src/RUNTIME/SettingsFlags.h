@@ -25,6 +25,8 @@ struct SettingsFlags {
   int32_t seVolume = 100;
   int32_t voiceVolume = 100;
   int32_t gapless = 1;  // 1: a looping sound goes on from its end to its start without a gap
+  int32_t titleHighlight = 1;  // 1: the title's first button is lit from the start
+  int32_t introSkip = 1;       // 1: a click or a key skips the logo and the title's fade-in
   // 1: the player runs for an author (--dev, [QV] DEV=1): what the engine passes over is told,
   // F8 shows the state, Shift+F5 comes back to the page.
   uint8_t devMode = 0;
