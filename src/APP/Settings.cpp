@@ -64,6 +64,7 @@ const Number kNumbers[] = {
     {"GAPLESS", &SettingsFlags::gapless, 0, 1},
     {"TITLEHIGHLIGHT", &SettingsFlags::titleHighlight, 0, 1, true},
     {"INTROSKIP", &SettingsFlags::introSkip, 0, 1, true},
+    {"BACKLOGCOVER", &SettingsFlags::backlogCover, 0, 1, true},
 };
 
 // A whole decimal number, optionally negative, clamped to the range; anything else is the
