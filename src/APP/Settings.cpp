@@ -65,6 +65,7 @@ const Number kNumbers[] = {
     {"TITLEHIGHLIGHT", &SettingsFlags::titleHighlight, 0, 1, true},
     {"INTROSKIP", &SettingsFlags::introSkip, 0, 1, true},
     {"BACKLOGCOVER", &SettingsFlags::backlogCover, 0, 1, true},
+    {"WHEELDOWN", &SettingsFlags::wheelDownReads, 0, 1, true},
 };
 
 // A whole decimal number, optionally negative, clamped to the range; anything else is the

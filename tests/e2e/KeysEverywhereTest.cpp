@@ -104,6 +104,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysEverywhere,
                                               {}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The wheel down at a page wait reads on as a click does, unless WHEELDOWN=0 keeps the
+// original's wheel, which does nothing there.
+TEST(WheelDown, ReadsOnAtAPageWaitWhereThePlayerWantsIt) {
+  const struct {
+    const char* ini;
+    bool readsOn;
+  } cases[] = {{"", true}, {"[QV]\r\nWHEELDOWN=0\r\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    qvtest::FixtureGame game;
+    game.File("System.ini", std::vector<uint8_t>(c.ini, c.ini + std::string(c.ini).size()));
+    game.Script("0000.vns",
+                {"[台詞表示]", "はじめ>#", "[/]", "[台詞表示]", "つぎ>#", "[/]", "[脚本終了]"});
+    const auto r = game.Play(std::string(kStart) + "9000 wheel down\n", 11000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(game.TraceWith(R"("ev":"message","stop":)").size(), c.readsOn ? 2u : 1u);
+  }
+}
+
 // A request made while the page is typed completes the page and acts at once, not once the page
 // has been typed out. The second page is typed from about 9000 ms for about 1.4 s.
 TEST(KeysDuringTheTypewriter, TheMenuAndTheBacklogOpenAtOnce) {
