@@ -106,6 +106,7 @@ void QVApp::WindowProc(const Message& message) {
       break;
     case MessageId::LeftButtonDown: input.leftButtonHeld = 1; break;
     case MessageId::RightButtonUp: input.rightClickLatch = 1; break;
+    case MessageId::MiddleButtonUp: input.requestLatch = PlayerRequest::Hide; break;
     case MessageId::Wheel:
       if (static_cast<int16_t>(message.value) < 0) {
         input.wheelDownLatch = 1;
@@ -194,6 +195,8 @@ void QVApp::OnKeyDown(Key key) {
     case Key::Backspace: OnCommand(kMenuBackPage); break;
     case Key::PageUp: input.pageUpLatch = 1; break;
     case Key::PageDown: input.pageDownLatch = 1; break;
+    case Key::Delete:
+    case Key::H: input.requestLatch = PlayerRequest::Hide; break;
     default: break;
   }
 }

@@ -184,8 +184,32 @@ bool InGameScene::BacklogWanted(QVGame& game, ScriptStatus status) {
          (status != ScriptStatus::Choice && TakeKeyPress(kInputUp));
 }
 
+void InGameScene::Hide() {
+  ShowComposition();
+  PresentScreen();
+  hidden_ = true;
+  Trace("hide", {{"on", 1}});
+}
+
+bool InGameScene::HiddenTick(QVGame& game) {
+  if (!hidden_) return false;
+  PollInput();
+  const bool back = TakeLeftClick() || TakeRightClick() || TakeWheelUp() || TakeWheelDown() ||
+                    TakePageUp() || TakePageDown() || input.keyPresses != 0 ||
+                    input.requestLatch != PlayerRequest::None;
+  if (back) {
+    hidden_ = false;
+    game.CloseSystemMenu();  // the window, its text and the choice drawn again as after the menu
+    Trace("hide", {{"on", 0}});
+  }
+  ClearLatches();
+  (void)WaitFrame(16);
+  return true;
+}
+
 void InGameScene::Tick(QVGame& game) {
   QVScript& script = *game.script;
+  if (HiddenTick(game)) return;
   if (reloadRequested_) {
     reloadRequested_ = false;
     ReloadScript(game);
@@ -243,6 +267,8 @@ void InGameScene::Tick(QVGame& game) {
     if (game.CanTake(PlayerRequest::BackPage)) game.BackOnePage();
   } else if (TakeRequest(PlayerRequest::BackChoice)) {
     if (game.CanTake(PlayerRequest::BackChoice)) game.BackToChoice();
+  } else if (TakeRequest(PlayerRequest::Hide)) {
+    Hide();
   }
   // A left click or Enter that no wait took still ends auto-advance.
   if (reading.autoMode != 0 && (TakeLeftClick() || TakeKeyPress(kInputEnter))) {

@@ -26,6 +26,7 @@ enum class MessageId : uint8_t {
   Quit,            // value: exit code; posted by PostQuit
   LeftButtonDown,  // x, y: the left button pressed on the picture (dragging the backlog)
   EndSession,      // the session ends or a stop signal came: close without asking; value: exit code
+  MiddleButtonUp,  // x, y
 };
 
 struct Message {
@@ -37,7 +38,7 @@ struct Message {
 
 // The polled keys, then the keys that only arrive as KeyDown: F1, F5 with Shift, F5, F9, F12,
 // Enter with Alt (which is not Enter to the game), PageUp and PageDown (again while held, as the
-// host repeats them), F8 and Backspace.
+// host repeats them), F8, Backspace, Delete and H.
 enum class Key : uint8_t {
   Left,
   Right,
@@ -55,6 +56,8 @@ enum class Key : uint8_t {
   AltEnter,
   PageUp,
   PageDown,
+  Delete,
+  H,
   F8,  // the author's overlay
   Backspace,
   Count

@@ -18,6 +18,7 @@ enum class PlayerRequest : uint8_t {
   SceneSkip,
   BackPage,    // back to the previous page
   BackChoice,  // back to the last choice
+  Hide,        // the message window and every overlay put aside until a click or a key
 };
 
 // The input devices' program-wide state, from the window's messages and the polls.

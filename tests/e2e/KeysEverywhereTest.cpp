@@ -104,6 +104,38 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysEverywhere,
                                               {}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The middle click, Delete and H put the message window aside; the next click or key only brings
+// it back, and the page waits on.
+TEST(ReadingView, HidesTheWindowUntilAClickOrAKey) {
+  const struct {
+    const char* hide;
+    const char* back;
+  } cases[] = {{"mclick 300 300", "key space"},
+               {"key delete", "click 300 300"},
+               {"key h", "key h"},
+               {"key h", "mclick 10 10"},
+               {"key delete", "wheel down"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hide) + ", then " + c.back);
+    qvtest::FixtureGame game;
+    game.File("System/win.qvg", qvtest::SolidQvg(640, 160, {60, 60, 60}));
+    game.Script("0000.vns", {"[背景単色](0,0,120)", "[画面更新]", "[台詞表示]", "はじめ>#", "[/]",
+                             "[台詞表示]", "つぎ>#", "[/]", "[脚本終了]"});
+    const auto r = game.Play(std::string(kStart) + "8800 screenshot page.png\n9000 " + c.hide +
+                                 "\n9200 screenshot hidden.png\n9500 " + c.back +
+                                 "\n9700 screenshot back.png\n",
+                             10000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(game.TraceWith(R"("ev":"hide","on":1)").size(), 1u);
+    EXPECT_EQ(game.TraceWith(R"("ev":"hide","on":0)").size(), 1u);
+    EXPECT_EQ(game.Pixel("hidden.png", 5, 400), game.Pixel("hidden.png", 5, 100))
+        << "the scene where the window was";
+    EXPECT_NE(game.Pixel("page.png", 5, 400), game.Pixel("page.png", 5, 100));
+    EXPECT_TRUE(game.SameRegion("page.png", "back.png", 0, 0, 640, 480));
+    EXPECT_EQ(game.TraceWith(R"("ev":"message","stop":)").size(), 1u) << "the page still waits";
+  }
+}
+
 // The wheel down at a page wait reads on as a click does, unless WHEELDOWN=0 keeps the
 // original's wheel, which does nothing there.
 TEST(WheelDown, ReadsOnAtAPageWaitWhereThePlayerWantsIt) {

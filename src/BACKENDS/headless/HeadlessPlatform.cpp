@@ -119,6 +119,10 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
       Post(MessageId::MouseMove, event.x, event.y);
       Post(MessageId::RightButtonUp, event.x, event.y);
       break;
+    case EventKind::MiddleClick:
+      Post(MessageId::MouseMove, event.x, event.y);
+      Post(MessageId::MiddleButtonUp, event.x, event.y);
+      break;
     case EventKind::Wheel: Post(MessageId::Wheel, 0, 0, event.value); break;
     case EventKind::Key:
     case EventKind::Hold:

@@ -50,6 +50,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_h: return Key::H;
     default: return std::nullopt;
   }
 }
@@ -590,6 +592,8 @@ void SdlPlatform::State::TranslateButtonUp(const SDL_MouseButtonEvent& button) {
     PostPointer(MessageId::LeftButtonUp, p);
   } else if (button.button == SDL_BUTTON_RIGHT) {
     PostPointer(MessageId::RightButtonUp, p);
+  } else if (button.button == SDL_BUTTON_MIDDLE) {
+    PostPointer(MessageId::MiddleButtonUp, p);
   }
 }
 

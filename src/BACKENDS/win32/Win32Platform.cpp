@@ -344,6 +344,8 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       if (wParam == VK_F8) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F8));
       if (wParam == VK_F9) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F9));
       if (wParam == VK_F12) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F12));
+      if (wParam == VK_DELETE) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::Delete));
+      if (wParam == 'H') Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::H));
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+Enter switches the display; other Alt keys go on to the menu bar.
@@ -363,6 +365,7 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: PostPointer(MessageId::LeftButtonDown, lParam); return 0;
     case WM_LBUTTONUP: PostPointer(MessageId::LeftButtonUp, lParam); return 0;
     case WM_RBUTTONUP: PostPointer(MessageId::RightButtonUp, lParam); return 0;
+    case WM_MBUTTONUP: PostPointer(MessageId::MiddleButtonUp, lParam); return 0;
     case WM_MOUSEWHEEL: Post(MessageId::Wheel, 0, 0, GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_SIZE:
       // The steps the window returns to, and the ones written to the settings.
