@@ -12,6 +12,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/PlayerNotices.h"
 #include "GAME/Screenshot.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
@@ -219,7 +220,10 @@ void QVApp::OnCommand(int id) {
     case kMenuSceneSkip: input.requestLatch = PlayerRequest::SceneSkip; break;
     case kMenuBackPage: input.requestLatch = PlayerRequest::BackPage; break;
     case kMenuBackChoice: input.requestLatch = PlayerRequest::BackChoice; break;
-    case kMenuScreenshot: (void)TakeScreenshot(); break;
+    case kMenuScreenshot:
+      ShowPlayerNotice(TakeScreenshot() ? PlayerNotice::ScreenshotSaved
+                                        : PlayerNotice::ScreenshotFailed);
+      break;
     case kMenuOpenDataFolder: OpenDataFolder(); break;
     case kMenuExit: OnClose(); break;
     default: (void)ChooseSetting(*this, id); break;

@@ -13,6 +13,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/History.h"
+#include "GAME/PlayerNotices.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveScreens.h"
 #include "PLATFORM/Trace.h"
@@ -209,6 +210,7 @@ void BacklogScene::Tick(QVGame& game) {
       if (Inside(input.mouseX, input.mouseY, r.left, r.top, r.right, r.bottom) &&
           entry.voice.Length() != 0) {
         PlayVoice(entry.voice);
+        ShowPlayerNotice(PlayerNotice::VoiceReplayed);
       }
     }
   } else if (TakeKeyPress(kInputEnter)) {

@@ -136,6 +136,31 @@ TEST(ReadingView, HidesTheWindowUntilAClickOrAKey) {
   }
 }
 
+// What the keys did is confirmed by a short note on the window.
+TEST(Notices, TheQuickSaveTheQuickLoadAndTheScreenshotAreConfirmed) {
+  const struct {
+    const char* events;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"9000 key f5\n", {"クイックセーブしました"}},
+      {"9000 key f9\n", {"クイックロードできません"}},
+      {"9000 key f5\n9300 key f9\n", {"クイックセーブしました", "クイックロードしました"}},
+      {"9000 key f12\n", {"スクリーンショットを保存しました"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.events);
+    qvtest::FixtureGame game;
+    game.Script("0000.vns", {"[台詞表示]", "はじめ>#", "[/]", "[脚本終了]"});
+    const auto r = game.Play(std::string(kStart) + c.events, 13000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> notes = game.TraceWith(R"("ev":"notice")");
+    ASSERT_EQ(notes.size(), c.notes.size());
+    for (size_t i = 0; i < notes.size(); ++i) {
+      EXPECT_NE(notes[i].find("\"text\":\"" + c.notes[i] + "\""), std::string::npos) << notes[i];
+    }
+  }
+}
+
 // The wheel down at a page wait reads on as a click does, unless WHEELDOWN=0 keeps the
 // original's wheel, which does nothing there.
 TEST(WheelDown, ReadsOnAtAPageWaitWhereThePlayerWantsIt) {

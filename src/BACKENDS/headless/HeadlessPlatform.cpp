@@ -309,7 +309,8 @@ bool HeadlessPlatform::ShowMessageBox(const std::string& textUtf8, const std::st
 
 // --- menu and display modes ----------------------------------------------------------------------
 
-void HeadlessPlatform::ShowNotice(const std::string& textUtf8) {
+void HeadlessPlatform::ShowNotice(const std::string& textUtf8, uint32_t ms) {
+  (void)ms;
   Trace("notice", {{"text", textUtf8}});
 }
 

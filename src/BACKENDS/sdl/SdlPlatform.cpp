@@ -970,9 +970,9 @@ bool SdlPlatform::ShowBoxWithoutWindow(const std::string& textUtf8,
                                   nullptr) == 0;
 }
 
-void SdlPlatform::ShowNotice(const std::string& textUtf8) {
+void SdlPlatform::ShowNotice(const std::string& textUtf8, uint32_t ms) {
   state_->notice = textUtf8;
-  state_->noticeUntil = SDL_GetTicks() + kNoticeMs;
+  state_->noticeUntil = SDL_GetTicks() + ms;
   if (state_->shown) state_->Render();
 }
 

@@ -578,11 +578,11 @@ bool Win32Platform::ShowMessageBox(const std::string& textUtf8, const std::strin
   return answer == IDOK;
 }
 
-void Win32Platform::ShowNotice(const std::string& textUtf8) {
+void Win32Platform::ShowNotice(const std::string& textUtf8, uint32_t ms) {
   State& s = *state_;
   s.notice = Utf8ToWide(textUtf8);
   if (s.window == nullptr) return;
-  SetTimer(s.window, kNoticeTimer, kNoticeMs, nullptr);
+  SetTimer(s.window, kNoticeTimer, ms, nullptr);
   InvalidateRect(s.window, nullptr, FALSE);
 }
 
