@@ -66,6 +66,7 @@ const Number kNumbers[] = {
     {"INTROSKIP", &SettingsFlags::introSkip, 0, 1, true},
     {"BACKLOGCOVER", &SettingsFlags::backlogCover, 0, 1, true},
     {"WHEELDOWN", &SettingsFlags::wheelDownReads, 0, 1, true},
+    {"CONFIRM", &SettingsFlags::confirm, 0, 1, true},
 };
 
 // A whole decimal number, optionally negative, clamped to the range; anything else is the

@@ -7,6 +7,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/PlayerQuestions.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
@@ -220,6 +221,7 @@ class SlotScreen {
   }
 
   void ChooseSaveSlot(int32_t slot) {
+    if (state_.slotUsed[slot - 1] == 1 && !Confirmed(PlayerQuestion::OverwriteSlot)) return;
     if (!SaveGame(*game_.script, state_.page, slot)) {
       TellCannotSave();
       return;
@@ -229,6 +231,9 @@ class SlotScreen {
   }
 
   void ChooseLoadSlot(int32_t slot) {
+    // From the title nothing is lost; over the game its place is.
+    if (state_.loadReturn != LoadScreenReturn::Title && !Confirmed(PlayerQuestion::LoadOverGame))
+      return;
     if (!LoadGame(*game_.script, state_.page, slot)) {
       TellCannotLoad();
       return;

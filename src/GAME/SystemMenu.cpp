@@ -7,6 +7,7 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/PlayerQuestions.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -150,7 +151,9 @@ void SystemMenuScene::Choose(QVGame& game, int32_t id) {
       game.OpenBacklog();
       break;
     case kBack: Close(game); break;
-    case kTitle: game.ShowTitle(); break;
+    case kTitle:
+      if (Confirmed(PlayerQuestion::BackToTitle)) game.ShowTitle();  // Cancel keeps the menu
+      break;
     case kQuit:
       // The same question as the close box; Cancel keeps the menu.
       RequestClose();

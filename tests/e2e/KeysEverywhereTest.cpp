@@ -161,6 +161,60 @@ TEST(Notices, TheQuickSaveTheQuickLoadAndTheScreenshotAreConfirmed) {
   }
 }
 
+// Overwriting a used slot, a load over the game and going back to the title ask first; Cancel
+// keeps everything as it was, and CONFIRM=0 asks nothing, as the original did.
+TEST(Confirmations, AskBeforeTheReadersPlaceIsLost) {
+  const std::string toSaveScreen = "9000 key esc\n9200 key down\n9400 key enter\n";
+  const std::string saveSlot1 = "9600 key down\n9800 key enter\n";
+  const struct {
+    const char* what;
+    const char* ini;
+    std::string events;
+    const char* asked;  // the question's text, "" for none
+    const char* done;   // traced when the step was taken
+    size_t doneCount;
+  } cases[] = {
+      {"a new slot saves at once", "", toSaveScreen + saveSlot1, "",
+       R"("ev":"save","file":"save001.dat","ok":1)", 1},
+      {"overwriting, cancelled", "",
+       toSaveScreen + saveSlot1 + "10000 answer cancel\n10050 key down\n10100 key enter\n",
+       "このスロットに上書きしますか？", R"("ev":"save","file":"save001.dat","ok":1)", 1},
+      {"overwriting, confirmed", "", toSaveScreen + saveSlot1 + "10050 key down\n10100 key enter\n",
+       "このスロットに上書きしますか？", R"("ev":"save","file":"save001.dat","ok":1)", 2},
+      {"overwriting as the original", "[QV]\r\nCONFIRM=0\r\n",
+       toSaveScreen + saveSlot1 + "10050 key down\n10100 key enter\n", "",
+       R"("ev":"save","file":"save001.dat","ok":1)", 2},
+      {"the title, cancelled", "",
+       "9000 key esc\n9200 key up\n9300 key up\n9400 key up\n9500 answer cancel\n9600 key enter\n",
+       "タイトルに戻りますか？", R"("ev":"scene","from":6,"to":1)", 0},
+      {"the title, confirmed", "",
+       "9000 key esc\n9200 key up\n9300 key up\n9400 key up\n9600 key enter\n",
+       "タイトルに戻りますか？", R"("ev":"scene","from":6,"to":1)", 1},
+      {"a load over the game, cancelled", "",
+       toSaveScreen + saveSlot1 +
+           "10000 key esc\n10200 click 240 133\n"  // ロードする
+           "10600 key down\n10700 answer cancel\n10800 key enter\n",
+       "ロードしますか？", R"("ev":"load","file":"save001.dat")", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::FixtureGame game;
+    game.File("System.ini", std::vector<uint8_t>(c.ini, c.ini + std::string(c.ini).size()));
+    game.Script("0000.vns",
+                {"[台詞表示]", "はじめ>#", "[/]", "[台詞表示]", "つぎ>#", "[/]", "[脚本終了]"});
+    const auto r = game.Play(std::string(kStart) + c.events, 13000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> boxes = game.TraceWith(R"("caption":"確認")");
+    if (c.asked[0] == '\0') {
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+    } else {
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_NE(boxes.front().find(c.asked), std::string::npos) << boxes.front();
+    }
+    EXPECT_EQ(game.TraceWith(c.done).size(), c.doneCount);
+  }
+}
+
 // The wheel down at a page wait reads on as a click does, unless WHEELDOWN=0 keeps the
 // original's wheel, which does nothing there.
 TEST(WheelDown, ReadsOnAtAPageWaitWhereThePlayerWantsIt) {
