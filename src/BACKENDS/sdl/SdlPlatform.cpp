@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "BACKENDS/sdl/SdlAudio.h"
 #include "BACKENDS/sdl/SdlDisplayWait.h"
 #include "BACKENDS/sdl/SdlMenuPainter.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "PLATFORM/StopSignals.h"
 
 namespace qv {
@@ -757,6 +759,16 @@ bool SdlPlatform::Open(std::string& error) {
     return false;
   }
   state_->videoStarted = true;
+  return true;
+}
+
+bool SdlPlatform::AddControllerMappings(const std::string& pathUtf8, std::string& error) {
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(Utf8Path(pathUtf8), missing)) return true;
+  if (SDL_GameControllerAddMappingsFromFile(pathUtf8.c_str()) < 0) {
+    error = "cannot read the controller mappings of " + pathUtf8 + ": " + SDL_GetError();
+    return false;
+  }
   return true;
 }
 
