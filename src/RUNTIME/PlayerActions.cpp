@@ -15,6 +15,7 @@ constexpr PlayerActionRow kActions[] = {
     {"SCENESKIP", "", "", "", "skip the scenes read before (from the menu bar)"},
     {"BACKLOG", "pageup", "", "wheel up", "read the pages again"},
     {"HIDE", "delete,h", "", "middle click", "hide the message window until a click or a key"},
+    {"BACK", "backspace", "", "", "go back to the previous page"},
     {"QUICKSAVE", "f5", "", "", "save to the quick save"},
     {"QUICKLOAD", "f9", "", "", "load the quick save"},
     {"SCREENSHOT", "f12", "", "", "write the picture to the screenshots folder"},

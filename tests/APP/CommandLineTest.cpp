@@ -360,6 +360,8 @@ keys:
                pageup; wheel up
   HIDE         hide the message window until a click or a key
                delete, h; middle click
+  BACK         go back to the previous page
+               backspace
   QUICKSAVE    save to the quick save
                f5
   QUICKLOAD    load the quick save
