@@ -19,6 +19,7 @@
 #include "BACKENDS/common/WindowPicture.h"
 #include "BACKENDS/win32/VirtualKeys.h"
 #include "BACKENDS/win32/WaveOut.h"
+#include "BACKENDS/win32/XInputPad.h"
 #include "CLASS/SYSTEM/WideText.h"
 
 namespace qv {
@@ -146,6 +147,7 @@ struct Win32Platform::State {
   std::vector<uint32_t> scaled;
   PictureScaler scaler;
   WaveOut audio;
+  XInputPad xinput;  // the first XInput controller, read before the winmm joystick
   VirtualKeys keys;
   std::wstring notice;  // shown over the picture until its timer ends it
 
@@ -540,6 +542,7 @@ int Win32Platform::AsyncKeyState(Key key) {
 }
 
 bool Win32Platform::ReadJoystick(JoystickReading& out) {
+  if (state_->xinput.Read(out)) return true;
   JOYCAPSW caps;
   if (joyGetDevCapsW(JOYSTICKID1, &caps, sizeof caps) != JOYERR_NOERROR) return false;
   JOYINFOEX info{};
