@@ -171,7 +171,7 @@ int RunWindowed(const Plan& plan) {
 #endif
   std::string error;
   if (!platform.Open(error)) return Fail(error, 1);
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(QV_WEB_PAGE)
   // A controller SDL does not know plays once its mapping is put in the player's data folder.
   std::string root;
   if (qv::UserDataRoot(root, error) &&
