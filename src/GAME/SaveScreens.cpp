@@ -98,7 +98,7 @@ class SlotScreen {
       GoBack();
     } else if ((TakePageUp() || TakeKeyPress(kInputLeft)) && state_.page != 0) {
       Choose(kPreviousId);
-    } else if ((TakePageDown() || TakeKeyPress(kInputRight)) && state_.page != kPages - 1) {
+    } else if ((TakePageDown() || TakeKeyPress(kInputRight)) && state_.page != kSavePages - 1) {
       Choose(kNextId);  // the page keys and Left and Right turn the pages as the buttons do
     }
     ClearLatches();
