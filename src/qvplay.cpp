@@ -175,6 +175,14 @@ int RunWindowed(const Plan& plan) {
 #endif
   std::string error;
   if (!platform.Open(error)) return Fail(error, 1);
+#if !defined(_WIN32) && !defined(QV_WEB_PAGE)
+  // A controller SDL does not know plays once its mapping is put in the player's data folder.
+  std::string root;
+  if (qv::UserDataRoot(root, error) &&
+      !platform.AddControllerMappings(root + "/gamecontrollerdb.txt", error)) {
+    std::fprintf(stderr, "qvplay: %s\n", error.c_str());
+  }
+#endif
   return PlayOn(platform, plan);
 #endif
 }

@@ -14,6 +14,7 @@
 #include "CLASS/SYSTEM/PakArchive.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
 #include "CLASS/SYSTEM/Utf8Path.h"
+#include "RUNTIME/PlayerActions.h"
 
 namespace qv {
 
@@ -190,9 +191,10 @@ constexpr OptionRow kOptions[] = {
      "  move X Y, click X Y, press X Y, rclick X Y,\n"
      "  wheel up|down,\n"
      "  key NAME, hold NAME, release NAME (left right up down\n"
-     "  space enter ctrl esc f1 shift+f5 f8 pageup pagedown\n"
-     "  backspace, or pad a|b|x|y|up|down|left|right), menu ID,\n"
-     "  close, answer ok|cancel, screenshot FILE.png, quit",
+     "  space enter ctrl esc f1 f5 shift+f5 f8 f9 f12 alt+enter\n"
+     "  pageup pagedown backspace delete h, or pad\n"
+     "  a|b|x|y|up|down|left|right), mclick X Y, menu ID, close,\n"
+     "  answer ok|cancel, screenshot FILE.png, quit",
      nullptr, nullptr, Keep<&CommandLine::eventsPath>},
     {"--run-ms", nullptr, "N", true, "end the run at this virtual time (default 600000)", nullptr,
      nullptr, SetRunMs},
@@ -268,6 +270,9 @@ const char* UsageText() {
       AppendOption(out, row);
     }
     return out +
+           "\n"
+           "keys:\n" +
+           KeyListText() +
            "\n"
            "environment:\n"
            "  QV_SAVE_DIR=DIR        the save folder when --save-dir is not given\n"

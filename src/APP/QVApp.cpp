@@ -14,6 +14,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/PlayerNotices.h"
 #include "GAME/Screenshot.h"
 #include "PLATFORM/Trace.h"
 #include "PLATFORM/Warning.h"
@@ -109,6 +110,7 @@ void QVApp::WindowProc(const Message& message) {
       break;
     case MessageId::LeftButtonDown: input.leftButtonHeld = 1; break;
     case MessageId::RightButtonUp: input.rightClickLatch = 1; break;
+    case MessageId::MiddleButtonUp: input.requestLatch = PlayerRequest::Hide; break;
     case MessageId::Wheel:
       if (static_cast<int16_t>(message.value) < 0) {
         input.wheelDownLatch = 1;
@@ -196,6 +198,8 @@ void QVApp::OnKeyDown(Key key) {
     case Key::Backspace: OnCommand(kMenuBackPage); break;
     case Key::PageUp: input.pageUpLatch = 1; break;
     case Key::PageDown: input.pageDownLatch = 1; break;
+    case Key::Delete:
+    case Key::H: input.requestLatch = PlayerRequest::Hide; break;
     default: break;
   }
 }
@@ -220,7 +224,10 @@ void QVApp::OnCommand(int id) {
     case kMenuSceneSkip: input.requestLatch = PlayerRequest::SceneSkip; break;
     case kMenuBackPage: input.requestLatch = PlayerRequest::BackPage; break;
     case kMenuBackChoice: input.requestLatch = PlayerRequest::BackChoice; break;
-    case kMenuScreenshot: (void)TakeScreenshot(); break;
+    case kMenuScreenshot:
+      ShowPlayerNotice(TakeScreenshot() ? PlayerNotice::ScreenshotSaved
+                                        : PlayerNotice::ScreenshotFailed);
+      break;
     case kMenuOpenDataFolder: OpenDataFolder(); break;
     case kMenuExit: OnClose(); break;
     default:

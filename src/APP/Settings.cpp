@@ -65,6 +65,9 @@ struct Number {
   const char* key;
   int32_t SettingsFlags::*field;
   int32_t low, high;
+  // Written only once the file has it or it is not the built-in value, so that a file written
+  // without the reader's aids chosen stays as it was.
+  bool writtenWhenChosen = false;
 };
 
 const Number kNumbers[] = {
@@ -75,6 +78,11 @@ const Number kNumbers[] = {
     {"SEVOLUME", &SettingsFlags::seVolume, 0, 100},
     {"VOICEVOLUME", &SettingsFlags::voiceVolume, 0, 100},
     {"GAPLESS", &SettingsFlags::gapless, 0, 1},
+    {"TITLEHIGHLIGHT", &SettingsFlags::titleHighlight, 0, 1, true},
+    {"INTROSKIP", &SettingsFlags::introSkip, 0, 1, true},
+    {"BACKLOGCOVER", &SettingsFlags::backlogCover, 0, 1, true},
+    {"WHEELDOWN", &SettingsFlags::wheelDownReads, 0, 1, true},
+    {"CONFIRM", &SettingsFlags::confirm, 0, 1, true},
 };
 
 // A whole decimal number, optionally negative, clamped to the range; anything else is the
@@ -190,7 +198,14 @@ bool SaveSettings(const QVApp& app) {
       ini.Set(kOwnSection, "FIT", scale.free ? "1" : "0");
       ini.Set(kOwnSection, "FILTER", std::string(NameOf(scale.filter)));
     }
-    for (const Number& n : kNumbers) ini.Set(kOwnSection, n.key, std::to_string(settings.*n.field));
+    for (const Number& n : kNumbers) {
+      const int32_t value = settings.*n.field;
+      std::string had;
+      if (n.writtenWhenChosen && value == SettingsFlags{}.*n.field &&
+          !ini.Get(kOwnSection, n.key, had))
+        continue;
+      ini.Set(kOwnSection, n.key, std::to_string(value));
+    }
     for (const OwnSwitch& s : ownSwitches) {
       if (s.kept) ini.Set(kOwnSection, s.key, *s.flag != 0 ? "1" : "0");
     }

@@ -14,12 +14,14 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "GAME/History.h"
+#include "GAME/PlayerNotices.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveScreens.h"
 #include "PLATFORM/Trace.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
@@ -97,8 +99,13 @@ void BacklogScene::Open(QVGame& game) {
 }
 
 void BacklogScene::Draw(QVGame& game) {
-  // The picture, darkened to half.
-  BltCopy(under_, screenSurface(), 0, 0, 640, 480, 0, 0);
+  // The picture, darkened to half; with the cover, the scene without the message window, so the
+  // window's own text neither shows through nor runs into the lines.
+  if (settings.backlogCover != 0) {
+    ShowComposition();
+  } else {
+    BltCopy(under_, screenSurface(), 0, 0, 640, 480, 0, 0);
+  }
   for (int y = 0; y < 480; ++y) {
     uint16_t* row = screenSurface().PixelPtr(0, y);
     for (int x = 0; x < 640; ++x) row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);
@@ -204,6 +211,7 @@ void BacklogScene::Tick(QVGame& game) {
       if (Inside(input.mouseX, input.mouseY, r.left, r.top, r.right, r.bottom) &&
           entry.voice.Length() != 0) {
         PlayVoice(entry.voice);
+        ShowPlayerNotice(PlayerNotice::VoiceReplayed);
       }
     }
   } else if (TakeKeyPress(kInputEnter)) {

@@ -184,8 +184,32 @@ bool InGameScene::BacklogWanted(QVGame& game, ScriptStatus status) {
          (status != ScriptStatus::Choice && TakeKeyPress(kInputUp));
 }
 
+void InGameScene::Hide() {
+  ShowComposition();
+  PresentScreen();
+  hidden_ = true;
+  Trace("hide", {{"on", 1}});
+}
+
+bool InGameScene::HiddenTick(QVGame& game) {
+  if (!hidden_) return false;
+  PollInput();
+  const bool back = TakeLeftClick() || TakeRightClick() || TakeWheelUp() || TakeWheelDown() ||
+                    TakePageUp() || TakePageDown() || input.keyPresses != 0 ||
+                    input.requestLatch != PlayerRequest::None;
+  if (back) {
+    hidden_ = false;
+    game.CloseSystemMenu();  // the window, its text and the choice drawn again as after the menu
+    Trace("hide", {{"on", 0}});
+  }
+  ClearLatches();
+  (void)WaitFrame(16);
+  return true;
+}
+
 void InGameScene::Tick(QVGame& game) {
   QVScript& script = *game.script;
+  if (HiddenTick(game)) return;
   if (reloadRequested_) {
     reloadRequested_ = false;
     ReloadScript(game);
@@ -220,7 +244,8 @@ void InGameScene::Tick(QVGame& game) {
     }
   } else if ((input.inputBits & kInputCtrl) != 0) {
     SetSkipMode(1);
-  } else if (TakeRightClick() || (input.inputBits & kInputEsc) != 0) {
+  } else if (TakeRightClick() || TakeKeyPress(kInputEsc)) {
+    // A press, not the held key: Esc that closed the backlog or a menu opens nothing more.
     script.Group3().SetAutoMode(0);
     game.thumbnail = CaptureThumbnail();  // what a save from the menu shows
     script.Group3().HideWindow();
@@ -242,6 +267,8 @@ void InGameScene::Tick(QVGame& game) {
     if (game.CanTake(PlayerRequest::BackPage)) game.BackOnePage();
   } else if (TakeRequest(PlayerRequest::BackChoice)) {
     if (game.CanTake(PlayerRequest::BackChoice)) game.BackToChoice();
+  } else if (TakeRequest(PlayerRequest::Hide)) {
+    Hide();
   }
   // A left click or Enter that no wait took still ends auto-advance.
   if (reading.autoMode != 0 && (TakeLeftClick() || TakeKeyPress(kInputEnter))) {

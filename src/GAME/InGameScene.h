@@ -37,6 +37,10 @@ class InGameScene {
   static bool BeginScript(QVGame& game, int32_t scriptNumber, int32_t scene);
   // The same for the script already read into loadBuffer.
   static void CompileLoadedScript(QVGame& game, int32_t scriptNumber, int32_t scene);
+  // The reading view: the scene alone, without the message window or anything drawn over it,
+  // until a click, a wheel turn or a key brings them back (true while it is on).
+  void Hide();
+  bool HiddenTick(QVGame& game);
   // Shift+F5: the current script read again and its scene restarted; for an author (--dev),
   // the scene runs through to the page that was on screen.
   void ReloadScript(QVGame& game);
@@ -50,6 +54,7 @@ class InGameScene {
   static std::string ReloadRefusal(int32_t scriptNumber);
 
   bool reloadRequested_ = false;
+  bool hidden_ = false;
   struct PageCount {
     int32_t scene = -1;      // the scene whose stops are counted
     int32_t page = 0;        // the stop on screen, from 0

@@ -3,6 +3,7 @@
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCRIPT/QVScript.h"
 #include "GAME/History.h"
+#include "GAME/PlayerNotices.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
@@ -37,14 +38,17 @@ void QVGame::QuickSave() {
     return;
   }
   (void)WriteThumbnail(kQuickSaveName, picture);  // a save without one still lists and loads
+  ShowPlayerNotice(PlayerNotice::QuickSaved);
 }
 
 void QVGame::QuickLoad() {
   if (!LoadGameFrom(*script, kQuickSaveName)) {
+    ShowPlayerNotice(PlayerNotice::QuickLoadFailed);
     TellCannotLoad();
     return;
   }
   RestoreAfterLoad(*script);
+  ShowPlayerNotice(PlayerNotice::QuickLoaded);
 }
 
 void QVGame::OpenLoadScreen() {

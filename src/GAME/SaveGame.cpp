@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "CLASS/MESSAGE/ReadingState.h"
 #include "CLASS/SCREEN/QVScreen.h"
 #include "CLASS/SCREEN/ScreenTransitions.h"
 #include "CLASS/SCRIPT/QVFlag.h"
@@ -234,7 +233,8 @@ void RestoreLoopSe(bool keepPlaying) {
 
 void RestoreAfterLoad(QVScript& script) {
   const QVFlag& store = VariableStore();
-  reading.backlog.clear();  // a loaded game starts with no pages read
+  // The pages read before the load stay in the backlog: the reader's history, not the save's.
+  // The points to go back to belong to the game left, so they go.
   history.Clear();
   FillNext(0, 0, 0);
   CrossFadeWithMusic(1000, 0);

@@ -8,6 +8,7 @@
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "GAME/PlayerQuestions.h"
 #include "GAME/QVGame.h"
 #include "GAME/SaveData.h"
 #include "GAME/SaveGame.h"
@@ -79,9 +80,13 @@ class SlotScreen {
       Choose(picked);
       return;
     }
-    if (TakeRightClick()) {
+    if (TakeRightClick() || TakeKeyPress(kInputEsc)) {
       LeaveSlotScreen();
       GoBack();
+    } else if ((TakePageUp() || TakeKeyPress(kInputLeft)) && state_.page != 0) {
+      Choose(kPreviousId);
+    } else if ((TakePageDown() || TakeKeyPress(kInputRight)) && state_.page != kSavePages - 1) {
+      Choose(kNextId);  // the page keys and Left and Right turn the pages as the buttons do
     }
     ClearLatches();
     (void)WaitFrame(16);
@@ -205,6 +210,7 @@ class SlotScreen {
   }
 
   void ChooseSaveSlot(int32_t slot) {
+    if (state_.slotUsed[slot - 1] == 1 && !Confirmed(PlayerQuestion::OverwriteSlot)) return;
     if (!SaveGame(*game_.script, state_.page, slot)) {
       TellCannotSave();
       return;
@@ -214,6 +220,9 @@ class SlotScreen {
   }
 
   void ChooseLoadSlot(int32_t slot) {
+    // From the title nothing is lost; over the game its place is.
+    if (state_.loadReturn != LoadScreenReturn::Title && !Confirmed(PlayerQuestion::LoadOverGame))
+      return;
     if (!LoadGame(*game_.script, state_.page, slot)) {
       TellCannotLoad();
       return;

@@ -7,6 +7,7 @@
 #include "CLASS/SCRIPT/QVScript.h"
 #include "CLASS/SOUND/SoundManager.h"
 #include "CLASS/SYSTEM/Resource.h"
+#include "GAME/PlayerQuestions.h"
 #include "GAME/QVGame.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
@@ -88,8 +89,8 @@ void SystemMenuScene::Tick(QVGame& game) {
     Choose(game, picked);
     return;
   }
-  if (TakeLeftClick()) {
-    Close(game);  // a click beside the items
+  if (TakeLeftClick() || TakeKeyPress(kInputEsc)) {
+    Close(game);  // a click beside the items, or Esc
   } else if (TakeRightClick()) {
     ShowComposition();
     PresentScreen();
@@ -150,7 +151,9 @@ void SystemMenuScene::Choose(QVGame& game, int32_t id) {
       game.OpenBacklog();
       break;
     case kBack: Close(game); break;
-    case kTitle: game.ShowTitle(); break;
+    case kTitle:
+      if (Confirmed(PlayerQuestion::BackToTitle)) game.ShowTitle();  // Cancel keeps the menu
+      break;
     case kQuit:
       // The same question as the close box; Cancel keeps the menu.
       RequestClose();
@@ -161,7 +164,8 @@ void SystemMenuScene::Choose(QVGame& game, int32_t id) {
 
 void SystemMenuScene::HiddenTick(QVGame& game) {
   // The left latch is taken first; the right one only when no left click came.
-  if (TakeLeftClick() || TakeRightClick()) {
+  PollInput();
+  if (TakeLeftClick() || TakeRightClick() || TakeKeyPress(kInputEnter | kInputSpace | kInputEsc)) {
     Open(game);
     scenes.sceneNumber = Scene::SystemMenu;
   }

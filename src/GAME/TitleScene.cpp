@@ -11,9 +11,11 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "GAME/History.h"
 #include "GAME/QVGame.h"
+#include "GAME/SceneRooms.h"
 #include "RUNTIME/FrameTiming.h"
 #include "RUNTIME/Input.h"
 #include "RUNTIME/Present.h"
+#include "RUNTIME/SettingsFlags.h"
 
 namespace qv {
 
@@ -23,13 +25,27 @@ constexpr const char* kTitlePicture = "tai.qvg";
 constexpr const char* kButtons[] = {"tb1.qvg", "tb2.qvg", "tb3.qvg", "tb4.qvg"};
 constexpr int kButtonTop[] = {165, 235, 305, 375};
 
-// The picture from "Graphic" as the background, faded in over ms; false when it is missing.
-bool FadeInBackground(const char* file, uint32_t ms) {
+// Whether the reader asked to skip the opening: a click or a key since it began, left in its
+// latch until the opening ends.
+bool IntroSkipAsked() {
+  if (settings.introSkip == 0) return false;
+  PollInput();
+  return input.leftClickLatch != 0 || input.rightClickLatch != 0 ||
+         (input.keyPresses & (kInputEnter | kInputSpace | kInputEsc)) != 0;
+}
+
+// The picture from "Graphic" as the background, faded in over ms (at once when the opening is
+// skipped, with skippable set); false when it is missing.
+bool FadeInBackground(const char* file, uint32_t ms, bool skippable = false) {
   if (!LoadResource("Graphic", file)) return false;
   LoadBackground(file, *resources.loadBuffer);
   ComposeSprites();
   ComposeToNext();
-  CrossFade(ms);
+  if (skippable) {
+    (void)CrossFadeUnless(ms, &IntroSkipAsked);
+  } else {
+    CrossFade(ms);
+  }
   return true;
 }
 
@@ -60,20 +76,32 @@ void TitleScene::PlayIntro(QVGame& game) {
     LoadBackground("logo.qvg", *resources.loadBuffer);
     ComposeSprites();
     ComposeToNext();
-    CrossFade(1750);
+    (void)CrossFadeUnless(1750, &IntroSkipAsked);
     if (timing.quitRequested != 0) return;
   }
   PlaySe("logo.ogg", 0);
   // Counted from the end of the last frame wait, which here is the start-up.
-  (void)WaitFrame(3500);
+  (void)WaitFrameUnless(3500, &IntroSkipAsked);
   FillNext(255, 255, 255);
-  CrossFade(1750);
+  (void)CrossFadeUnless(1750, &IntroSkipAsked);
   if (timing.quitRequested != 0) return;
-  if (FadeInBackground(kTitlePicture, 1750) && timing.quitRequested != 0) return;
+  if (FadeInBackground(kTitlePicture, 1750, true) && timing.quitRequested != 0) return;
   BuildButtons(*game.clickMap);
   scenes.sceneNumber = Scene::TitleMenu;
+  // With the button lit, a key pressed in the opening would start the game: it is forgotten.
+  if (settings.titleHighlight != 0) PollInput();
   ClearLatches();
+  LightFirstButton(game);
   PlayBgm(1);
+}
+
+void TitleScene::LightFirstButton(QVGame& game) {
+  if (settings.titleHighlight == 0) return;
+  LightRegion(*game.clickMap, 0, hover.on, hover.index, &Highlight);
+  // Lit as the keys light it: it stays so until the pointer moves.
+  input.keyHover = 1;
+  input.keyHoverX = input.mouseX;
+  input.keyHoverY = input.mouseY;
 }
 
 void TitleScene::Tick(QVGame& game) {
@@ -92,6 +120,7 @@ void TitleScene::Tick(QVGame& game) {
 void TitleScene::Rebuild(QVGame& game) {
   hover = MenuHover();
   BuildButtons(*game.clickMap);
+  LightFirstButton(game);
 }
 
 void TitleScene::Highlight(int32_t id) {
@@ -147,6 +176,7 @@ void TitleScene::Show(QVGame& game) {
   (void)FadeInBackground(kTitlePicture, 1500);
   PlayBgm(1);
   BuildButtons(*game.clickMap);
+  game.Rooms().title.LightFirstButton(game);
   scenes.sceneNumber = Scene::TitleMenu;
 }
 

@@ -27,8 +27,12 @@ class TitleScene {
   static void Choose(QVGame& game, int32_t id);
   // Back to the title from the game: fades out, builds the title again, the title menu.
   static void Show(QVGame& game);
-  // The buttons built again over the title's picture, nothing hovered.
+  // The buttons built again over the title's picture, nothing hovered but the first button lit
+  // as below.
   void Rebuild(QVGame& game);
+  // With settings.titleHighlight, lights the start button as the keys would, so that Enter
+  // starts at once; it goes out when the pointer moves elsewhere.
+  void LightFirstButton(QVGame& game);
 
   // Kept across returns to the title: a pointer left over the start button still hovers there.
   MenuHover hover;

@@ -26,6 +26,7 @@ enum class MessageId : uint8_t {
   Quit,            // value: exit code; posted by PostQuit
   LeftButtonDown,  // x, y: the left button pressed on the picture (dragging the backlog)
   EndSession,      // the session ends or a stop signal came: close without asking; value: exit code
+  MiddleButtonUp,  // x, y
 };
 
 struct Message {
@@ -37,7 +38,7 @@ struct Message {
 
 // The polled keys, then the keys that only arrive as KeyDown: F1, F5 with Shift, F5, F9, F12,
 // Enter with Alt (which is not Enter to the game), PageUp and PageDown (again while held, as the
-// host repeats them), F8 and Backspace.
+// host repeats them), F8, Backspace, Delete and H.
 enum class Key : uint8_t {
   Left,
   Right,
@@ -55,6 +56,8 @@ enum class Key : uint8_t {
   AltEnter,
   PageUp,
   PageDown,
+  Delete,
+  H,
   F8,  // the author's overlay
   Backspace,
   Count
@@ -93,8 +96,10 @@ struct AudioDevice {
 
 enum class MessageBoxKind : uint8_t { Ok, OkCancel };
 
-// How long a window shows a note (Platform::ShowNotice).
+// How long a window shows a note (Platform::ShowNotice), and a short one that confirms what the
+// player just did.
 inline constexpr uint32_t kNoticeMs = 6000;
+inline constexpr uint32_t kShortNoticeMs = 1500;
 
 // The windowed picture's scale: the window opens at `steps` times 640x480 (with the menu strip),
 // or with steps 0 at the largest whole step that fits in about 85 % of the desktop's work area;
@@ -157,10 +162,13 @@ class Platform {
                               MessageBoxKind kind) = 0;
 
   // --- notes and the desktop -------------------------------------------------------------------
-  // Shows a line of text over the window's picture for a few seconds, drawn over what is
+  // Shows a line of text over the window's picture for ms milliseconds, drawn over what is
   // presented and never into the game's picture; a newer note replaces the one shown. Hosts
   // without a window leave it out.
-  virtual void ShowNotice(const std::string& textUtf8) { (void)textUtf8; }
+  virtual void ShowNotice(const std::string& textUtf8, uint32_t ms = kNoticeMs) {
+    (void)textUtf8;
+    (void)ms;
+  }
   // Opens the folder in the desktop's file manager; false when that cannot be started.
   [[nodiscard]] virtual bool OpenFolder(const std::string& pathUtf8);
 

@@ -57,13 +57,16 @@ bool PumpOneMessage() {
   return timing.quitRequested == 0;
 }
 
-bool WaitFrame(uint32_t ms) {
+bool WaitFrame(uint32_t ms) { return WaitFrameUnless(ms, nullptr); }
+
+bool WaitFrameUnless(uint32_t ms, bool (*stop)()) {
   while (NowMs() < lastFrameTime + ms) {
     if (NowMs() < lastFrameTime) {
       lastFrameTime = NowMs();
       continue;
     }
     if (!PumpOneMessage()) return timing.quitRequested != 0;
+    if (stop != nullptr && stop()) break;
     if (timing.sleepAllowed != 0) Host().WaitMessage(lastFrameTime + ms);
   }
   lastFrameTime = NowMs();

@@ -43,5 +43,7 @@ bool PumpOneMessage();
 // Waits until ms have passed since the end of the previous WaitFrame, dispatching messages one
 // at a time as they come (sleeping in between once sleepAllowed); returns timing.quitRequested.
 bool WaitFrame(uint32_t ms);
+// The same wait, ended early once stop (looked at after each message; none when null) says so.
+bool WaitFrameUnless(uint32_t ms, bool (*stop)());
 
 }  // namespace qv

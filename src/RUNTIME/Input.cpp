@@ -78,11 +78,17 @@ void PollInput() {
     input.keyPresses |= padPresses;
   }
   // The key counts while held or pressed since the last query; bit 0 of the state is the press.
-  const auto key = [&host](Key k, uint8_t bit) {
+  // Esc's press counts once: the host's repeat of a held Esc would open and close the menus.
+  const uint8_t heldBefore = input.heldBits;
+  input.heldBits = 0;
+  const auto key = [&host, heldBefore](Key k, uint8_t bit) {
     const int state = host.AsyncKeyState(k);
     if (state == 0) return false;
     input.inputBits |= bit;
-    if ((state & 1) != 0) input.keyPresses |= bit;
+    const bool held = (state & 0x8000) != 0;
+    if (held) input.heldBits |= bit;
+    const bool repeat = bit == kInputEsc && held && (heldBefore & bit) != 0;
+    if ((state & 1) != 0 && !repeat) input.keyPresses |= bit;
     return true;
   };
   // Right and Down are only asked when their opposites are not pressed.

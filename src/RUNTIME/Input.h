@@ -18,6 +18,7 @@ enum class PlayerRequest : uint8_t {
   SceneSkip,
   BackPage,    // back to the previous page
   BackChoice,  // back to the last choice
+  Hide,        // the message window and every overlay put aside until a click or a key
 };
 
 // The input devices' program-wide state, from the window's messages and the polls.
@@ -36,6 +37,7 @@ struct InputState {
   // Logical buttons pressed (a key's press or the host's repeat of it, a joypad button or
   // direction going down) since the latches were last cleared.
   uint8_t keyPresses = 0;
+  uint8_t heldBits = 0;      // the logical buttons whose keys were held at the last poll
   uint8_t padBits = 0;       // the joypad's logical buttons at its last reading
   uint8_t windowActive = 0;  // 1 while the main window is the active one
   // 1 while a menu's highlight is where the keys put it, which holds until the pointer leaves

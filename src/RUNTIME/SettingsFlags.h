@@ -24,7 +24,12 @@ struct SettingsFlags {
   int32_t bgmVolume = 100;               // percent of each kind's output
   int32_t seVolume = 100;
   int32_t voiceVolume = 100;
-  int32_t gapless = 1;  // 1: a looping sound goes on from its end to its start without a gap
+  int32_t gapless = 1;         // 1: a looping sound goes on from its end to its start without a gap
+  int32_t titleHighlight = 1;  // 1: the title's first button is lit from the start
+  int32_t introSkip = 1;       // 1: a click or a key skips the logo and the title's fade-in
+  int32_t backlogCover = 1;    // 1: the backlog hides the message window under its lines
+  int32_t confirm = 1;  // 1: overwriting a used slot, a load over the game and the title ask first
+  int32_t wheelDownReads = 1;  // 1: the wheel down at a page wait reads on as a click does
   // 1: the player runs for an author (--dev, [QV] DEV=1): what the engine passes over is told,
   // F8 shows the state, Shift+F5 comes back to the page.
   uint8_t devMode = 0;

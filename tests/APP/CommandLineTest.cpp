@@ -8,6 +8,7 @@
 #include "APP/CommandLine.h"
 #include "APP/ShownValue.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
+#include "RUNTIME/PlayerActions.h"
 #include "SYSTEM/PakFixture.h"
 #include "support/TestSupport.h"
 
@@ -224,6 +225,20 @@ TEST(CommandLine, TheReadmeListsEveryOptionAsTheTableHasIt) {
   }
 }
 
+// The README's key list and the help's are the action table's, so neither can leave a key out.
+TEST(CommandLine, TheReadmeAndTheHelpListTheKeysOfTheActionTable) {
+  const std::string readme = qvtest::ReadFile(std::string(QV_SOURCE_DIR) + "/README.md");
+  EXPECT_NE(readme.find("\n" + KeyListMarkdown() + "\n"), std::string::npos)
+      << "the README's key table is not\n"
+      << KeyListMarkdown();
+  EXPECT_NE(std::string(UsageText()).find("\nkeys:\n" + KeyListText() + "\n"), std::string::npos);
+  for (const PlayerActionRow& action : PlayerActions()) {
+    for (const char* part : {action.name, action.what}) {
+      EXPECT_NE(readme.find(part), std::string::npos) << part;
+    }
+  }
+}
+
 // Each row is told in the usage and read by the parser: a value is asked for where the row
 // names one, a headless row is refused without --headless, and a switch takes none.
 TEST(CommandLine, EveryOptionOfTheTableIsToldAndRead) {
@@ -320,9 +335,10 @@ headless options:
                            move X Y, click X Y, press X Y, rclick X Y,
                            wheel up|down,
                            key NAME, hold NAME, release NAME (left right up down
-                           space enter ctrl esc f1 shift+f5 f8 pageup pagedown
-                           backspace, or pad a|b|x|y|up|down|left|right), menu ID,
-                           close, answer ok|cancel, screenshot FILE.png, quit
+                           space enter ctrl esc f1 f5 shift+f5 f8 f9 f12 alt+enter
+                           pageup pagedown backspace delete h, or pad
+                           a|b|x|y|up|down|left|right), mclick X Y, menu ID, close,
+                           answer ok|cancel, screenshot FILE.png, quit
   --run-ms N             end the run at this virtual time (default 600000)
   --screenshot FILE      write the back buffer as PNG when the run ends
   --screenshot-at MS:FILE  write it when the clock first reaches MS (repeatable)
@@ -333,6 +349,32 @@ headless options:
   --desktop WxH          the desktop size (default 1920x1080)
   --text-cells           beside each screenshot FILE.png write FILE.cells.txt, the
                          rectangles text was drawn into, one 'X Y W H' a line
+
+keys:
+  ADVANCE      read on, complete the page being typed, pick the lit item
+               enter, space; pad_a, pad_y; left click
+  MENU         open the system menu; leave it, the backlog and the slot screens
+               esc; pad_b; right click
+  FASTFORWARD  fast-forward while held, to the next choice
+               ctrl; pad_x
+  AUTO         auto-advance on or off (from the menu bar)
+               -
+  SCENESKIP    skip the scenes read before (from the menu bar)
+               -
+  BACKLOG      read the pages again
+               pageup; wheel up
+  HIDE         hide the message window until a click or a key
+               delete, h; middle click
+  BACK         go back to the previous page
+               backspace
+  QUICKSAVE    save to the quick save
+               f5
+  QUICKLOAD    load the quick save
+               f9
+  SCREENSHOT   write the picture to the screenshots folder
+               f12
+  FULLSCREEN   full screen or the window
+               f1, alt+enter
 
 environment:
   QV_SAVE_DIR=DIR        the save folder when --save-dir is not given

@@ -207,6 +207,55 @@ TEST_F(SettingsTest, ThePlayersNumbersAreReadClampedAppliedAndWrittenBack) {
   }
 }
 
+// The reader's aids are on until the file turns them off; each is written only once the file
+// has it or it is off, so a file that never named them stays as it was.
+TEST_F(SettingsTest, TheReadersAidsAreReadClampedAndWrittenOnlyOnceChosen) {
+  const struct {
+    const char* ini;
+    int32_t titleHighlight, introSkip, backlogCover, wheelDown, confirm;
+    std::vector<const char*> written, notWritten;
+  } cases[] = {
+      {"",
+       1,
+       1,
+       1,
+       1,
+       1,
+       {},
+       {"TITLEHIGHLIGHT", "INTROSKIP", "BACKLOGCOVER", "WHEELDOWN", "CONFIRM"}},
+      {"[QV]\nTITLEHIGHLIGHT=0\nINTROSKIP=0\nBACKLOGCOVER=0\nWHEELDOWN=0\nCONFIRM=0\n",
+       0,
+       0,
+       0,
+       0,
+       0,
+       {"TITLEHIGHLIGHT=0", "INTROSKIP=0", "BACKLOGCOVER=0", "WHEELDOWN=0", "CONFIRM=0"},
+       {}},
+      {"[QV]\nWHEELDOWN=7\nCONFIRM=-3\nINTROSKIP=x\n",
+       1,
+       1,
+       1,
+       1,
+       0,
+       {"WHEELDOWN=1", "CONFIRM=0", "INTROSKIP=1"},
+       {"TITLEHIGHLIGHT", "BACKLOGCOVER"}},
+  };
+  for (const auto& c : cases) {
+    StartApp(c.ini[0] != '\0' ? c.ini : nullptr);
+    LoadSettings(*app_);
+    EXPECT_EQ(settings.titleHighlight, c.titleHighlight) << c.ini;
+    EXPECT_EQ(settings.introSkip, c.introSkip) << c.ini;
+    EXPECT_EQ(settings.backlogCover, c.backlogCover) << c.ini;
+    EXPECT_EQ(settings.wheelDownReads, c.wheelDown) << c.ini;
+    EXPECT_EQ(settings.confirm, c.confirm) << c.ini;
+    ASSERT_TRUE(SaveSettings(*app_));
+    const std::string written = qvtest::ReadFile(IniPath());
+    for (const char* part : c.written) EXPECT_NE(written.find(part), std::string::npos) << written;
+    for (const char* part : c.notWritten)
+      EXPECT_EQ(written.find(part), std::string::npos) << written;
+  }
+}
+
 TEST_F(SettingsTest, RadioItemsSetTheirNumberAndMoveTheMark) {
   const struct {
     int id;

@@ -1,7 +1,12 @@
 // The event file's syntax: every event word, its arguments, comments, order and errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BACKENDS/headless/EventFile.h"
+#include "RUNTIME/PlayerActions.h"
 #include "support/TestSupport.h"
 
 namespace qv {
@@ -19,6 +24,7 @@ TEST(EventFile, ParsesEveryEvent) {
       {"5 click 639 479", EventKind::Click, 639, 479, 0, Key::Left, ""},
       {"5 press 3 4", EventKind::Press, 3, 4, 0, Key::Left, ""},
       {"5 rclick -32768 32767", EventKind::RightClick, -32768, 32767, 0, Key::Left, ""},
+      {"5 mclick 7 8", EventKind::MiddleClick, 7, 8, 0, Key::Left, ""},
       {"5 wheel up", EventKind::Wheel, 0, 0, 120, Key::Left, ""},
       {"5 wheel DOWN", EventKind::Wheel, 0, 0, -120, Key::Left, ""},
       {"5 key Enter", EventKind::Key, 0, 0, 0, Key::Enter, ""},
@@ -33,6 +39,8 @@ TEST(EventFile, ParsesEveryEvent) {
       {"5 hold pagedown", EventKind::Hold, 0, 0, 0, Key::PageDown, ""},
       {"5 hold Ctrl", EventKind::Hold, 0, 0, 0, Key::Ctrl, ""},
       {"5 release ESC", EventKind::Release, 0, 0, 0, Key::Esc, ""},
+      {"5 key Delete", EventKind::Key, 0, 0, 0, Key::Delete, ""},
+      {"5 key h", EventKind::Key, 0, 0, 0, Key::H, ""},
       {"5 menu 119", EventKind::Menu, 0, 0, 119, Key::Left, ""},
       {"5 close", EventKind::Close, 0, 0, 0, Key::Left, ""},
       {"5 answer cancel", EventKind::Answer, 0, 0, 0, Key::Left, ""},
@@ -57,6 +65,30 @@ TEST(EventFile, ParsesEveryEvent) {
     }
     EXPECT_EQ(e.file, c.file) << c.line;
     EXPECT_EQ(e.line, 1) << c.line;
+  }
+}
+
+// The key lists name the actions' keys as the event file does: each one can be pressed in a run.
+TEST(EventFile, EveryKeyAndPadButtonOfTheActionTableIsAnEventName) {
+  const auto names = [](const std::string& list) {
+    std::vector<std::string> out;
+    for (size_t from = 0; from < list.size();) {
+      const size_t comma = std::min(list.find(',', from), list.size());
+      out.push_back(list.substr(from, comma - from));
+      from = comma + 1;
+    }
+    return out;
+  };
+  for (const PlayerActionRow& action : PlayerActions()) {
+    for (const std::string& name : names(action.keys)) {
+      Key key = Key::Count;
+      EXPECT_TRUE(KeyFromName(name, key)) << action.name << ": " << name;
+    }
+    for (const std::string& name : names(action.pad)) {
+      PadInput pad = PadInput::A;
+      ASSERT_EQ(name.rfind("pad_", 0), 0u) << action.name << ": " << name;
+      EXPECT_TRUE(PadInputFromName(name.substr(4), pad)) << action.name << ": " << name;
+    }
   }
 }
 

@@ -232,6 +232,36 @@ TEST_F(SoundManagerTest, AVoicePlaysOnceAndCutsOffTheOneBefore) {
   ExpectOnly(Next(), kClick);
 }
 
+// A voice ends when its decoding ends or its half second has passed on the clock since it
+// started, whichever comes first: a device that plays nothing must not keep it going for good.
+TEST_F(SoundManagerTest, AVoiceEndsByItsLengthWhereNoDevicePlaysItOut) {
+  const struct {
+    const char* what;
+    bool device;
+    uint32_t clockMs;  // how far the clock goes after the start
+    int buffersPlayed;
+    bool playing;
+  } cases[] = {
+      {"no device, before its length", false, 499, 0, true},
+      {"no device, its length passed", false, 500, 0, false},
+      {"a stalled device, its length passed", true, 500, 0, false},
+      {"a device that played it out before the clock moved", true, 0, 4, false},
+      {"a device that played part of it", true, 100, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.audioAvailable = c.device;
+    host.now = 1000;
+    InitSound();
+    PlayVoice("v1.ogg");
+    EXPECT_TRUE(VoicePlaying());
+    for (int b = 0; b < c.buffersPlayed; ++b) (void)Next();
+    host.now = 1000 + c.clockMs;
+    EXPECT_EQ(VoicePlaying(), c.playing);
+    ExitSound();
+  }
+}
+
 TEST_F(SoundManagerTest, MusicEffectAndVoiceSoundTogether) {
   InitSound();
   PlayBgm(1);

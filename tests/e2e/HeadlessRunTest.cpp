@@ -77,6 +77,8 @@ TEST_F(HeadlessRun, ScreenshotsAtTimesAndAtTheEndShowTheWhiteStartUpScreen) {
 }
 
 TEST_F(HeadlessRun, RunsUntilQuitTracingWhatHappened) {
+  // The click lands in the opening, which it would skip with the player's default.
+  qvtest::WriteFile(dir_ / "game" / "System.ini", "[QV]\r\nINTROSKIP=0\r\n");
   const qvtest::ProcessResult r = Play(
       "100 click 320 240\n"
       "150 screenshot first.png\n"

@@ -3,6 +3,7 @@
 // a voice played again from it, and closed with the very picture back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,40 @@ TEST_F(ReadingAids, TheBacklogShowsThePagesPlaysAVoiceAgainAndPutsThePictureBack
   // The page still waits where it was, and a click goes on with it.
   EXPECT_TRUE(game.Traced(R"("ev":"message","stop":2)"));
   EXPECT_GT(Times(R"("ev":"message")").back(), 12000);
+}
+
+// Read three pages, load the quick save made at the second: the backlog still holds the three
+// pages read, and its cover hides the message window (with BACKLOGCOVER=0 the window shows
+// through, halved, as the original's did).
+TEST_F(ReadingAids, TheBacklogCoversTheWindowAndOutlivesALoad) {
+  game.Script("0000.vns",
+              {"[背景単色](0,0,120)", "[画面更新]", "[台詞表示]", "一頁>#", "[/]", "[台詞表示]",
+               "二頁>#", "[/]", "[台詞表示]", "三頁>#", "[/]", "[入力待機]"});
+  const struct {
+    const char* ini;
+    bool covered;
+  } cases[] = {{"", true}, {"[QV]\r\nBACKLOGCOVER=0\r\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    game.File("System.ini", std::vector<uint8_t>(c.ini, c.ini + strlen(c.ini)));
+    const auto r = game.Play(std::string(kStart) +
+                                 "7500 click 300 300\n"
+                                 "8000 key f5\n"  // at the second page
+                                 "8300 click 300 300\n"
+                                 "8800 key f9\n"
+                                 "12500 wheel up\n"
+                                 "12800 screenshot log.png\n",
+                             13000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(game.Traced(R"("ev":"load","file":"qsave.dat","ok":1)"));
+    const std::vector<std::string> views = game.TraceWith(R"("ev":"backlog","open":1)");
+    ASSERT_EQ(views.size(), 1u) << "the pages read before the load are there to read";
+    size_t entries = 0;
+    for (size_t at = 0; (at = views[0].find("\"left\"", at)) != std::string::npos; ++at) ++entries;
+    EXPECT_EQ(entries, 3u) << views[0];
+    // Beside the lines, where the window is and where it is not.
+    EXPECT_EQ(game.Pixel("log.png", 5, 400) == game.Pixel("log.png", 5, 100), c.covered);
+  }
 }
 
 // The 機能 menu's items act where the system menu could open; a timed choice opens no backlog.

@@ -35,10 +35,13 @@ class Title : public testing::Test {
     return Shown({mix(b.r, t.r), mix(b.g, t.g), mix(b.b, t.b)});
   }
 
+  static std::vector<uint8_t> Ini(const std::string& text) { return {text.begin(), text.end()}; }
+
   qvtest::FixtureGame game;
 };
 
 TEST_F(Title, OpeningFadesTheLogoInAndOutThenShowsTheTitle) {
+  game.File("System.ini", Ini("[QV]\r\nTITLEHIGHLIGHT=0\r\n"));
   const auto r = game.Play(
       "900 screenshot logo-fading.png\n"
       "2600 screenshot logo.png\n"
@@ -66,6 +69,51 @@ TEST_F(Title, OpeningFadesTheLogoInAndOutThenShowsTheTitle) {
   EXPECT_LT(titleAt, 7600);
   EXPECT_EQ(game.TraceWith(R"("ev":"transition","kind":"fade","ms":1750)").size(), 3u);
   EXPECT_TRUE(game.Traced(R"("call":"PlayBgm","number":1)"));
+}
+
+TEST_F(Title, TheStartButtonIsLitFromTheStartAndEnterStarts) {
+  const auto r = game.Play(
+      "7600 screenshot title.png\n"
+      "7700 key enter\n",
+      9000);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(game.Pixel("title.png", 200, 165), Shown(kButton));
+  EXPECT_EQ(game.Pixel("title.png", 200, 245), HalfButton()) << "the buttons below stay unlit";
+  EXPECT_TRUE(game.Traced(R"("ev":"scene","from":1,"to":2)"));
+}
+
+// A click or a key in the opening goes straight to the title, which then waits as ever: the
+// click that skipped starts nothing.
+TEST_F(Title, AClickOrAKeySkipsTheOpening) {
+  const struct {
+    const char* event;
+    const char* ini;
+    bool skips;
+  } cases[] = {
+      {"click 300 200", "", true},
+      {"rclick 5 5", "", true},
+      {"key enter", "", true},
+      {"key space", "", true},
+      {"key esc", "", true},
+      {"key pad a", "[SYS]\r\nJOY=0\r\n", true},
+      {"key enter", "[QV]\r\nINTROSKIP=0\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.event) + " with " + c.ini);
+    game.File("System.ini", Ini(c.ini));
+    const auto r =
+        game.Play(std::string("3000 ") + c.event + "\n3300 screenshot title.png\n", 8000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const int64_t titleAt = game.TimeOf(R"("ev":"scene","from":0,"to":1)");
+    if (c.skips) {
+      EXPECT_GE(titleAt, 3000);
+      EXPECT_LT(titleAt, 3100);
+      EXPECT_EQ(game.Pixel("title.png", 200, 305), HalfButton());
+    } else {
+      EXPECT_GE(titleAt, 7000);
+    }
+    EXPECT_FALSE(game.Traced(R"("ev":"scene","from":1,"to":2)"));
+  }
 }
 
 TEST_F(Title, HoverLightsTheStartButtonAndAClickStartsTheGame) {

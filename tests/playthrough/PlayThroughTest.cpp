@@ -66,7 +66,14 @@ class PlayThrough : public testing::Test {
   void Play(const GameRun& run) {
     const std::filesystem::path out = dir_ / run.events;
     std::filesystem::create_directories(out);
-    if (run.effectsOff) qvtest::WriteFile(saves_ / "System.ini", "[SYS]\r\nEFF=1\r\n");
+    // The original's title, whose start button is lit only by the pointer or the keys; a later
+    // run keeps what the one before wrote.
+    constexpr const char* kOriginalTitle = "[QV]\r\nTITLEHIGHLIGHT=0\r\n";
+    if (run.effectsOff) {
+      qvtest::WriteFile(saves_ / "System.ini", std::string("[SYS]\r\nEFF=1\r\n") + kOriginalTitle);
+    } else if (!std::filesystem::exists(saves_ / "System.ini")) {
+      qvtest::WriteFile(saves_ / "System.ini", kOriginalTitle);
+    }
     std::vector<std::string> args = {
         "--headless",
         "--events",

@@ -50,6 +50,7 @@ constexpr Syntax kSyntax[] = {
     {"click", EventKind::Click, "X Y", 2},
     {"press", EventKind::Press, "X Y", 2},
     {"rclick", EventKind::RightClick, "X Y", 2},
+    {"mclick", EventKind::MiddleClick, "X Y", 2},
     {"wheel", EventKind::Wheel, "up|down", 1},
     {"key", EventKind::Key, "NAME", 1},
     {"hold", EventKind::Hold, "NAME", 1},
@@ -88,6 +89,7 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
     case EventKind::Click:
     case EventKind::Press:
     case EventKind::RightClick:
+    case EventKind::MiddleClick:
       if (!ParseCoordinate(words[1], event.x) || !ParseCoordinate(words[2], event.y)) {
         return usage + " with X and Y from -32768 to 32767";
       }
@@ -104,7 +106,7 @@ std::string ParseEvent(const std::vector<std::string>& words, HeadlessEvent& eve
       if (!KeyFromName(words[1], event.key)) {
         return "unknown key '" + words[1] +
                "' (Left Right Up Down Space Enter Ctrl Esc F1 F5 F9 F12 Alt+Enter Shift+F5 PageUp "
-               "PageDown Backspace, or pad NAME)";
+               "PageDown Backspace Delete H, or pad NAME)";
       }
       return "";
     case EventKind::Menu: {
@@ -159,7 +161,8 @@ bool KeyFromName(const std::string& name, Key& out) {
       {"f5", Key::F5},         {"f9", Key::F9},
       {"f12", Key::F12},       {"alt+enter", Key::AltEnter},
       {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
-      {"f8", Key::F8},         {"backspace", Key::Backspace}};
+      {"f8", Key::F8},         {"backspace", Key::Backspace},
+      {"delete", Key::Delete}, {"h", Key::H}};
   return FromName(kNames, name, out);
 }
 

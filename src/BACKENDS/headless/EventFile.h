@@ -11,15 +11,16 @@
 namespace qv {
 
 enum class EventKind : uint8_t {
-  Move,        // x, y
-  Click,       // x, y: a move, then the left button released there
-  Press,       // x, y: a move, then the left button pressed there (a click releases it)
-  RightClick,  // x, y: a move, then the right button released there
-  Wheel,       // value: +120 up, -120 down
-  Key,         // key or pad: pressed and released at once
-  Hold,        // key or pad
-  Release,     // key or pad
-  Menu,        // value: command id
+  Move,         // x, y
+  Click,        // x, y: a move, then the left button released there
+  Press,        // x, y: a move, then the left button pressed there (a click releases it)
+  RightClick,   // x, y: a move, then the right button released there
+  MiddleClick,  // x, y: a move, then the middle button released there
+  Wheel,        // value: +120 up, -120 down
+  Key,          // key or pad: pressed and released at once
+  Hold,         // key or pad
+  Release,      // key or pad
+  Menu,         // value: command id
   Close,
   Answer,      // value: 1 OK, 0 Cancel; the answer of the next message box
   Screenshot,  // file: PNG name relative to the screenshot folder

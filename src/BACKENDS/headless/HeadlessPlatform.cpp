@@ -119,6 +119,10 @@ void HeadlessPlatform::Deliver(const HeadlessEvent& event) {
       Post(MessageId::MouseMove, event.x, event.y);
       Post(MessageId::RightButtonUp, event.x, event.y);
       break;
+    case EventKind::MiddleClick:
+      Post(MessageId::MouseMove, event.x, event.y);
+      Post(MessageId::MiddleButtonUp, event.x, event.y);
+      break;
     case EventKind::Wheel: Post(MessageId::Wheel, 0, 0, event.value); break;
     case EventKind::Key:
     case EventKind::Hold:
@@ -305,7 +309,8 @@ bool HeadlessPlatform::ShowMessageBox(const std::string& textUtf8, const std::st
 
 // --- menu and display modes ----------------------------------------------------------------------
 
-void HeadlessPlatform::ShowNotice(const std::string& textUtf8) {
+void HeadlessPlatform::ShowNotice(const std::string& textUtf8, uint32_t ms) {
+  (void)ms;
   Trace("notice", {{"text", textUtf8}});
 }
 

@@ -80,7 +80,7 @@ class HeadlessPlatform : public Platform {
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
   // Traces the note ("notice") and the folder ("openfolder") instead of showing them.
-  void ShowNotice(const std::string& textUtf8) override;
+  void ShowNotice(const std::string& textUtf8, uint32_t ms = kNoticeMs) override;
   bool OpenFolder(const std::string& pathUtf8) override;
   // Both traced, so tests read what a reader's tool would get: clipboard and speech events.
   void SetClipboardText(const std::string& textUtf8) override;

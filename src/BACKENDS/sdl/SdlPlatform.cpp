@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "BACKENDS/sdl/SdlDisplayWait.h"
 #include "BACKENDS/sdl/SdlMenuPainter.h"
 #include "BACKENDS/sdl/SpeechDispatcher.h"
+#include "CLASS/SYSTEM/Utf8Path.h"
 #include "PLATFORM/StopSignals.h"
 
 namespace qv {
@@ -51,6 +53,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_h: return Key::H;
     default: return std::nullopt;
   }
 }
@@ -591,6 +595,8 @@ void SdlPlatform::State::TranslateButtonUp(const SDL_MouseButtonEvent& button) {
     PostPointer(MessageId::LeftButtonUp, p);
   } else if (button.button == SDL_BUTTON_RIGHT) {
     PostPointer(MessageId::RightButtonUp, p);
+  } else if (button.button == SDL_BUTTON_MIDDLE) {
+    PostPointer(MessageId::MiddleButtonUp, p);
   }
 }
 
@@ -755,6 +761,16 @@ bool SdlPlatform::Open(std::string& error) {
     return false;
   }
   state_->videoStarted = true;
+  return true;
+}
+
+bool SdlPlatform::AddControllerMappings(const std::string& pathUtf8, std::string& error) {
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(Utf8Path(pathUtf8), missing)) return true;
+  if (SDL_GameControllerAddMappingsFromFile(pathUtf8.c_str()) < 0) {
+    error = "cannot read the controller mappings of " + pathUtf8 + ": " + SDL_GetError();
+    return false;
+  }
   return true;
 }
 
@@ -977,9 +993,9 @@ bool SdlPlatform::ShowBoxWithoutWindow(const std::string& textUtf8,
                                   nullptr) == 0;
 }
 
-void SdlPlatform::ShowNotice(const std::string& textUtf8) {
+void SdlPlatform::ShowNotice(const std::string& textUtf8, uint32_t ms) {
   state_->notice = textUtf8;
-  state_->noticeUntil = SDL_GetTicks() + kNoticeMs;
+  state_->noticeUntil = SDL_GetTicks() + ms;
   if (state_->shown) state_->Render();
 }
 

@@ -20,8 +20,12 @@ class SdlPlatform final : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  // Starts SDL's video, keyboard and gamepad parts; false with SDL's reason.
+  // Starts SDL's video, keyboard and gamepad parts; false with SDL's reason. A mapping file named
+  // by SDL_GAMECONTROLLERCONFIG_FILE in the environment is read by SDL as it starts.
   [[nodiscard]] bool Open(std::string& error);
+  // Teaches SDL the controllers of a gamecontrollerdb.txt file, once Open has succeeded; nothing
+  // when there is no such file. False, with SDL's reason, when the file cannot be read as one.
+  [[nodiscard]] bool AddControllerMappings(const std::string& pathUtf8, std::string& error);
   // A box for a start refused before there is a window, whoever started the program; false when
   // it cannot be shown.
   static bool ShowBoxWithoutWindow(const std::string& textUtf8, const std::string& captionUtf8);
@@ -42,7 +46,7 @@ class SdlPlatform final : public Platform {
   void SleepMs(uint32_t ms) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
-  void ShowNotice(const std::string& textUtf8) override;
+  void ShowNotice(const std::string& textUtf8, uint32_t ms = kNoticeMs) override;
   void SetClipboardText(const std::string& textUtf8) override;
   void Speak(const std::string& textUtf8, const std::string& language) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;

@@ -38,6 +38,8 @@ std::optional<Key> KeyOf(std::string_view name, bool shift, bool alt) {
   if (name == "F12") return Key::F12;
   if (name == "PageUp") return Key::PageUp;
   if (name == "PageDown") return Key::PageDown;
+  if (name == "Delete") return Key::Delete;
+  if (name == "h" || name == "H") return Key::H;
   return std::nullopt;
 }
 
@@ -348,6 +350,10 @@ EMSCRIPTEN_KEEPALIVE void qv_web_left_up(int x, int y) {
 
 EMSCRIPTEN_KEEPALIVE void qv_web_right_up(int x, int y) {
   PostToActive(qv::MessageId::RightButtonUp, x, y, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void qv_web_middle_up(int x, int y) {
+  PostToActive(qv::MessageId::MiddleButtonUp, x, y, 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void qv_web_wheel(int delta) {

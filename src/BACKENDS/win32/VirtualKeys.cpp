@@ -25,6 +25,8 @@ int VirtualKeyOf(Key key) {
     case Key::PageUp: return VK_PRIOR;
     case Key::PageDown: return VK_NEXT;
     case Key::Backspace: return VK_BACK;
+    case Key::Delete: return VK_DELETE;
+    case Key::H: return 'H';
     case Key::Count: break;
   }
   return 0;

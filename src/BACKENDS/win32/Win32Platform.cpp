@@ -21,6 +21,7 @@
 #include "BACKENDS/win32/SapiVoice.h"
 #include "BACKENDS/win32/VirtualKeys.h"
 #include "BACKENDS/win32/WaveOut.h"
+#include "BACKENDS/win32/XInputPad.h"
 #include "CLASS/SYSTEM/WideText.h"
 
 namespace qv {
@@ -148,6 +149,7 @@ struct Win32Platform::State {
   std::vector<uint32_t> scaled;
   PictureScaler scaler;
   WaveOut audio;
+  XInputPad xinput;  // the first XInput controller, read before the winmm joystick
   VirtualKeys keys;
   std::wstring notice;  // shown over the picture until its timer ends it
 
@@ -346,6 +348,8 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
       if (wParam == VK_F8) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F8));
       if (wParam == VK_F9) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F9));
       if (wParam == VK_F12) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::F12));
+      if (wParam == VK_DELETE) Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::Delete));
+      if (wParam == 'H') Post(MessageId::KeyDown, 0, 0, static_cast<int32_t>(Key::H));
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+Enter switches the display; other Alt keys go on to the menu bar.
@@ -365,6 +369,7 @@ LRESULT Win32Platform::State::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: PostPointer(MessageId::LeftButtonDown, lParam); return 0;
     case WM_LBUTTONUP: PostPointer(MessageId::LeftButtonUp, lParam); return 0;
     case WM_RBUTTONUP: PostPointer(MessageId::RightButtonUp, lParam); return 0;
+    case WM_MBUTTONUP: PostPointer(MessageId::MiddleButtonUp, lParam); return 0;
     case WM_MOUSEWHEEL: Post(MessageId::Wheel, 0, 0, GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_SIZE:
       // The steps the window returns to, and the ones written to the settings.
@@ -540,6 +545,7 @@ int Win32Platform::AsyncKeyState(Key key) {
 }
 
 bool Win32Platform::ReadJoystick(JoystickReading& out) {
+  if (state_->xinput.Read(out)) return true;
   JOYCAPSW caps;
   if (joyGetDevCapsW(JOYSTICKID1, &caps, sizeof caps) != JOYERR_NOERROR) return false;
   JOYINFOEX info{};
@@ -578,11 +584,11 @@ bool Win32Platform::ShowMessageBox(const std::string& textUtf8, const std::strin
   return answer == IDOK;
 }
 
-void Win32Platform::ShowNotice(const std::string& textUtf8) {
+void Win32Platform::ShowNotice(const std::string& textUtf8, uint32_t ms) {
   State& s = *state_;
   s.notice = Utf8ToWide(textUtf8);
   if (s.window == nullptr) return;
-  SetTimer(s.window, kNoticeTimer, kNoticeMs, nullptr);
+  SetTimer(s.window, kNoticeTimer, ms, nullptr);
   InvalidateRect(s.window, nullptr, FALSE);
 }
 

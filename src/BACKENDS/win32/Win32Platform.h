@@ -43,7 +43,7 @@ class Win32Platform final : public Platform {
   void Speak(const std::string& textUtf8, const std::string& language) override;
   bool ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageBoxKind kind) override;
-  void ShowNotice(const std::string& textUtf8) override;
+  void ShowNotice(const std::string& textUtf8, uint32_t ms = kNoticeMs) override;
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void ShowMenuBar(bool shown) override;
   void CheckMenuItem(int id, bool checked) override;

@@ -134,6 +134,12 @@ TextStop QVMessageOut::ShowText(const QVString& text, bool typewriter) {
         instant = true;
         typewriter = false;
         SetSkipMode(1);
+      } else if (typewriter && (input.rightClickLatch != 0 || input.pageUpLatch != 0 ||
+                                (input.keyPresses & kInputEsc) != 0)) {
+        // The menu or the backlog asked for: the page is completed at once and the request is
+        // left for the game to act on when the page waits.
+        instant = true;
+        typewriter = false;
       }
     }
     step = StepAt(text, typewriter);

@@ -41,9 +41,11 @@ uint8_t LevelAt(uint32_t elapsed, uint32_t duration) {
   return static_cast<uint8_t>(std::min<uint64_t>(uint64_t{elapsed} * 255 / duration, 255));
 }
 
-void Run(const char* kind, FrameFn frame, uint32_t duration, const QVMemoryStream* rule,
-         int track) {
-  const bool animated = settings.effectsOn != 0 && screenState.skipMode != 1;
+// False when stop ended it before its time.
+bool Run(const char* kind, FrameFn frame, uint32_t duration, const QVMemoryStream* rule, int track,
+         bool (*stop)() = nullptr) {
+  const bool stopped = stop != nullptr && stop();
+  const bool animated = settings.effectsOn != 0 && screenState.skipMode != 1 && !stopped;
   Trace("transition",
         {{"kind", kind}, {"ms", duration}, {"music", track}, {"animated", animated ? 1 : 0}});
   QVDIB16& screen = screenSurface();
@@ -51,7 +53,7 @@ void Run(const char* kind, FrameFn frame, uint32_t duration, const QVMemoryStrea
     QVEffect16::CopyFrame(nextBuffer(), screen);
     PresentScreen();
     MusicAtOnce(track);
-    return;
+    return !stopped;
   }
   QVEffect16& effect = Effect();
   QVEffect16::CopyFrame(screen, prevBuffer());
@@ -61,23 +63,29 @@ void Run(const char* kind, FrameFn frame, uint32_t duration, const QVMemoryStrea
   MusicStart(track);
   while (PumpOneMessage()) {
     const uint32_t elapsed = NowMs() - t0;
-    if (elapsed >= duration) {
+    const bool stopNow = stop != nullptr && stop();
+    if (elapsed >= duration || stopNow) {
       (effect.*frame)(prevBuffer(), nextBuffer(), screen, 255);
       PresentScreen();
       MusicEnd(track);
-      return;
+      return !stopNow;
     }
     const uint8_t level = LevelAt(elapsed, duration);
     (effect.*frame)(prevBuffer(), nextBuffer(), screen, level);
     PresentScreen();
     MusicStep(track, level);
   }
+  return true;
 }
 
 }  // namespace
 
 void CrossFade(uint32_t duration) {
   Run("fade", &QVEffect16::CrossFadeFrame, duration, nullptr, kNoMusic);
+}
+
+bool CrossFadeUnless(uint32_t duration, bool (*stop)()) {
+  return Run("fade", &QVEffect16::CrossFadeFrame, duration, nullptr, kNoMusic, stop);
 }
 
 void RuleTransition(uint32_t duration, const QVMemoryStream& rule) {

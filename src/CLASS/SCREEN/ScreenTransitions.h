@@ -13,6 +13,8 @@ namespace qv {
 // picture half changed. With settings.effectsOn 0 or screenState.skipMode 1 the picture changes at
 // once. Durations are milliseconds of NowMs; each loop round dispatches one window message.
 void CrossFade(uint32_t duration);
+// The same, ended at the new picture once stop (looked at before each frame) says so; false then.
+bool CrossFadeUnless(uint32_t duration, bool (*stop)());
 // rule holds a .qvg whose index bytes are the thresholds (see QVEffect16::LoadRule).
 void RuleTransition(uint32_t duration, const QVMemoryStream& rule);
 

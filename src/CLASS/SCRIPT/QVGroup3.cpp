@@ -171,7 +171,8 @@ void QVGroup3::Reset() {
 
 bool QVGroup3::WaitEnds() {
   if (screenState.skipMode == 1) return true;
-  if (TakeClickOrKey()) {
+  // The wheel turned towards the reader reads on as a click does, where the player wants it.
+  if (TakeClickOrKey() || (settings.wheelDownReads != 0 && TakeWheelDown())) {
     SetAutoMode(0);  // the reader's own click takes over
     return true;
   }

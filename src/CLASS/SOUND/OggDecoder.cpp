@@ -190,6 +190,11 @@ int Decode(int channel, int16_t* samples) {
   return written == 0 && s->atEnd ? -1 : written;
 }
 
+int64_t StreamLengthMs(int channel) {
+  Stream* s = StreamAt(channel);
+  return s != nullptr && s->reader.IsOpen() ? s->reader.LengthMs() : -1;
+}
+
 const OggDecoder& BuiltInOggDecoder() {
   static const OggDecoder decoder{&InitOgg, &ExitOgg,     &OpenOggFile, &OpenOggPakFile,
                                   &Rewind,  &GetChannels, &Decode};

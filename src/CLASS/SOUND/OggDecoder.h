@@ -46,4 +46,8 @@ int Decode(int channel, int16_t* samples);
 
 const OggDecoder& BuiltInOggDecoder();
 
+// The built-in decoder's open stream's playing time in milliseconds, beside the seven calls (a
+// plug-in has no such call); -1 without a stream or when it is not known.
+int64_t StreamLengthMs(int channel);
+
 }  // namespace qv

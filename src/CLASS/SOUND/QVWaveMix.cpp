@@ -10,7 +10,8 @@
 #include "PLATFORM/Trace.h"
 
 namespace qv {
-QVWaveMix::QVWaveMix(const OggDecoder* decoder) : ogg_(std::make_unique<QVOgg>(decoder)) {}
+QVWaveMix::QVWaveMix(const OggDecoder* decoder)
+    : ogg_(std::make_unique<QVOgg>(decoder)), decoder_(decoder) {}
 
 QVWaveMix::~QVWaveMix() {
   Close();
@@ -122,6 +123,13 @@ bool QVWaveMix::OpenChannelPak(int channel, QVString archivePath, QVString entry
                          {"entry", HostText(entryName.CStr())},
                          {"ok", opened ? 1 : 0}});
   return opened;
+}
+
+int64_t QVWaveMix::GetChannelLengthMs(int channel) {
+  if (decoder_ != &BuiltInOggDecoder() || channel < 0 || channel >= QVOgg::kChannels) return -1;
+  // The streaming thread decodes from the same stream.
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return StreamLengthMs(channel);
 }
 
 void QVWaveMix::PlayChannel(int channel) {

@@ -46,6 +46,9 @@ class QVWaveMix {
   void SetGapless(bool on);
   // Milliseconds of play, or -1 (see QVOgg::GetPosition). Not traced: the music wait polls it.
   int32_t GetChannelPosition(int channel);
+  // The playing time of the sound open on the channel in milliseconds, when the mixer plays
+  // through the built-in decoder and it knows; -1 otherwise.
+  int64_t GetChannelLengthMs(int channel);
 
  private:
   void StartStream();
@@ -64,6 +67,7 @@ class QVWaveMix {
   std::unique_ptr<int16_t[]> mixBuffer_;
   std::mutex mutex_;
   std::unique_ptr<QVOgg> ogg_;
+  const OggDecoder* decoder_;
   // The thread's message queue: each completion notice adds one and wakes the thread; a stop
   // request only wakes it.
   std::atomic<uint32_t> notices_{0};

@@ -10,6 +10,7 @@
 #include "CLASS/SYSTEM/Resource.h"
 #include "CLASS/SYSTEM/ShiftJis.h"
 #include "PLATFORM/Trace.h"
+#include "RUNTIME/FrameTiming.h"
 
 namespace qv {
 
@@ -23,6 +24,10 @@ int bgmChannel = 0;
 QVString loopSeName("");
 std::unique_ptr<QVWaveMix> waveMix;
 std::string lastTrace;
+// The voice channel's sound on the player's clock: when it started and how long it plays (-1
+// when unknown), so that it ends even where no device plays it out.
+uint32_t voiceStartMs = 0;
+int64_t voiceLengthMs = -1;
 
 // Writes a "sound" line. A fade repeats its step many times between changes, so with once set
 // a line equal to the previous sound line is left out.
@@ -62,10 +67,12 @@ bool OpenBgm(int channel, int number) {
   return true;
 }
 
-void PlayWave(int channel, const QVString& name, uint8_t loop) {
-  if (waveMix == nullptr || !OpenSound(channel, "Wave", name)) return;
+// True when the sound opened and started.
+bool PlayWave(int channel, const QVString& name, uint8_t loop) {
+  if (waveMix == nullptr || !OpenSound(channel, "Wave", name)) return false;
   waveMix->SetChannelLoop(channel, loop);
   waveMix->PlayChannel(channel);
+  return true;
 }
 
 }  // namespace
@@ -155,7 +162,7 @@ void ForgetBgm() {
 
 void PlaySe(const QVString& name, uint8_t loop) {
   TraceSound({{"call", "PlaySe"}, {"name", HostText(name.CStr())}, {"loop", unsigned{loop}}});
-  if (settings.pcmOn != 0) PlayWave(kSeChannel, name, loop);
+  if (settings.pcmOn != 0) (void)PlayWave(kSeChannel, name, loop);
   loopSeName = loop == 1 ? name : QVString("");
 }
 
@@ -169,11 +176,14 @@ QVString GetLoopSeName() { return loopSeName; }
 
 void PlayVoice(const QVString& name) {
   TraceSound({{"call", "PlayVoice"}, {"name", HostText(name.CStr())}});
-  if (settings.voiceOn != 0) PlayWave(kVoiceChannel, name, 0);
+  if (settings.voiceOn == 0 || !PlayWave(kVoiceChannel, name, 0)) return;
+  voiceStartMs = NowMs();
+  voiceLengthMs = waveMix->GetChannelLengthMs(kVoiceChannel);
 }
 
 bool VoicePlaying() {
-  return waveMix != nullptr && waveMix->GetChannelPosition(kVoiceChannel) != -1;
+  if (waveMix == nullptr || waveMix->GetChannelPosition(kVoiceChannel) == -1) return false;
+  return voiceLengthMs < 0 || NowMs() - voiceStartMs < voiceLengthMs;
 }
 
 }  // namespace qv

@@ -57,7 +57,9 @@ void StopSe();
 QVString GetLoopSeName();
 // With voices on, plays the named voice once on channel 3, cutting off the one before.
 void PlayVoice(const QVString& name);
-// True while a voice or a menu click is still being decoded on channel 3.
+// True while a voice or a menu click is still being decoded on channel 3 and its playing time
+// has not passed on the player's clock since it started (a channel with no device behind it
+// never finishes decoding).
 bool VoicePlaying();
 
 }  // namespace qv

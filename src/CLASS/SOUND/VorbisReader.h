@@ -31,6 +31,8 @@ class VorbisReader {
   int Read(int16_t* out, int maxBytes, int& channels, int64_t& rate);
   // Back to the first sample; false when the stream cannot seek.
   [[nodiscard]] bool SeekStart();
+  // The whole stream's playing time in milliseconds; -1 while closed or when it is not known.
+  int64_t LengthMs();
 
  private:
   struct Host;

@@ -107,4 +107,10 @@ int VorbisReader::Read(int16_t* out, int maxBytes, int& channels, int64_t& rate)
 
 bool VorbisReader::SeekStart() { return host_->open && ov_pcm_seek(&host_->file, 0) == 0; }
 
+int64_t VorbisReader::LengthMs() {
+  if (!host_->open) return -1;
+  const double seconds = ov_time_total(&host_->file, -1);
+  return seconds < 0 ? -1 : static_cast<int64_t>(seconds * 1000.0);
+}
+
 }  // namespace qv

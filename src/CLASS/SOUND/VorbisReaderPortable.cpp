@@ -239,4 +239,12 @@ bool VorbisReader::SeekStart() {
   return stb_vorbis_seek_start(host_->vorbis) != 0;
 }
 
+// The length is read from the last page; the read position is put back where it was.
+int64_t VorbisReader::LengthMs() {
+  if (host_->vorbis == nullptr || host_->info.sample_rate == 0) return -1;
+  const unsigned samples = stb_vorbis_stream_length_in_samples(host_->vorbis);
+  if (samples == 0) return -1;
+  return static_cast<int64_t>(samples) * 1000 / host_->info.sample_rate;
+}
+
 }  // namespace qv

@@ -171,9 +171,11 @@
   canvas.addEventListener('mousedown', (e) => {
     startAudio();
     if (e.button === 0) call('qv_web_left_down', ...at(e.clientX, e.clientY));
+    if (e.button === 1) e.preventDefault();  // the middle button is the engine's, not a scroll
   });
   canvas.addEventListener('mouseup', (e) => {
     if (e.button === 0) call('qv_web_left_up', ...at(e.clientX, e.clientY));
+    if (e.button === 1) call('qv_web_middle_up', ...at(e.clientX, e.clientY));
     if (e.button === 2) call('qv_web_right_up', ...at(e.clientX, e.clientY));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
