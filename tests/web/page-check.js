@@ -252,13 +252,7 @@ async function run(page, url) {
   check(left !== null, 'a click on the start button starts the game');
   await page.waitForTimeout(6000);
   // The page as it stands still (the sea and the cursor move) is what F5 saves.
-  const pageFrames = [];
-  for (let i = 0; i < 4; ++i) {
-    pageFrames.push(await picture(page));
-    await page.waitForTimeout(400);
-  }
-  const firstPage = pageFrames[0];
-  const pageStill = firstPage.map((p, i) => pageFrames.every((f) => f[i] === p));
+  const {shown: firstPage, still: pageStill} = await stillPicture(page);
   await page.keyboard.press('F5');
   await page.waitForTimeout(2000);
 
