@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CLASS/SCRIPT/GameFiles.h"
 #include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/LittleEndian.h"
 #include "CLASS/SYSTEM/Lzss.h"
@@ -207,6 +208,9 @@ int Run(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     if (command == "create" && args[i] == "--store") {
       store = true;
+    } else if (command == "create" && args[i] == "--as") {
+      if (++i == args.size()) return Misuse(V(), "--as needs a resource folder's name");
+      store = qv::StoredUncompressed(args[i]);
     } else if (command == "extract" && args[i] == "-o") {
       if (++i == args.size()) return Misuse(V(), "-o needs a folder");
       outDir = args[i];
@@ -231,12 +235,13 @@ int Run(const std::vector<std::string>& args) {
 
 extern const Verb kPakVerb = {
     "pak", "create, list and extract .pak archives",
-    "usage: qvtool pak create [--store] ARCHIVE FILES_OR_FOLDERS...\n"
+    "usage: qvtool pak create [--store | --as FOLDER] ARCHIVE FILES_OR_FOLDERS...\n"
     "       qvtool pak list ARCHIVE\n"
     "       qvtool pak extract ARCHIVE [-o DIR] [NAME...]\n\n"
     "create   packs the files under their own names (at most 15 bytes in Shift-JIS),\n"
     "         LZSS-compressed, or stored as they are with --store; a folder stands for\n"
-    "         the files in it, in name order\n"
+    "         the files in it, in name order; --as packs the game's archive of FOLDER\n"
+    "         (Script, System, Graphic, Bgm, Wave): the sounds stored, the rest compressed\n"
     "list     shows each entry: method, stored bytes, loaded bytes and name\n"
     "extract  writes the entries the engine would load, or only the NAMEs, into DIR (default:\n"
     "         the current folder); names are in UTF-8, and no file is written outside DIR\n",

@@ -88,11 +88,8 @@ int WriteGame(const fs::path& gameDir, const fs::path& gameOut) {
         return Fail(V(), "cannot copy " + qv::Utf8(found) + ": " + ec.message());
       }
     } else if (FindEntry(gameDir, folder, found) && fs::is_directory(found, ec)) {
-      // Sounds are stored so the decoder streams them in place; the rest is compressed.
-      const bool sound = std::string(folder) == "Bgm" || std::string(folder) == "Wave";
-      std::vector<std::string> create = {"create", qv::Utf8(target), qv::Utf8(found)};
-      if (sound) create.insert(create.begin() + 1, "--store");
-      const int packed = kPakVerb.run(create);
+      const int packed =
+          kPakVerb.run({"create", "--as", folder, qv::Utf8(target), qv::Utf8(found)});
       if (packed != 0) return packed;
     } else {
       continue;

@@ -82,6 +82,30 @@ TEST_F(PakVerbTest, CreateListExtractRoundTrip) {
             std::filesystem::file_size(dir_ / "stored.pak"));
 }
 
+// A game's archive packed by its folder's name: the sounds stored as they are, the rest compressed.
+TEST_F(PakVerbTest, AsAFolderStoresOnlyTheSounds) {
+  WriteFile(dir_ / "in/a.txt", std::string(4000, 'a'));
+  const struct {
+    const char* folder;
+    const char* method;
+  } cases[] = {{"Bgm", "stored"},
+               {"Wave", "stored"},
+               {"Script", "lzss"},
+               {"System", "lzss"},
+               {"Graphic", "lzss"}};
+  for (const auto& c : cases) {
+    const std::string archive = P(std::string(c.folder) + ".pak");
+    const auto created = Pak({"create", "--as", c.folder, archive, P("in/a.txt")});
+    ASSERT_EQ(created.exitCode, 0) << c.folder << ": " << created.err;
+    const auto listed = Pak({"list", archive});
+    const std::string method = std::string(c.method);
+    EXPECT_EQ(listed.out.substr(listed.out.find('\n') + 1, method.size()), method)
+        << c.folder << ":\n"
+        << listed.out;
+    EXPECT_EQ(EngineLoad(archive, "a.txt"), std::string(4000, 'a')) << c.folder;
+  }
+}
+
 TEST_F(PakVerbTest, CreateRefusesBadNames) {
   WriteFile(dir_ / "abcdefghijklmno", "15 bytes");
   WriteFile(dir_ / "abcdefghijklmnop", "16 bytes");

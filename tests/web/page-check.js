@@ -11,6 +11,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 
 const [siteDir, referenceDir, browserPath] = process.argv.slice(2);
 const kRate = 44100;
@@ -62,19 +63,23 @@ function findStretch(page, headless, fromBuffer, frames) {
   return -1;
 }
 
-// A zip of one stored file, as a hostile one may name it.
-function storedZip(name, text) {
+// A zip of one file, as a hostile one may name it; deflated as desktop zip tools write it, or stored.
+function zipOf(name, text, deflate) {
   const nameBytes = Buffer.from(name);
-  const data = Buffer.from(text);
+  const plain = Buffer.from(text);
+  const data = deflate ? zlib.deflateRawSync(plain) : plain;
+  const method = deflate ? 8 : 0;
   const local = Buffer.alloc(30);
   local.writeUInt32LE(0x04034B50, 0);
+  local.writeUInt16LE(method, 8);
   local.writeUInt32LE(data.length, 18);
-  local.writeUInt32LE(data.length, 22);
+  local.writeUInt32LE(plain.length, 22);
   local.writeUInt16LE(nameBytes.length, 26);
   const entry = Buffer.alloc(46);
   entry.writeUInt32LE(0x02014B50, 0);
+  entry.writeUInt16LE(method, 10);
   entry.writeUInt32LE(data.length, 20);
-  entry.writeUInt32LE(data.length, 24);
+  entry.writeUInt32LE(plain.length, 24);
   entry.writeUInt16LE(nameBytes.length, 28);
   const end = Buffer.alloc(22);
   end.writeUInt32LE(0x06054B50, 0);
@@ -125,6 +130,22 @@ async function main() {
     executablePath: browserPath, headless: true, args, viewport: {width: 1000, height: 700},
     hasTouch: true});
   try {
+    await context.addInitScript(() => {
+      // A gamepad the check holds in window.qvTestPad ({buttons: [indexes held]}), and a count of
+      // the page's requests for full screen.
+      navigator.getGamepads = () => {
+        const pad = window.qvTestPad;
+        if (!pad) return [null];
+        const buttons = Array.from({length: 17}, (_, i) => ({pressed: pad.buttons.includes(i), value: 0}));
+        return [{index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons}];
+      };
+      window.qvFullScreenRequests = 0;
+      const request = Element.prototype.requestFullscreen;
+      Element.prototype.requestFullscreen = function (...args) {
+        ++window.qvFullScreenRequests;
+        return request.apply(this, args);
+      };
+    });
     const page = context.pages()[0] || await context.newPage();
     page.on('pageerror', (e) => console.error('page-check: page error: ' + e.message));
     await run(page, url);
@@ -205,14 +226,23 @@ async function run(page, url) {
   check(title !== null && stillCount > 640 * 480 / 2,
         `the title shows as the headless player draws it (${stillCount} still pixels compared)`);
 
-  // The sound so far: the logo's sound and the title's music as in the headless mix.
+  // The sound so far: the logo's sound and the title's music as in the headless mix. The joins of
+  // the buffers are counted over a quiet stretch: this check's own reads of the picture hold up
+  // the page's thread.
+  const joinsBefore = await page.evaluate(() => window.qvplayTest.audioJoins());
   await page.waitForTimeout(3000);
+  const joinsAfter = await page.evaluate(() => window.qvplayTest.audioJoins());
   const played = samplesOf(Buffer.from(await page.evaluate(() => Array.from(window.qvplayTest.playedWav()))));
   const headless = samplesOf(fs.readFileSync(path.join(referenceDir, 'sound.wav')));
   const logo = findStretch(played, headless, 8, kRate);            // from 2 s, a second
   const music = findStretch(played, headless, 29, 2 * kRate);      // from 7.25 s, two seconds
   check(logo >= 0 && music >= 0,
         `the page played the headless mix (the logo's sound at buffer ${logo}, the music at ${music})`);
+  const joins = {};
+  for (const name of Object.keys(joinsAfter)) joins[name] = joinsAfter[name] - joinsBefore[name];
+  check(joins.buffers >= 8 && joins.gaps === 0 && joins.underruns === 0,
+        `each buffer starts where the one before ends (${joins.buffers} joins, ${joins.gaps} gaps, ` +
+            `${joins.underruns} underruns)`);
 
   // A click on the start button leaves the title for the first page.
   const start = await at(page, ...kTitleStartButton);
@@ -222,13 +252,7 @@ async function run(page, url) {
   check(left !== null, 'a click on the start button starts the game');
   await page.waitForTimeout(6000);
   // The page as it stands still (the sea and the cursor move) is what F5 saves.
-  const pageFrames = [];
-  for (let i = 0; i < 4; ++i) {
-    pageFrames.push(await picture(page));
-    await page.waitForTimeout(400);
-  }
-  const firstPage = pageFrames[0];
-  const pageStill = firstPage.map((p, i) => pageFrames.every((f) => f[i] === p));
+  const {shown: firstPage, still: pageStill} = await stillPicture(page);
   await page.keyboard.press('F5');
   await page.waitForTimeout(2000);
 
@@ -267,8 +291,14 @@ async function run(page, url) {
       try { written = Module.FS.stat('/saves/escaped.txt') !== null; } catch (_) { /* none */ }
       return written ? 'written' : e.message;
     }
-  }, Array.from(storedZip('../escaped.txt', 'out')));
+  }, Array.from(zipOf('../escaped.txt', 'out', false)));
   check(refused.includes('outside the saves'), `a zip naming ../escaped.txt is refused: ${refused}`);
+  const text = 'a note kept with the saves\n'.repeat(200);
+  const inflated = await page.evaluate(async (bytes) => {
+    await window.qvSaves.importZip(new Uint8Array(bytes).buffer);
+    return new TextDecoder().decode(Module.FS.readFile('/saves/qvplay/notes/deflated.txt'));
+  }, Array.from(zipOf('notes/deflated.txt', text, true)));
+  check(inflated === text, `a zip of deflated entries imports (${inflated.length} of ${text.length} bytes)`);
 
   // A tap starts the game from the title as a click does.
   await page.reload();
@@ -304,6 +334,8 @@ async function run(page, url) {
   const used = await cpuSeconds(async () => page.waitForTimeout(5000));
   check(used / 5 < 0.02, `at a click wait the page uses ${(100 * used / 5).toFixed(2)} % of a core`);
 
+  await comforts(page);
+
   // A folder picked from the disk: the site's own game folder plays as the shipped game does.
   await page.goto(url + '&pick=1');
   await page.waitForSelector('#folder', {state: 'visible', timeout: 60000});
@@ -326,6 +358,171 @@ async function run(page, url) {
   }
   fs.rmSync(notAGame, {recursive: true, force: true});
   check(said === words, `a folder that is not a game is refused: "${said}"`);
+}
+
+// The pixels of the picture that stand still over a second and a half, and the picture.
+async function stillPicture(page) {
+  const shots = [];
+  for (let i = 0; i < 4; ++i) {
+    shots.push(await picture(page));
+    await page.waitForTimeout(400);
+  }
+  return {shown: shots[0], still: shots[0].map((p, i) => shots.every((f) => f[i] === p))};
+}
+
+// Touch, the gamepad, the menu bar by keyboard and touch, and full screen, from a page of the
+// game at a click wait; each opening comes back to that page.
+async function comforts(page) {
+  const inGame = await stillPicture(page);
+  const isBack = (shown) => differing(shown, inGame.shown, inGame.still) === 0;
+  const changed = (shown) => differing(shown, inGame.shown, inGame.still) > 640 * 480 / 4;
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y], id) => ({x, y, id}))});
+  const middle = await at(page, 320, 240);
+  // The system menu closes by its last item (戻る), the backlog by a right click.
+  const kMenuReturn = [250, 377];
+  const closeBy = {
+    menu: async () => page.mouse.click(...await at(page, ...kMenuReturn)),
+    backlog: async () => page.mouse.click(...middle, {button: 'right'}),
+  };
+  const close = async (kind) => {
+    await closeBy[kind]();
+    return waitFor(page, isBack, 10000);
+  };
+
+  const gestures = [
+    ['a long press opens the system menu', 'menu', async () => {
+      await touch('touchStart', [middle]);
+      await page.waitForTimeout(700);
+      await touch('touchEnd', []);
+    }],
+    ['a two-finger tap opens the system menu', 'menu', async () => {
+      await touch('touchStart', [middle, await at(page, 400, 240)]);
+      await page.waitForTimeout(100);
+      await touch('touchEnd', []);
+    }],
+    // Slower than a long press: a finger that moves is a swipe all the same.
+    ['a slow swipe down opens the backlog', 'backlog', async () => {
+      const [x, y] = await at(page, 320, 100);
+      const [, y2] = await at(page, 320, 220);
+      await touch('touchStart', [[x, y]]);
+      for (let i = 1; i <= 8; ++i) {
+        await page.waitForTimeout(100);
+        await touch('touchMove', [[x, y + (y2 - y) * i / 8]]);
+      }
+      await touch('touchEnd', []);
+    }],
+  ];
+  const opened = {};
+  for (const [what, kind, gesture] of gestures) {
+    await gesture();
+    const shown = await waitFor(page, changed, 10000);
+    const same = shown !== null && (opened[kind] === undefined || differing(shown, opened[kind]) < 640 * 480 / 8);
+    const other = Object.entries(opened).every(([k, p]) => k === kind || differing(shown || p, p) > 640 * 480 / 8);
+    if (shown !== null && opened[kind] === undefined) opened[kind] = shown;
+    check(same && other, what);
+    check(await close(kind) !== null, `the game comes back after: ${what}`);
+  }
+
+  // The gamepad, with the joypad turned on: B opens the system menu, A reads on.
+  const joypad = '#menu button[data-id="113"]';
+  if (!(await page.textContent(joypad)).startsWith('✓')) await page.evaluate(() => window.qvplayTest.menu(113));
+  const press = async (button) => {
+    await page.evaluate((b) => { window.qvTestPad = {buttons: [b]}; }, button);
+    await page.waitForTimeout(300);
+    await page.evaluate(() => { window.qvTestPad = {buttons: []}; });
+  };
+  await page.evaluate(() => { window.qvTestPad = {buttons: []}; });
+  await page.waitForTimeout(300);
+  await press(1);
+  const padMenu = await waitFor(page, changed, 10000);
+  check(padMenu !== null && opened.menu !== undefined && differing(padMenu, opened.menu) < 640 * 480 / 8,
+        "the gamepad's B opens the system menu");
+  check(await close('menu') !== null, 'the game comes back from the menu the gamepad opened');
+  await press(0);
+  const readOn = await waitFor(page, (shown) => !isBack(shown), 10000);
+  check(readOn !== null, "the gamepad's A reads on");
+  await page.evaluate(() => { window.qvTestPad = undefined; });
+  await page.evaluate(() => window.qvplayTest.menu(113));
+
+  // The menu bar by keyboard: into 設定, down to サウンド, right into it, down to ＢＧＭ, Enter;
+  // Esc closes; Right moves along the bar. Then the same item by touch.
+  const musicItem = '#menu button[data-id="107"]';
+  const marked = async () => (await page.textContent(musicItem)).startsWith('✓');
+  const turned = (was) => page.waitForFunction(
+      ([item, before]) => document.querySelector(item).textContent.startsWith('✓') !== before,
+      [musicItem, was], {timeout: 5000}).catch(() => {});
+  const active = () => page.evaluate(() => {
+    const a = document.activeElement;
+    return {id: a.dataset.id || '', text: a.textContent, inMenu: document.getElementById('menu').contains(a),
+            owner: a.getAttribute('aria-haspopup') === 'true' && a.closest('li') !== null &&
+                a.closest('li').querySelector('[data-id="107"]') !== null};
+  });
+  const openLists = () => page.evaluate(() => document.querySelectorAll('#menu ul:not([hidden])').length);
+  const before = await marked();
+  const settings = page.locator('#menu .drop', {has: page.locator('button[data-id="107"]')}).locator('> button');
+  await settings.focus();
+  await page.keyboard.press('ArrowDown');
+  let reached = false;
+  for (let i = 0; i < 30 && !(reached = (await active()).owner); ++i) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  let onItem = false;
+  for (let i = 0; i < 30 && !(onItem = (await active()).id === '107'); ++i) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await turned(before);
+  const byKeys = await marked();
+  check(reached && onItem && byKeys !== before, `the arrow keys reach the music item and Enter turns it over`);
+  await settings.focus();
+  await page.keyboard.press('ArrowDown');
+  const wasOpen = await openLists();
+  await page.keyboard.press('Escape');
+  const closed = await openLists();
+  const onBar = (await active()).inMenu;
+  await page.keyboard.press('Escape');
+  const leftBar = !(await active()).inMenu;
+  check(wasOpen > 0 && closed === 0 && onBar && leftBar,
+        `Esc closes the open menu, and again leaves the bar (${wasOpen}, then ${closed}, ${onBar}, ${leftBar})`);
+  const tops = await page.$$eval('#menu > .drop > button', (list) => list.map((b) => b.textContent));
+  await page.locator('#menu > .drop > button').first().focus();
+  await page.keyboard.press('ArrowRight');
+  const second = (await active()).text;
+  await page.keyboard.press('ArrowLeft');
+  const firstAgain = (await active()).text;
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  check(second === tops[1] && firstAgain === tops[0], `Right and Left move along the bar (${second}, ${firstAgain})`);
+  await settings.tap();
+  await page.locator('#menu li', {has: page.locator('button[data-id="107"]')}).locator('> button').first().tap();
+  await page.locator(musicItem).tap();
+  await turned(byKeys);
+  check((await marked()) === before, 'a tap on the music item turns it back');
+
+  // Full screen by Alt+Enter and by the menu item: the page asks the browser for it each time and
+  // the picture stays at a whole step, drawn crisp.
+  const crisp = () => page.evaluate(() => {
+    const c = document.getElementById('picture');
+    return parseInt(c.style.width) % 640 === 0 && parseInt(c.style.height) % 480 === 0 &&
+        c.style.imageRendering === 'pixelated';
+  });
+  const requests = () => page.evaluate(() => window.qvFullScreenRequests);
+  const displayItem = '#menu button[data-id="105"]';
+  await page.mouse.move(...middle);
+  await page.keyboard.press('Alt+Enter');
+  const byKey = await page.waitForFunction(() => window.qvFullScreenRequests >= 1, null, {timeout: 5000})
+      .then(() => true, () => false);
+  await page.waitForTimeout(500);
+  const crispFull = await crisp();
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForTimeout(500);
+  check(byKey && crispFull, `Alt+Enter asks for full screen, the picture crisp at a whole step (${crispFull})`);
+  await page.click(displayItem);  // a command of the bar itself
+  const byItem = await page.waitForFunction(() => window.qvFullScreenRequests >= 2, null, {timeout: 5000})
+      .then(() => true, () => false);
+  await page.waitForTimeout(500);
+  await page.evaluate(() => window.qvplayTest.menu(105));
+  await page.waitForTimeout(500);
+  check(byItem && await crisp(), `the menu's full-screen item asks for full screen (${await requests()} requests)`);
 }
 
 main().then(() => {

@@ -1,6 +1,6 @@
 # Packs each staged folder into the game folder as FOLDER.pak with `qvtool pak create`, again only
-# when a file in it is newer than the archive or the list of files has changed. Music and sound
-# are stored as they are (Ogg does not shrink), the rest compressed.
+# when a file in it is newer than the archive or the list of files has changed; qvtool knows which
+# folders' archives store their files as they are.
 # cmake -DQVTOOL=qvtool -DSTAGE=stage -DGAME=game -DSTAMP=file -P PackFolders.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(folder Script System Graphic Bgm Wave)
@@ -27,12 +27,7 @@ foreach(folder Script System Graphic Bgm Wave)
   if(NOT stale)
     continue()
   endif()
-  # Sounds are stored so the decoder streams them in place; the rest is compressed.
-  set(method "")
-  if(folder STREQUAL "Bgm" OR folder STREQUAL "Wave")
-    set(method --store)
-  endif()
-  execute_process(COMMAND "${QVTOOL}" pak create "${pak}.tmp" ${method} ${files}
+  execute_process(COMMAND "${QVTOOL}" pak create --as ${folder} "${pak}.tmp" ${files}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     file(REMOVE "${pak}.tmp")

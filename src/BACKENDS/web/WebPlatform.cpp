@@ -97,8 +97,11 @@ void WebPlatform::SetWindowTitle(const std::string& titleUtf8) {
   MAIN_THREAD_EM_ASM({ window.qvPage.title(UTF8ToString($0)); }, titleUtf8.c_str());
 }
 
+// The page is active once shown unless its tab is hidden, which the page reports from then on;
+// without it the polled keys and the joypad would stay unread.
 void WebPlatform::ShowMainWindow() {
   MAIN_THREAD_EM_ASM({ window.qvPage.show(); });
+  Post({MessageId::Activate, 0, 0, MAIN_THREAD_EM_ASM_INT({ return document.hidden ? 0 : 1; })});
 }
 
 void WebPlatform::DestroyMainWindow() {}

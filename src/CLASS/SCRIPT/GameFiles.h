@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "CLASS/SCRIPT/CommandWords.h"
 #include "CLASS/SYSTEM/QVMemoryStream.h"
@@ -11,6 +12,12 @@ namespace qv {
 
 // The resource folders; each may instead be an archive of the same name with ".pak".
 inline constexpr const char* kResourceFolders[] = {"Script", "System", "Graphic", "Bgm", "Wave"};
+
+// Whether a resource folder's archive stores its files as they are: the sounds, so that the
+// decoder streams them in place (Ogg does not shrink); the rest is compressed.
+inline bool StoredUncompressed(std::string_view folder) {
+  return folder == "Bgm" || folder == "Wave";
+}
 
 struct EngineFile {
   const char* folder;

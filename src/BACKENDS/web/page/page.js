@@ -8,6 +8,7 @@
   const kHeight = 480;
   const kLongPressMs = 500;
   const kSwipePixels = 80;
+  const kStillPixels = 16;  // a press that moves less stays a press
   const params = new URLSearchParams(location.search);
   const testing = params.get('test') === '1';
 
@@ -54,8 +55,9 @@
   // Whole steps of 640x480 that fit the page, or any size with free scaling; crisp at whole steps.
   function layout() {
     const room = Math.min(innerWidth / kWidth, (innerHeight - menuBar.offsetHeight) / kHeight);
-    const scale = document.fullscreenElement ? room : free ? Math.max(room, 0.25)
-                                                           : Math.max(1, Math.min(steps, Math.floor(room)));
+    // Full screen fills the screen in whole steps unless the picture scales freely.
+    const wanted = document.fullscreenElement ? Math.floor(room) : Math.min(steps, Math.floor(room));
+    const scale = free ? Math.max(room, 0.25) : Math.max(1, wanted);
     canvas.style.width = Math.floor(kWidth * scale) + 'px';
     canvas.style.height = Math.floor(kHeight * scale) + 'px';
     canvas.style.imageRendering = Number.isInteger(scale) ? 'pixelated' : 'auto';
@@ -160,6 +162,59 @@
     if (openMenu !== null && !menuBar.contains(event.target)) closeMenu();
   });
 
+  // The keyboard in the bar: Left and Right between the top items (from inside a drop-down too),
+  // Up and Down within the open list, Right into a submenu and Left out of it, Enter acts (a
+  // button's own), Esc closes the drop-down and, on the bar, gives the keys back to the game.
+  const usable = (list) => Array.from(list.querySelectorAll(':scope > li > button:not([disabled])'));
+  function topButtons() { return Array.from(menuBar.children, (holder) => holder.firstElementChild); }
+  function moveTop(from, by) {
+    const tops = topButtons();
+    const holder = Array.from(menuBar.children).find((h) => h.contains(from));
+    const next = tops[(tops.indexOf(holder.firstElementChild) + by + tops.length) % tops.length];
+    const wasOpen = openMenu !== null;
+    closeMenu();
+    if (wasOpen && next.getAttribute('aria-haspopup')) next.click(); else next.focus();
+  }
+  menuBar.addEventListener('keydown', (e) => {
+    const focused = document.activeElement;
+    if (!menuBar.contains(focused)) return;
+    const list = focused.closest('ul');
+    const isTop = list === null;
+    let handled = true;
+    if (e.key === 'Escape') {
+      // First back to the bar, then out of it.
+      const top = Array.from(menuBar.children).find((h) => h.contains(focused)).firstElementChild;
+      closeMenu();
+      if (isTop) focused.blur(); else top.focus();
+    } else if (isTop && e.key === 'ArrowDown' && focused.getAttribute('aria-haspopup')) {
+      const drop = focused.nextElementSibling;
+      if (drop.hidden) {
+        focused.click();
+      } else if (usable(drop)[0]) {
+        usable(drop)[0].focus();
+      }
+    } else if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+      if (isTop) return;
+      const items = usable(list);
+      const index = items.indexOf(focused);
+      items[(index + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+    } else if (e.key === 'ArrowRight' && focused.getAttribute('aria-haspopup') && !isTop) {
+      const sub = focused.nextElementSibling;
+      if (sub.hidden) focused.click();
+      const first = usable(sub)[0];
+      if (first) first.focus();
+    } else if (e.key === 'ArrowLeft' && list !== null && list.classList.contains('submenu')) {
+      const owner = list.previousElementSibling;
+      owner.click();
+      owner.focus();
+    } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      moveTop(focused, e.key === 'ArrowRight' ? 1 : -1);
+    } else {
+      handled = false;
+    }
+    if (handled) e.preventDefault();
+  });
+
   // --- input ---------------------------------------------------------------------------------
 
   function at(clientX, clientY) {
@@ -204,7 +259,11 @@
   }, {passive: false});
   canvas.addEventListener('touchmove', (e) => {
     e.preventDefault();
-    if (touch !== null) touch.last = at(e.touches[0].clientX, e.touches[0].clientY);
+    if (touch === null) return;
+    touch.last = at(e.touches[0].clientX, e.touches[0].clientY);
+    // A finger that has moved is dragging: it is no long press however slowly it goes.
+    const moved = Math.hypot(touch.last[0] - touch.start[0], touch.last[1] - touch.start[1]);
+    if (moved >= kStillPixels) clearTimeout(touch.timer);
   }, {passive: false});
   canvas.addEventListener('touchend', (e) => {
     e.preventDefault();
@@ -261,9 +320,10 @@
   // --- sound ---------------------------------------------------------------------------------
 
   let audio = null;
-  let nextStart = 0;
+  let nextFrame = 0;  // where the next buffer starts on the context's clock, in frames
   let playing = new Set();
   const played = [];  // every buffer the mixer gave, for qvplayTest.playedWav
+  const joins = {buffers: 0, gaps: 0, underruns: 0};  // for qvplayTest.audioJoins
   function startAudio() {
     if (audio === null) audio = new AudioContext({sampleRate: kRate});
     if (audio.state !== 'running') audio.resume();
@@ -282,9 +342,18 @@
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
-    nextStart = Math.max(nextStart, audio.currentTime + 0.02);
-    source.start(nextStart);
-    nextStart += frames / kRate;
+    // Whole frames on the context's clock: a join in seconds would drift by rounding.
+    const earliest = Math.ceil((audio.currentTime + 0.02) * kRate);
+    const start = Math.max(nextFrame, earliest);
+    if (testing && nextFrame !== 0) {
+      ++joins.buffers;
+      if (start !== nextFrame) {
+        ++joins.gaps;
+        if (!document.hidden) ++joins.underruns;
+      }
+    }
+    source.start(start / kRate);
+    nextFrame = start + frames;
     playing.add(source);
     source.onended = () => {
       if (!playing.delete(source)) return;
@@ -295,7 +364,7 @@
     const stopped = playing;
     playing = new Set();
     for (const source of stopped) source.stop();
-    nextStart = 0;
+    nextFrame = 0;
   }
   function wav() {
     let count = 0;
@@ -354,6 +423,7 @@
     window.qvplayTest = {
       menu(id) { call('qv_web_command', id); },
       playedWav: wav,
+      audioJoins() { return Object.assign({}, joins); },
     };
   }
 
