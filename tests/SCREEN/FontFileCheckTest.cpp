@@ -1,5 +1,6 @@
 // CheckFontFile on this host's rasteriser: a face without Japanese glyphs is refused with the
-// character it lacks, in the same words on Linux and Windows.
+// character it lacks, in the same words on Linux and Windows (the browser's build has one face).
+#if !defined(__EMSCRIPTEN__)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,3 +60,5 @@ TEST(FontFileCheck, AFaceIsTakenOnlyWithEveryJapaneseProbe) {
 }
 
 }  // namespace
+
+#endif
