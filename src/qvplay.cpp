@@ -80,6 +80,18 @@ int RefuseUnguarded(const std::string& why) {
   return kCannotWrite;
 }
 
+// Takes the single-instance lock: nothing when it is this process's now, else the exit code the
+// player ends with. A second copy on the same game ends at once, as if it had never started.
+std::optional<int> TakeLock(qv::InstanceLock& lock, const std::string& saveDir,
+                            const std::string& gameDir) {
+  std::string why;
+  const qv::LockOutcome outcome = lock.Acquire(saveDir, gameDir, why);
+  if (outcome == qv::LockOutcome::HeldElsewhere) return 0;
+  // Without the lock no copy could tell that another plays the game: none may play.
+  if (outcome == qv::LockOutcome::CannotMake) return RefuseUnguarded(why);
+  return std::nullopt;
+}
+
 // What the player does once its platform is open: play, or only say that it cannot.
 struct Plan {
   bool noFont = false;
@@ -264,7 +276,14 @@ int main(int argc, char** argv) {
   if (plan.noFont) {
     // The window's box says so too.
     (void)qv::PrintForUser(stderr, "qvplay: " + std::string(qv::NoJapaneseFontText()) + "\n");
-  } else {
+  }
+  qv::InstanceLock lock;
+  const bool guarded = !commandLine.headless && !plan.noFont;
+  // Where the lock needs no save folder it is taken first, so that a refused start writes nothing.
+  if (guarded && !qv::InstanceLock::kNeedsSaveFolder) {
+    if (const std::optional<int> code = TakeLock(lock, "", gameDir)) return *code;
+  }
+  if (!plan.noFont) {
     std::string named = commandLine.saveDir;
     if (named.empty()) named = qv::EnvironmentVariable("QV_SAVE_DIR");
     std::string saveDir;
@@ -289,14 +308,11 @@ int main(int argc, char** argv) {
     if (!openTextOut()) return Fail("--text-out: " + error);
     return RunHeadless(commandLine, std::move(headlessOptions), plan);
   }
-  // A second copy on the same game ends at once, as if it had never started.
-  qv::InstanceLock lock;
-  if (!plan.noFont) {
-    std::string why;
-    const qv::LockOutcome outcome = lock.Acquire(qv::resources.saveDirectory.CStr(), gameDir, why);
-    if (outcome == qv::LockOutcome::HeldElsewhere) return 0;
-    // Without the lock no copy could tell that another plays the game: none may play.
-    if (outcome == qv::LockOutcome::CannotMake) return RefuseUnguarded(why);
+  if (guarded && qv::InstanceLock::kNeedsSaveFolder) {
+    if (const std::optional<int> code =
+            TakeLock(lock, qv::resources.saveDirectory.CStr(), gameDir)) {
+      return *code;
+    }
   }
   if (!openTextOut()) return Fail("--text-out: " + error);
   return RunWindowed(plan);

@@ -23,6 +23,13 @@ class InstanceLock {
                                     std::string& why);
   // The lock file: ".qvplay-<last part of the game directory>.lock" in saveDir (Linux).
   static std::string LockPath(const std::string& saveDir, const std::string& gameDir);
+  // Whether the lock lives in the save folder, so that it can be taken only once that folder
+  // exists (Linux); Windows' mutex needs none and is taken before anything is written.
+#if defined(_WIN32)
+  static constexpr bool kNeedsSaveFolder = false;
+#else
+  static constexpr bool kNeedsSaveFolder = true;
+#endif
 
  private:
 #if defined(_WIN32)

@@ -204,6 +204,32 @@ TEST(QvplayInstances, ASecondWindowedCopyEndsAtOnceButHeadlessRunsTakeNoLock) {
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
 }
 
+#if defined(_WIN32)
+// Windows' lock is one mutex for every game: a copy refused by it, on a game whose save folder
+// is still to be made and filled from the game folder, leaves nothing on disk.
+TEST(QvplayInstances, ACopyRefusedByTheLockMakesNoSaveFolder) {
+  qvtest::TempDir dir;
+  std::filesystem::create_directories(dir / "game/Script");
+  std::filesystem::create_directories(dir / "appdata");
+  qvtest::WriteFile(dir / "game/save001.dat", std::string(64, '\0'));
+  InstanceLock first;
+  std::string why;
+  ASSERT_EQ(first.Acquire("", "", why), LockOutcome::Taken);
+  for (const std::vector<std::string>& saveFolder :
+       {std::vector<std::string>{"--save-dir", (dir / "named").string()},
+        std::vector<std::string>{}}) {
+    std::vector<std::string> args = saveFolder;
+    args.push_back((dir / "game").string());
+    qvtest::SetEnvironment("APPDATA", (dir / "appdata").string().c_str());
+    const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, args);
+    qvtest::SetEnvironment("APPDATA", nullptr);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "named"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "appdata/qvplay"));
+  }
+}
+#endif
+
 TEST(QvplayCommandLine, HelpDescribesTheOptions) {
   const qvtest::ProcessResult r = qvtest::RunProcess(QVPLAY_PATH, {"--help"});
   EXPECT_EQ(r.exitCode, 0);

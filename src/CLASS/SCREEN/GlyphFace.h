@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "CLASS/SYSTEM/QVString.h"
@@ -21,6 +22,13 @@ inline constexpr JapaneseProbe kJapaneseProbes[] = {{0x3042, "\xE3\x81\x82"},
                                                     {0x30A2, "\xE3\x82\xA2"},
                                                     {0x6F22, "\xE6\xBC\xA2"},
                                                     {0x3001, "\xE3\x80\x81"}};
+// What CheckFontFile tells of a face without that character, in the same words on every host.
+inline std::string MissingGlyphProblem(const JapaneseProbe& probe) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(probe.code));
+  return std::string("it has no glyph for ") + probe.utf8 + " (" + code +
+         "), so Japanese text would not show";
+}
 // What CheckFontFile found of a font file.
 enum class FontFileFit { Fits, NotRegular, CannotOpen, LacksGlyph };
 // Fits when the file is a regular file that the host's rasteriser opens as a scalable face with

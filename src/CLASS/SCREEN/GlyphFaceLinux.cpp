@@ -146,10 +146,7 @@ FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
   for (const JapaneseProbe& probe : kJapaneseProbes) {
     if (fit != FontFileFit::Fits) break;
     if (FT_Get_Char_Index(face, probe.code) == 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(probe.code));
-      problem = std::string("it has no glyph for ") + probe.utf8 + " (" + code +
-                "), so Japanese text would not show";
+      problem = MissingGlyphProblem(probe);
       fit = FontFileFit::LacksGlyph;
     }
   }

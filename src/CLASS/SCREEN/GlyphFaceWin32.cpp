@@ -1,6 +1,7 @@
 // GlyphFace: the Japanese Gothic through GDI, each glyph as GetGlyphOutline's monochrome bitmap.
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "CLASS/SCREEN/GlyphFace.h"
@@ -25,15 +26,53 @@ int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD
   return 1;
 }
 
-// The installed faces with Shift-JIS glyphs, with whether each is fixed pitch.
-std::vector<std::pair<std::wstring, bool>> JapaneseFaces() {
+// The installed faces of that character set, with whether each is fixed pitch.
+std::vector<std::pair<std::wstring, bool>> FacesOf(BYTE charset) {
   std::vector<std::pair<std::wstring, bool>> faces;
   HDC screen = GetDC(nullptr);
   LOGFONTW query{};
-  query.lfCharSet = SHIFTJIS_CHARSET;
+  query.lfCharSet = charset;
   EnumFontFamiliesExW(screen, &query, &CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
   ReleaseDC(nullptr, screen);
   return faces;
+}
+
+// The installed faces with Shift-JIS glyphs.
+std::vector<std::pair<std::wstring, bool>> JapaneseFaces() { return FacesOf(SHIFTJIS_CHARSET); }
+
+// The first face in after that is not in before: the one a font file just added.
+std::wstring AddedFace(const std::vector<std::pair<std::wstring, bool>>& before,
+                       const std::vector<std::pair<std::wstring, bool>>& after) {
+  for (const auto& face : after) {
+    bool seen = false;
+    for (const auto& old : before) seen = seen || old.first == face.first;
+    if (!seen) return face.first;
+  }
+  return L"";
+}
+
+// The first of kJapaneseProbes that the face has no glyph for, or null when it has them all.
+const JapaneseProbe* MissingProbe(const std::wstring& face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&wanted);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  const JapaneseProbe* missing = nullptr;
+  for (const JapaneseProbe& probe : kJapaneseProbes) {
+    const auto character = static_cast<wchar_t>(probe.code);
+    WORD index = 0;
+    if (GetGlyphIndicesW(dc, &character, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
+        index == 0xFFFF) {
+      missing = &probe;
+      break;
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return missing;
 }
 
 // The named face when installed, else the first fixed-pitch Japanese face, else any Japanese face;
@@ -44,13 +83,9 @@ bool ChooseFace(const std::wstring& wanted, std::wstring& chosen) {
   if (!file.empty()) {
     const std::wstring wide = Utf8ToWide(file);
     if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) return false;
-    for (const auto& face : JapaneseFaces()) {
-      bool seen = false;
-      for (const auto& old : faces) seen = seen || old.first == face.first;
-      if (!seen) {
-        chosen = face.first;
-        return true;
-      }
+    if (std::wstring added = AddedFace(faces, JapaneseFaces()); !added.empty()) {
+      chosen = std::move(added);
+      return true;
     }
   }
   for (const auto& face : faces) {
@@ -85,7 +120,8 @@ const char* GlyphSource() { return "GDI"; }
 
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
-// GDI names a face only once it is installed; the glyphs of a file's face are not checked here.
+// GDI names a face only once it is installed: the file's face is the one its adding makes appear.
+// A file whose face has the name of one installed already adds none, and that one serves.
 FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
   const std::wstring wide = Utf8ToWide(path);
   const DWORD attributes =
@@ -96,11 +132,16 @@ FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
     return FontFileFit::NotRegular;
   }
   problem = "missing or not a scalable font";
+  const std::vector<std::pair<std::wstring, bool>> before = FacesOf(DEFAULT_CHARSET);
   if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) {
     return FontFileFit::CannotOpen;
   }
+  const std::wstring added = AddedFace(before, FacesOf(DEFAULT_CHARSET));
+  const JapaneseProbe* missing = added.empty() ? nullptr : MissingProbe(added);
   RemoveFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr);
-  return FontFileFit::Fits;
+  if (missing == nullptr) return FontFileFit::Fits;
+  problem = MissingGlyphProblem(*missing);
+  return FontFileFit::LacksGlyph;
 }
 
 // On Windows the face is named, not a file: the path becomes the face's name.
