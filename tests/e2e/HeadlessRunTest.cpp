@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "PLATFORM/InstanceLock.h"
 #include "PLATFORM/PngFile.h"
@@ -187,13 +189,27 @@ TEST(QvplayCommandLine, BadCommandLinesFailWithAMessage) {
   }
 }
 
+// Windows' lock is one mutex for every game, which a windowed player of a test running beside
+// this one may hold for a moment: wait for it, as a reader starting a second game would.
+namespace {
+LockOutcome AcquireWhenFree(InstanceLock& lock, const std::string& saveDir,
+                            const std::string& gameDir, std::string& why) {
+  LockOutcome outcome = lock.Acquire(saveDir, gameDir, why);
+  for (int tries = 0; outcome == LockOutcome::HeldElsewhere && tries < 300; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    outcome = lock.Acquire(saveDir, gameDir, why);
+  }
+  return outcome;
+}
+}  // namespace
+
 TEST(QvplayInstances, ASecondWindowedCopyEndsAtOnceButHeadlessRunsTakeNoLock) {
   qvtest::TempDir dir;
   std::filesystem::create_directories(dir / "game/Script");
   const std::string game = (dir / "game").string();
   InstanceLock first;
   std::string why;
-  ASSERT_EQ(first.Acquire(game, game, why), LockOutcome::Taken);
+  ASSERT_EQ(AcquireWhenFree(first, game, game, why), LockOutcome::Taken);
   // No display is needed: the copy ends before it opens a window.
   const qvtest::ProcessResult windowed =
       qvtest::RunProcess(QVPLAY_PATH, {"--save-dir", game, game});
@@ -214,7 +230,7 @@ TEST(QvplayInstances, ACopyRefusedByTheLockMakesNoSaveFolder) {
   qvtest::WriteFile(dir / "game/save001.dat", std::string(64, '\0'));
   InstanceLock first;
   std::string why;
-  ASSERT_EQ(first.Acquire("", "", why), LockOutcome::Taken);
+  ASSERT_EQ(AcquireWhenFree(first, "", "", why), LockOutcome::Taken);
   for (const std::vector<std::string>& saveFolder :
        {std::vector<std::string>{"--save-dir", (dir / "named").string()},
         std::vector<std::string>{}}) {
