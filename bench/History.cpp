@@ -2,8 +2,6 @@
 // and a generated game of 1000 pages of four sprites each read through with fast-forward; each
 // run's time, and the bytes its history held at its last page beside the 32 MiB it may take.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,8 +12,7 @@
 
 #include "BenchTable.h"
 #include "CLASS/SCRIPT/CommandWords.h"
-
-extern char** environ;
+#include "SpawnProgram.h"
 
 namespace {
 
@@ -30,15 +27,7 @@ struct Measured {
 Measured demoHistory;
 Measured generatedHistory;
 
-bool Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using qvbench::Spawn;
 
 fs::path Scratch(const char* what) {
   const fs::path dir = fs::temp_directory_path() /

@@ -1,8 +1,7 @@
 // Start-up: a headless run of the demo from exec to its end at virtual time 0, which loads the
 // game, presents the first frame and shuts down, beside the exec of a program that does nothing.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,20 +9,11 @@
 #include <vector>
 
 #include "BenchTable.h"
-
-extern char** environ;
+#include "SpawnProgram.h"
 
 namespace {
 
-bool Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using qvbench::Spawn;
 
 void BM_HeadlessStartToFirstFrameAndEnd(benchmark::State& state) {
   const std::filesystem::path dir =
