@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CLASS/SYSTEM/HostFileSystem.h"
 #include "CLASS/SYSTEM/QVString.h"
 
 namespace qv {
@@ -31,6 +32,14 @@ inline std::string MissingGlyphProblem(const JapaneseProbe& probe) {
 }
 // What CheckFontFile found of a font file.
 enum class FontFileFit { Fits, NotRegular, CannotOpen, LacksGlyph };
+// True, with CheckFontFile's words in problem, when the font file is there but is not a regular
+// file: a FIFO or a device would block or never end the read before any window opens.
+inline bool IsFontFileNotRegular(const std::string& path, std::string& problem) {
+  const HostKind kind = HostKindOf(path);
+  if (kind == HostKind::Missing || kind == HostKind::Regular) return false;
+  problem = "it is not a regular file";
+  return true;
+}
 // Fits when the file is a regular file that the host's rasteriser opens as a scalable face with
 // every one of kJapaneseProbes; else problem says why in words ("it is not a regular file",
 // "missing or not a scalable font", "it has no glyph for ...").

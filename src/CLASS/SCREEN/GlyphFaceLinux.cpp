@@ -1,7 +1,6 @@
 // GlyphFace: font lookup through fontconfig and monochrome rendering through FreeType.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -130,12 +129,7 @@ const char* GlyphSource() { return "FreeType"; }
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
 FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
-  // A FIFO or a device would block or never end the read before any window opens.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    problem = "it is not a regular file";
-    return FontFileFit::NotRegular;
-  }
+  if (IsFontFileNotRegular(path, problem)) return FontFileFit::NotRegular;
   problem = "missing or not a scalable font";
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return FontFileFit::CannotOpen;

@@ -3,7 +3,6 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb_truetype.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -64,12 +63,7 @@ const char* GlyphSource() { return "stb_truetype"; }
 void SetFontFile(const std::string& path) { fontFileOverride = path; }
 
 FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
-  // A FIFO or a device would block or never end the read before the game starts.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    problem = "it is not a regular file";
-    return FontFileFit::NotRegular;
-  }
+  if (IsFontFileNotRegular(path, problem)) return FontFileFit::NotRegular;
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info;
   if (!LoadFont(path, bytes, info)) {
@@ -78,10 +72,7 @@ FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
   }
   for (const JapaneseProbe& probe : kJapaneseProbes) {
     if (stbtt_FindGlyphIndex(&info, static_cast<int>(probe.code)) != 0) continue;
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(probe.code));
-    problem = std::string("it has no glyph for ") + probe.utf8 + " (" + code +
-              "), so Japanese text would not show";
+    problem = MissingGlyphProblem(probe);
     return FontFileFit::LacksGlyph;
   }
   return FontFileFit::Fits;

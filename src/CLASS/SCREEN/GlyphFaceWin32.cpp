@@ -123,14 +123,8 @@ void SetFontFile(const std::string& path) { fontFileOverride = path; }
 // GDI names a face only once it is installed: the file's face is the one its adding makes appear.
 // A file whose face has the name of one installed already adds none, and that one serves.
 FontFileFit CheckFontFile(const std::string& path, std::string& problem) {
+  if (IsFontFileNotRegular(path, problem)) return FontFileFit::NotRegular;
   const std::wstring wide = Utf8ToWide(path);
-  const DWORD attributes =
-      wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    problem = "it is not a regular file";
-    return FontFileFit::NotRegular;
-  }
   problem = "missing or not a scalable font";
   const std::vector<std::pair<std::wstring, bool>> before = FacesOf(DEFAULT_CHARSET);
   if (wide.empty() || AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) == 0) {
